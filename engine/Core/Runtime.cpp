@@ -1,0 +1,375 @@
+#include "engine/Core/Runtime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/Core/Behaviour.h"
+#include "engine/Core/Log.h"
+#include "engine/Rendering/RenderBackend.h"
+
+namespace engine {
+namespace {
+Runtime* s_Current = nullptr;
+// Frame sums of float frame times drift a little below exact multiples of a fixed step.
+constexpr double TIME_TOLERANCE = 1e-6;
+}  // namespace
+
+Runtime::Runtime() : _previous(s_Current) {
+    s_Current = this;
+    _activeScene = &CreateScene("Main");
+}
+
+Runtime::~Runtime() {
+    // Every disable and destroy hook runs while the runtime is still whole.
+    for (auto& scene : _scenes) scene->DestroyAll();
+    if (_persistent) _persistent->DestroyAll();
+    if (_holding) _holding->DestroyAll();
+    for (auto& state : _routines) Finish(*state);
+    _routines.clear();
+    _fixedWaiters.clear();
+    _endOfFrameWaiters.clear();
+    _destroyQueue.clear();
+    _scenes.clear();
+    _persistent.reset();
+    _holding.reset();
+    s_Current = _previous;
+}
+
+Runtime& Runtime::Current() {
+    if (!s_Current) throw std::logic_error("no engine runtime exists");
+    return *s_Current;
+}
+
+Runtime* Runtime::TryCurrent() { return s_Current; }
+
+// ---------------------------------------------------------------- frame loop
+
+void Runtime::Tick(float frameSeconds) {
+    Clock& c = _clock;
+    ++c.frameCount;
+    const float raw = std::isfinite(frameSeconds) && frameSeconds > 0 ? frameSeconds : 0.0f;
+    c.unscaledDeltaTime = raw;
+    c.deltaTime = std::min(raw, c.maximumDeltaTime) * c.timeScale;
+    c.time += c.deltaTime;
+    c.unscaledTime += raw;
+    c.realTime += raw;
+
+    RunPendingStarts();
+    RunFixedSteps();
+    RunPendingStarts();
+    ForEachUpdating([](Behaviour* b) { b->OnUpdate(); });
+    RunRoutines();
+    ForEachUpdating([](Behaviour* b) { b->OnLateUpdate(); });
+    ResumeSideList(_endOfFrameWaiters, RoutineWait::EndOfFrame);
+    ProcessDestroyQueue();
+    Compact();
+    if (_renderBackend) _renderBackend->Render(*this);
+}
+
+void Runtime::RunFrames(int frames, float frameSeconds) {
+    for (int i = 0; i < frames; ++i) Tick(frameSeconds);
+}
+
+void Runtime::RunFor(float seconds, float frameSeconds) {
+    if (frameSeconds <= 0) throw std::invalid_argument("RunFor: the frame time must be positive");
+    const double end = _clock.unscaledTime + seconds - TIME_TOLERANCE;
+    while (_clock.unscaledTime < end) Tick(frameSeconds);
+}
+
+template <class F>
+void Runtime::ForEachUpdating(F&& call) {
+    ++_iterating;
+    const size_t count = _updating.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = _updating[i];
+        if (b && b->_started) call(b);
+    }
+    --_iterating;
+}
+
+void Runtime::RunPendingStarts() {
+    if (_pendingStart.empty()) return;
+    ++_iterating;
+    // Starts may enable more behaviours; those start in this same pass.
+    for (size_t i = 0; i < _pendingStart.size(); ++i) {
+        Behaviour* b = _pendingStart[i];
+        if (!b) continue;
+        _pendingStart[i] = nullptr;
+        b->_startIndex = -1;
+        // One disabled meanwhile starts when it is enabled again.
+        if (!b->_enableCalled || b->_started) continue;
+        b->_started = true;
+        b->OnStart();
+    }
+    _pendingStart.clear();
+    --_iterating;
+}
+
+void Runtime::RunFixedSteps() {
+    Clock& c = _clock;
+    if (c.fixedDeltaTime <= 0 || c.deltaTime <= 0) return;
+    c.fixedAccumulator += c.deltaTime;
+    int steps = 0;
+    while (c.fixedAccumulator + TIME_TOLERANCE >= c.fixedDeltaTime && steps < c.maxFixedStepsPerFrame) {
+        c.fixedAccumulator -= c.fixedDeltaTime;
+        c.fixedTime += c.fixedDeltaTime;
+        ++steps;
+        c.inFixedStep = true;
+        ForEachUpdating([](Behaviour* b) { b->OnFixedUpdate(); });
+        for (size_t i = 0; i < _fixedSystems.size(); ++i) _fixedSystems[i].second(c.fixedDeltaTime);
+        ResumeSideList(_fixedWaiters, RoutineWait::FixedStep);
+        c.inFixedStep = false;
+        RunPendingStarts();
+    }
+    // A frame too long for the step budget drops the rest rather than carrying a backlog.
+    if (c.fixedAccumulator >= c.fixedDeltaTime) c.fixedAccumulator = 0;
+}
+
+// ---------------------------------------------------------------- behaviours
+
+void Runtime::RegisterEnabled(Behaviour& b) {
+    if (b._updateIndex < 0) {
+        b._updateIndex = static_cast<int>(_updating.size());
+        _updating.push_back(&b);
+    }
+    if (!b._started && b._startIndex < 0) {
+        b._startIndex = static_cast<int>(_pendingStart.size());
+        _pendingStart.push_back(&b);
+    }
+}
+
+void Runtime::UnregisterEnabled(Behaviour& b) {
+    if (b._updateIndex >= 0) {
+        _updating[b._updateIndex] = nullptr;
+        b._updateIndex = -1;
+        ++_updatingHoles;
+    }
+}
+
+void Runtime::RemovePendingStart(Behaviour& b) {
+    if (b._startIndex >= 0) {
+        _pendingStart[b._startIndex] = nullptr;
+        b._startIndex = -1;
+    }
+}
+
+size_t Runtime::UpdatingBehaviourCount() const { return _updating.size() - _updatingHoles; }
+
+void Runtime::Compact() {
+    if (_iterating > 0) return;
+    if (_updatingHoles > 0) {
+        size_t out = 0;
+        for (Behaviour* b : _updating) {
+            if (!b) continue;
+            b->_updateIndex = static_cast<int>(out);
+            _updating[out++] = b;
+        }
+        _updating.resize(out);
+        _updatingHoles = 0;
+    }
+    std::erase_if(_routines, [](const std::shared_ptr<RoutineState>& s) { return s->finished; });
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Runtime::QueueDestroy(Object* object) { _destroyQueue.emplace_back(object); }
+
+void Runtime::ProcessDestroyQueue() {
+    // Destroy hooks may ask for more destruction; it happens in this same pass.
+    while (!_destroyQueue.empty()) {
+        auto batch = std::move(_destroyQueue);
+        _destroyQueue.clear();
+        for (auto& ref : batch)
+            if (Object* o = ref.Get()) o->DestroyNow();
+    }
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle Runtime::StartRoutine(Behaviour& host, Routine routine) {
+    if (!routine) return {};
+    if (!host.GetSceneObject().ActiveInHierarchy()) {
+        Log::Error(fmt::format("Routine not started: the object '{}' is inactive.", host.Name()), &host);
+        return {};
+    }
+    auto state = std::make_shared<RoutineState>();
+    state->root = routine.Release();
+    state->leaf = state->root;
+    state->host = &host;
+    state->root.promise().state = state.get();
+    _routines.push_back(state);
+    host._routines.push_back(state);
+    Resume(*state);
+    return RoutineHandle(state);
+}
+
+void Runtime::Resume(RoutineState& state) {
+    state.wait = RoutineWait::None;
+    state.running = true;
+    state.leaf.resume();
+    state.running = false;
+    if (state.stopRequested || state.root.done()) Finish(state);
+}
+
+void Runtime::Finish(RoutineState& state) {
+    if (state.finished) return;
+    state.finished = true;
+    state.predicate = nullptr;
+    if (Behaviour* host = state.host) {
+        std::erase_if(host->_routines, [&state](const std::shared_ptr<RoutineState>& s) { return s.get() == &state; });
+        state.host = nullptr;
+    }
+    if (Routine::Handle root = state.root) {
+        state.root = {};
+        state.leaf = {};
+        root.destroy();
+    }
+}
+
+void Runtime::StopRoutine(const std::shared_ptr<RoutineState>& state) {
+    if (!state || state->finished) return;
+    // A routine cannot be freed while its own code runs; it ends when it next suspends.
+    if (state->running) {
+        state->stopRequested = true;
+        return;
+    }
+    Finish(*state);
+}
+
+void Runtime::WaitFixedStep(RoutineState& state) { _fixedWaiters.push_back(state.shared_from_this()); }
+void Runtime::WaitEndOfFrame(RoutineState& state) { _endOfFrameWaiters.push_back(state.shared_from_this()); }
+
+size_t Runtime::RunningRoutineCount() const {
+    size_t n = 0;
+    for (const auto& s : _routines) n += !s->finished;
+    return n;
+}
+
+void Runtime::RunRoutines() {
+    ++_iterating;
+    const uint64_t frame = _clock.frameCount;
+    const double now = _clock.time + TIME_TOLERANCE;
+    const double real = RealNow() + TIME_TOLERANCE;
+    // Routines started during this pass already took their first step; they sit past `count`.
+    const size_t count = _routines.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineState* s = _routines[i].get();
+        if (s->finished || s->running || s->waitFrame >= frame) continue;
+        bool go = false;
+        switch (s->wait) {
+            case RoutineWait::NextFrame: go = true; break;
+            case RoutineWait::Seconds: go = now >= s->resumeAt; break;
+            case RoutineWait::RealSeconds: go = real >= s->resumeAt; break;
+            case RoutineWait::Until: go = !s->predicate || s->predicate(); break;
+            default: break;
+        }
+        if (go && !s->finished) Resume(*s);
+    }
+    --_iterating;
+}
+
+void Runtime::ResumeSideList(std::vector<std::shared_ptr<RoutineState>>& list, RoutineWait wait) {
+    if (list.empty()) return;
+    auto batch = std::move(list);
+    list.clear();
+    for (auto& s : batch)
+        if (!s->finished && !s->running && s->wait == wait) Resume(*s);
+}
+
+// ---------------------------------------------------------------- scenes
+
+Scene& Runtime::CreateScene(std::string name) {
+    _scenes.push_back(std::unique_ptr<Scene>(new Scene(std::move(name), _nextSceneHandle++, SceneKind::Open, _clock.time)));
+    return *_scenes.back();
+}
+
+void Runtime::SetActiveScene(Scene& scene) {
+    if (scene.Kind() != SceneKind::Open) throw std::invalid_argument("only an open scene can be the active scene");
+    _activeScene = &scene;
+}
+
+void Runtime::UnloadScene(Scene& scene) {
+    if (scene.Kind() != SceneKind::Open) {
+        Log::Error(fmt::format("The scene '{}' cannot be unloaded.", scene.Name()));
+        return;
+    }
+    scene.DestroyAll();
+    scene._loaded = false;
+    auto it = std::find_if(_scenes.begin(), _scenes.end(), [&scene](const auto& p) { return p.get() == &scene; });
+    if (it == _scenes.end()) return;
+    std::unique_ptr<Scene> owned = std::move(*it);
+    _scenes.erase(it);
+    if (_activeScene == owned.get()) _activeScene = _scenes.empty() ? nullptr : _scenes.front().get();
+}
+
+std::vector<Scene*> Runtime::OpenScenes() const {
+    std::vector<Scene*> out;
+    for (const auto& s : _scenes) out.push_back(s.get());
+    return out;
+}
+
+std::vector<Scene*> Runtime::LiveScenes() const {
+    std::vector<Scene*> out = OpenScenes();
+    if (_persistent) out.push_back(_persistent.get());
+    return out;
+}
+
+Scene* Runtime::FindScene(const std::string& name) const {
+    for (const auto& s : _scenes)
+        if (s->Name() == name) return s.get();
+    return nullptr;
+}
+
+Scene& Runtime::PersistentScene() {
+    if (!_persistent)
+        _persistent.reset(new Scene("DontDestroyOnLoad", _nextSceneHandle++, SceneKind::Persistent, 0));
+    return *_persistent;
+}
+
+Scene& Runtime::HoldingScene() {
+    if (!_holding) _holding.reset(new Scene("Holding", _nextSceneHandle++, SceneKind::Holding, 0));
+    return *_holding;
+}
+
+void Runtime::KeepAcrossScenes(SceneObject& object) {
+    SceneObject* root = object.Root();
+    if (root != &object)
+        Log::Warning(fmt::format("'{}' is not a root object; its root '{}' is kept across scenes instead.",
+                                 object.Name(), root->Name()),
+                     &object);
+    Scene& persistent = PersistentScene();
+    if (root->GetScene() == &persistent) return;
+    auto owned = root->Detach();
+    if (owned) SceneObject::Adopt(std::move(owned), nullptr, &persistent, -1);
+}
+
+SceneObject* Runtime::FindObject(const std::string& name) const {
+    for (Scene* scene : LiveScenes())
+        for (size_t i = 0; i < scene->RootCount(); ++i) {
+            SceneObject* found = nullptr;
+            scene->RootAt(i)->ForEachInHierarchy(
+                [&](SceneObject& o) {
+                    if (!found && o.Name() == name) found = &o;
+                },
+                false);
+            if (found) return found;
+        }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- systems
+
+int Runtime::AddFixedStepSystem(FixedStepSystem system) {
+    int token = _nextSystemToken++;
+    _fixedSystems.emplace_back(token, std::move(system));
+    return token;
+}
+
+void Runtime::RemoveFixedStepSystem(int token) {
+    std::erase_if(_fixedSystems, [token](const auto& p) { return p.first == token; });
+}
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Core/Ref.h"
+#include "engine/Core/Scene.h"
+#include "engine/Core/SceneObject.h"
+#include "engine/Routines/Routine.h"
+
+namespace engine {
+
+class Behaviour;
+class IRenderBackend;
+
+struct Clock {
+    double time = 0;           // scaled game time
+    double unscaledTime = 0;
+    double fixedTime = 0;
+    double realTime = 0;       // headless: the summed unscaled frame times
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    int maxFixedStepsPerFrame = 8;
+    double fixedAccumulator = 0;
+    uint64_t frameCount = 0;
+    bool inFixedStep = false;
+    std::function<double()> realClock;  // seconds since start, set by a real-time front end
+};
+
+// Owns the scenes, the clock, the update lists and the routines, and runs the frame loop.
+// Exactly one runtime is current at a time: the most recently constructed one still alive.
+class Runtime {
+public:
+    Runtime();
+    // Tears every scene down, running every disable and destroy hook.
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static Runtime* TryCurrent();
+
+    // One frame: fixed steps, starts, updates, routines, late updates, end of frame, drawing.
+    void Tick(float frameSeconds);
+    void RunFrames(int frames, float frameSeconds);
+    // Runs frames of `frameSeconds` until `seconds` of unscaled time have passed.
+    void RunFor(float seconds, float frameSeconds);
+
+    Clock& GetClock() { return _clock; }
+    // Seconds of real time since start.
+    double RealNow() const { return _clock.realClock ? _clock.realClock() : _clock.realTime; }
+    const Clock& GetClock() const { return _clock; }
+
+    // ---- scenes ----
+    Scene& CreateScene(std::string name);
+    Scene* ActiveScene() const { return _activeScene; }
+    void SetActiveScene(Scene& scene);
+    // Destroys everything in the scene now, then closes it. The persistent scene cannot be unloaded.
+    void UnloadScene(Scene& scene);
+    // The open scenes, in the order they were opened; the persistent scene is not among them.
+    std::vector<Scene*> OpenScenes() const;
+    Scene* FindScene(const std::string& name) const;
+    // Where objects kept across scene changes live; made on first use.
+    Scene& PersistentScene();
+    // Holds templates and other objects outside every open scene; nothing in it runs.
+    Scene& HoldingScene();
+    // Moves the object's root into the persistent scene.
+    void KeepAcrossScenes(SceneObject& object);
+
+    template <class T>
+    T* FindFirstObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    SceneObject* FindObject(const std::string& name) const;
+
+    // ---- systems ----
+    using FixedStepSystem = std::function<void(float)>;
+    // Runs in every fixed step after the fixed hooks (the physics world steps here).
+    int AddFixedStepSystem(FixedStepSystem system);
+    void RemoveFixedStepSystem(int token);
+    void SetRenderBackend(IRenderBackend* backend) { _renderBackend = backend; }
+    IRenderBackend* RenderBackend() const { return _renderBackend; }
+
+    // ---- used by the object model ----
+    void QueueDestroy(Object* object);
+    RoutineHandle StartRoutine(Behaviour& host, Routine routine);
+    void StopRoutine(const std::shared_ptr<RoutineState>& state);
+    void WaitFixedStep(RoutineState& state);
+    void WaitEndOfFrame(RoutineState& state);
+    size_t RunningRoutineCount() const;
+    size_t UpdatingBehaviourCount() const;
+
+private:
+    friend class Behaviour;
+    friend class SceneObject;
+
+    void RegisterEnabled(Behaviour& b);
+    void UnregisterEnabled(Behaviour& b);
+    void RemovePendingStart(Behaviour& b);
+    void RunPendingStarts();
+    void RunFixedSteps();
+    void RunRoutines();
+    void ResumeSideList(std::vector<std::shared_ptr<RoutineState>>& list, RoutineWait wait);
+    void Resume(RoutineState& state);
+    void Finish(RoutineState& state);
+    void ProcessDestroyQueue();
+    void Compact();
+    std::vector<Scene*> LiveScenes() const;
+
+    template <class F>
+    void ForEachUpdating(F&& call);
+
+    Clock _clock;
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    std::unique_ptr<Scene> _persistent;
+    std::unique_ptr<Scene> _holding;
+    Scene* _activeScene = nullptr;
+    int _nextSceneHandle = 1;
+
+    // Behaviours that are active and enabled, in the order they became so; removed ones leave a
+    // hole until the next compaction, so a running loop never sees positions move.
+    std::vector<Behaviour*> _updating;
+    size_t _updatingHoles = 0;
+    std::vector<Behaviour*> _pendingStart;
+    int _iterating = 0;
+
+    std::vector<std::shared_ptr<RoutineState>> _routines;
+    std::vector<std::shared_ptr<RoutineState>> _fixedWaiters;
+    std::vector<std::shared_ptr<RoutineState>> _endOfFrameWaiters;
+
+    std::vector<Ref<Object>> _destroyQueue;
+    std::vector<std::pair<int, FixedStepSystem>> _fixedSystems;
+    int _nextSystemToken = 1;
+    IRenderBackend* _renderBackend = nullptr;
+    Runtime* _previous = nullptr;
+};
+
+template <class T>
+T* Runtime::FindFirstObjectOfType(bool includeInactive) const {
+    for (Scene* scene : LiveScenes())
+        for (size_t i = 0; i < scene->RootCount(); ++i)
+            if (T* found = scene->RootAt(i)->GetComponentInChildren<T>(includeInactive)) return found;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Scene* scene : LiveScenes())
+        for (size_t i = 0; i < scene->RootCount(); ++i)
+            scene->RootAt(i)->GetComponentsInChildren(out, includeInactive);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string_view>
+
+#include "engine/Core/Component.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+// Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
+// World values are cached and recomputed only after the transform or one of its parents changed.
+class Transform final : public Component {
+public:
+    Transform* Parent() const;
+    // Keeps the world pose by default; otherwise keeps the local values.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& Root();
+    size_t ChildCount() const;
+    Transform* GetChild(size_t index) const;
+    // Finds a descendant by a path of child names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // True when this transform is `other` or lies below it.
+    bool IsChildOf(const Transform& other) const;
+
+    glm::vec3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(const glm::vec3& p);
+    glm::quat LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(const glm::quat& q);
+    glm::vec3 LocalScale() const { return _localScale; }
+    void SetLocalScale(const glm::vec3& s);
+    // Degrees, each in [0, 360).
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& p);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& q);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+    // The world scale, exact only without skew from rotated, non-uniformly scaled parents.
+    glm::vec3 LossyScale() const;
+
+    glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+    const glm::mat4& LocalToWorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const;
+
+    glm::vec3 TransformPoint(const glm::vec3& p) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+    // Rotation only.
+    glm::vec3 TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
+    glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
+    // Rotation and scale.
+    glm::vec3 TransformVector(const glm::vec3& v) const;
+    glm::vec3 InverseTransformVector(const glm::vec3& v) const;
+
+    void Translate(const glm::vec3& delta, Space space = Space::Self);
+    void Rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
+    void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+
+private:
+    friend class SceneObject;
+    Transform() = default;
+    void MarkDirty();
+    void UpdateCache() const;
+
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1, 0, 0, 0};
+    glm::vec3 _localScale{1.0f};
+
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::quat _worldRotation{1, 0, 0, 0};
+    // A dirty transform has only dirty descendants, so marking stops at the first one already dirty.
+    mutable bool _dirty = true;
+};
+
+}  // namespace engine

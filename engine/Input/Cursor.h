@@ -1,0 +1,25 @@
+#pragma once
+
+namespace engine {
+
+enum class CursorLockMode { None, Locked, Confined };
+
+// Where the pointer's visibility and lock go. The window front end applies them to the real
+// pointer; headless only the state is kept.
+class ICursorBackend {
+public:
+    virtual ~ICursorBackend() = default;
+    virtual void Apply(bool visible, CursorLockMode lockMode) = 0;
+};
+
+class Cursor {
+public:
+    static bool Visible();
+    static void SetVisible(bool visible);
+    static CursorLockMode LockState();
+    static void SetLockState(CursorLockMode mode);
+    // Null for none; the state is applied to the new back end at once.
+    static void SetBackend(ICursorBackend* backend);
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Core/Behaviour.h"
+
+namespace engine {
+
+// A view into the scene. Rendering reads these values; the null back end only keeps them.
+class Camera final : public Behaviour {
+public:
+    static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
+
+    // Vertical field of view in degrees.
+    float FieldOfView() const { return _fieldOfView; }
+    void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
+    float NearClipPlane() const { return _near; }
+    void SetNearClipPlane(float distance) { _near = distance; }
+    float FarClipPlane() const { return _far; }
+    void SetFarClipPlane(float distance) { _far = distance; }
+    // Bit n set: layer n is drawn.
+    uint32_t CullingMask() const { return _cullingMask; }
+    void SetCullingMask(uint32_t mask) { _cullingMask = mask; }
+    float Depth() const { return _depth; }
+    void SetDepth(float depth) { _depth = depth; }
+
+    // The first enabled camera, in the order they were enabled, whose object is tagged "MainCamera".
+    static Camera* Main();
+    static const std::vector<Camera*>& AllEnabled();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    float _fieldOfView = 60.0f;
+    float _near = 0.3f;
+    float _far = 1000.0f;
+    uint32_t _cullingMask = 0xFFFFFFFFu;
+    float _depth = 0.0f;
+};
+
+}  // namespace engine

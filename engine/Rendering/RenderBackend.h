@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class Runtime;
+
+// What draws a frame. The window front end supplies a real one; headless runs and tests use the
+// null back end, which keeps no pixels and only records what it was asked to draw.
+class IRenderBackend {
+public:
+    virtual ~IRenderBackend() = default;
+    virtual void Render(Runtime& runtime) = 0;
+};
+
+class NullRenderBackend final : public IRenderBackend {
+public:
+    void Render(Runtime& runtime) override;
+
+    uint64_t FramesRendered() const { return _frames; }
+    // The object name of the camera the last frame was seen through; empty when there was none.
+    const std::string& LastCameraName() const { return _lastCamera; }
+
+private:
+    uint64_t _frames = 0;
+    std::string _lastCamera;
+};
+
+}  // namespace engine
