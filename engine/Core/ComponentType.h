@@ -19,7 +19,11 @@ struct ComponentType {
     // Whether a component is of this type or derives from it.
     std::function<bool(const Component&)> isInstance;
 
-    bool IsExactly(const Component& c) const { return std::type_index(typeid(c)) == type; }
+    // Works through any polymorphic face of the component, interfaces included.
+    template <class U>
+    bool IsExactly(const U& c) const {
+        return std::type_index(typeid(c)) == type;
+    }
 
     template <class T>
     static const ComponentType& Of();
