@@ -17,9 +17,9 @@ Runtime* s_Current = nullptr;
 constexpr double TIME_TOLERANCE = 1e-6;
 }  // namespace
 
-Runtime::Runtime() : _previous(s_Current) {
+Runtime::Runtime(std::string firstSceneName) : _previous(s_Current) {
     s_Current = this;
-    _activeScene = &CreateScene("Main");
+    _activeScene = &CreateScene(std::move(firstSceneName));
 }
 
 Runtime::~Runtime() {

@@ -36,7 +36,8 @@ struct Clock {
 // Exactly one runtime is current at a time: the most recently constructed one still alive.
 class Runtime {
 public:
-    Runtime();
+    // Starts with one empty open scene, the active one.
+    explicit Runtime(std::string firstSceneName = "Main");
     // Tears every scene down, running every disable and destroy hook.
     ~Runtime();
     Runtime(const Runtime&) = delete;
