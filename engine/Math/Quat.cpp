@@ -44,7 +44,7 @@ Vector3 EulerAngles(const Quaternion& rotation) {
 
     double yaw = 0.0;
     double roll = 0.0;
-    // Float input leaves about 1e-7 of noise in the matrix, so treat anything this close as a pole.
+    // Float input carries about 1e-7 of noise, so anything this close counts as a pole.
     if (cosPitch < 1e-5) {
         // Yaw and roll turn about the same axis here; put all of it in the yaw.
         pitch = std::copysign(3.14159265358979323846 / 2.0, -r12);
@@ -53,12 +53,9 @@ Vector3 EulerAngles(const Quaternion& rotation) {
         yaw = std::atan2(-r20, r00);
     } else {
         yaw = std::atan2(r02, r22);
-        // Roll is whatever rotation is left once yaw and pitch are undone. Near the poles this absorbs
-        // the error in yaw, where reading roll from the matrix would compound it.
-        const glm::dquat yawPitch =
-            glm::angleAxis(yaw, glm::dvec3(0.0, 1.0, 0.0)) * glm::angleAxis(pitch, glm::dvec3(1.0, 0.0, 0.0));
-        const glm::dquat rest = glm::conjugate(yawPitch) * q;
-        roll = 2.0 * std::atan2(rest.z, rest.w);
+        const double r10 = 2.0 * (q.x * q.y + q.w * q.z);
+        const double r11 = 1.0 - 2.0 * (q.x * q.x + q.z * q.z);
+        roll = std::atan2(r10, r11);
     }
     return Vector3(WrapDegrees(pitch), WrapDegrees(yaw), WrapDegrees(roll));
 }
