@@ -6,6 +6,7 @@
 #include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Time.h"
+#include "engine/Math/Random.h"
 #include "engine/Rendering/RenderBackend.h"
 #include "foundation/Utilities/CoroutineUtils.h"
 
@@ -98,6 +99,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
 
     out << fmt::format("camper: headless run of scene '{}', {} frames at {:.0f} frames per second, seed {}\n",
                        sceneName, frames, 1.0f / FRAME_TIME, options.seed);
+    Random::Seed(options.seed);
     {
         Runtime runtime(sceneName);
         NullRenderBackend renderer;

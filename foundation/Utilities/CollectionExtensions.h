@@ -6,29 +6,25 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Core/Ref.h"
 #include "engine/Math/Random.h"
 #include "foundation/Utilities/SelectionType.h"
 
 // Presence<T> says whether an element counts as a real object or as an empty slot ("null"), for
-// RemoveAllNull and DistinctPreserveNull. Raw pointers are present when not null. Another handle type
-// opts in by defining its own Presence at global scope, for example next to an engine handle
-// (no foundation include needed, the declaration of the primary template is enough):
-//
-//     template <typename T> struct Presence;
-//     template <typename T>
-//     struct Presence<engine::Ref<T>> {
-//         static bool IsPresent(const engine::Ref<T>& ref) { return ref.IsAlive(); }
-//     };
-//
-// It must be visible wherever those functions are used with that type, so keep it beside the type.
-// There is deliberately no general fallback: a type without its own Presence fails to compile rather
-// than guessing what empty means.
+// RemoveAllNull and DistinctPreserveNull: raw pointers when not null, engine handles while their
+// object lives. Another type opts in with its own specialisation. There is deliberately no general
+// fallback: a type without one fails to compile rather than guessing what empty means.
 template <typename T>
 struct Presence;
 
 template <typename T>
 struct Presence<T*> {
     static bool IsPresent(T* const& pointer) { return pointer != nullptr; }
+};
+
+template <typename T>
+struct Presence<engine::Ref<T>> {
+    static bool IsPresent(const engine::Ref<T>& ref) { return static_cast<bool>(ref); }
 };
 
 template <typename T>

@@ -89,3 +89,30 @@ TEST_F(Transforms, LayerRangeIsChecked) {
     EXPECT_THROW(o->SetLayer(32), std::out_of_range);
     EXPECT_THROW(o->SetLayer(-1), std::out_of_range);
 }
+
+TEST_F(Transforms, EulerAnglesApplyZThenXThenYAndReadBackInRange) {
+    Transform& t = SceneObject::Create("t")->GetTransform();
+    struct Case {
+        glm::vec3 euler, forward, up;
+    };
+    const Case cases[] = {
+        {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},    // yaw right
+        {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},   // pitch down
+        {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},   // roll: up tips toward -X
+        {{90, 90, 0}, {0, -1, 0}, {1, 0, 0}},  // pitch first, then yaw
+        {{0, 90, 90}, {1, 0, 0}, {0, 0, 1}},   // roll first, then yaw
+    };
+    for (const Case& c : cases) {
+        t.SetEulerAngles(c.euler);
+        ExpectNear(t.Forward(), c.forward);
+        ExpectNear(t.Up(), c.up);
+    }
+    t.SetLocalEulerAngles({-30, 370, 10});
+    glm::vec3 e = t.LocalEulerAngles();
+    EXPECT_NEAR(e.x, 330, 1e-3);
+    EXPECT_NEAR(e.y, 10, 1e-3);
+    EXPECT_NEAR(e.z, 10, 1e-3);
+    t.Rotate({0, 90, 0});
+    t.LookAt(t.Position() + glm::vec3(0, 0, -1));
+    ExpectNear(t.Forward(), {0, 0, -1});
+}

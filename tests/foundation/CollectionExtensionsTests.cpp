@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Math/Random.h"
+#include "tests/support/EngineTest.h"
 
 using engine::Random;
 
@@ -182,4 +183,25 @@ TEST(CollectionExtensions, DistinctPreserveNull) {
         CollectionExtensions::DistinctPreserveNull(a);
         EXPECT_EQ(a, c.expected) << "case of size " << c.input.size();
     }
+}
+
+namespace {
+class RefsOfObjects : public testing_support::EngineTest {};
+}  // namespace
+
+TEST_F(RefsOfObjects, RemoveAllNullAndDistinctTreatDestroyedObjectsAsEmpty) {
+    using engine::Ref;
+    using engine::SceneObject;
+    SceneObject* a = SceneObject::Create("a");
+    SceneObject* b = SceneObject::Create("b");
+    SceneObject* gone = SceneObject::Create("gone");
+    std::vector<Ref<SceneObject>> list{a, gone, nullptr, b, a};
+    engine::Object::DestroyImmediate(gone);
+    CollectionExtensions::RemoveAllNull(list);
+    EXPECT_EQ(list, (std::vector<Ref<SceneObject>>{a, b, a}));
+    CollectionExtensions::DistinctPreserveNull(list);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0], a);
+    EXPECT_EQ(list[1], b);
+    EXPECT_FALSE(list[2]);
 }

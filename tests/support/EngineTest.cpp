@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/Input/Cursor.h"
+#include "engine/Math/Random.h"
 
 namespace testing_support {
 
@@ -14,6 +15,7 @@ EngineTest::EngineTest() {
     setenv("PERSISTENT_DATA_DIR", _dataDir.c_str(), 1);
     engine::Cursor::SetVisible(true);
     engine::Cursor::SetLockState(engine::CursorLockMode::None);
+    engine::Random::Seed(20261227);
     runtime = std::make_unique<engine::Runtime>();
 }
 
