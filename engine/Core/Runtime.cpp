@@ -62,6 +62,7 @@ void Runtime::Tick(float frameSeconds) {
     RunPendingStarts();
     ForEachUpdating([](Behaviour* b) { b->OnUpdate(); });
     RunRoutines();
+    for (size_t i = 0; i < _frameSystems.size(); ++i) _frameSystems[i].second();
     ForEachUpdating([](Behaviour* b) { b->OnLateUpdate(); });
     ResumeSideList(_endOfFrameWaiters, RoutineWait::EndOfFrame);
     ProcessDestroyQueue();
@@ -370,6 +371,16 @@ int Runtime::AddFixedStepSystem(FixedStepSystem system) {
 
 void Runtime::RemoveFixedStepSystem(int token) {
     std::erase_if(_fixedSystems, [token](const auto& p) { return p.first == token; });
+}
+
+int Runtime::AddFrameSystem(FrameSystem system) {
+    int token = _nextSystemToken++;
+    _frameSystems.emplace_back(token, std::move(system));
+    return token;
+}
+
+void Runtime::RemoveFrameSystem(int token) {
+    std::erase_if(_frameSystems, [token](const auto& p) { return p.first == token; });
 }
 
 }  // namespace engine

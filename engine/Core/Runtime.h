@@ -84,6 +84,10 @@ public:
     // Runs in every fixed step after the fixed hooks (the physics world steps here).
     int AddFixedStepSystem(FixedStepSystem system);
     void RemoveFixedStepSystem(int token);
+    using FrameSystem = std::function<void()>;
+    // Runs once per frame on the main thread, after the routines and before the late updates.
+    int AddFrameSystem(FrameSystem system);
+    void RemoveFrameSystem(int token);
     void SetRenderBackend(IRenderBackend* backend) { _renderBackend = backend; }
     IRenderBackend* RenderBackend() const { return _renderBackend; }
 
@@ -136,6 +140,7 @@ private:
 
     std::vector<Ref<Object>> _destroyQueue;
     std::vector<std::pair<int, FixedStepSystem>> _fixedSystems;
+    std::vector<std::pair<int, FrameSystem>> _frameSystems;
     int _nextSystemToken = 1;
     IRenderBackend* _renderBackend = nullptr;
     Runtime* _previous = nullptr;
