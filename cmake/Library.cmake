@@ -1,3 +1,15 @@
+# Types register themselves with the content system from static initialisers in their own source
+# files; linking whole archives keeps those files even when no code names the type.
+function(camper_link_whole target)
+  foreach(lib ${ARGN})
+    get_target_property(kind ${lib} TYPE)
+    if(kind STREQUAL "STATIC_LIBRARY")
+      target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+    endif()
+    target_link_libraries(${target} PRIVATE ${lib})
+  endforeach()
+endfunction()
+
 # One static library per top-level folder, made of every source below it.
 function(camper_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -20,7 +32,8 @@ function(camper_test_suite name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  camper_link_whole(${name} ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE test_support GTest::gtest GTest::gmock GTest::gtest_main)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "CAMPER_TEST_SUITE=${name}")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Runtime.h"
 
 namespace engine {
@@ -13,6 +14,20 @@ Behaviour::~Behaviour() {
         if (_startIndex >= 0) runtime->RemovePendingStart(*this);
         StopAllRoutines();
     }
+}
+
+void Behaviour::ReadFields(const nlohmann::json& json, ReadContext& context) {
+    bool enabled = _enabled;
+    ReadField(json, "enabled", enabled, context);
+    SetEnabled(enabled);
+}
+
+void Behaviour::WriteFields(nlohmann::json& json, WriteContext& context) const {
+    WriteField(json, "enabled", _enabled, context);
+}
+
+void Behaviour::CopyFieldsFrom(const Object& source, CopyContext&) {
+    SetEnabled(static_cast<const Behaviour&>(source)._enabled);
 }
 
 void Behaviour::SetEnabled(bool enabled) {

@@ -32,6 +32,11 @@ public:
     void StopAllRoutines();
     size_t RunningRoutineCount() const { return _routines.size(); }
 
+    // "enabled" is a designer field of every behaviour.
+    void ReadFields(const nlohmann::json& json, ReadContext& context) override;
+    void WriteFields(nlohmann::json& json, WriteContext& context) const override;
+    void CopyFieldsFrom(const Object& source, CopyContext& context) override;
+
 protected:
     Behaviour() = default;
 

@@ -3,9 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine {
 
 class Object;
+struct ReadContext;
+struct WriteContext;
+struct CopyContext;
 
 // Shared by an object and every handle to it. It outlives the object so that a handle can tell
 // that its object is gone; only the main thread touches it, so the count is a plain integer.
@@ -37,6 +42,12 @@ public:
     static void DestroyImmediate(Object* object);
 
     ObjectControl* Control() const;
+
+    // Designer fields, declared once per class with CAMPER_FIELDS: read from content, written back,
+    // and copied when an object is cloned. Each override runs its base's first.
+    virtual void ReadFields(const nlohmann::json& /*json*/, ReadContext& /*context*/) {}
+    virtual void WriteFields(nlohmann::json& /*json*/, WriteContext& /*context*/) const {}
+    virtual void CopyFieldsFrom(const Object& /*source*/, CopyContext& /*context*/) {}
 
 protected:
     // Runs the object's own teardown and frees it, or, for objects someone else owns, only marks it dead.

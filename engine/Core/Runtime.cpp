@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Resources.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Log.h"
 #include "engine/Rendering/RenderBackend.h"
@@ -35,6 +36,8 @@ Runtime::~Runtime() {
     _scenes.clear();
     _persistent.reset();
     _holding.reset();
+    // Loaded assets may hold templates and lookups of this run.
+    Resources::Reset();
     s_Current = _previous;
 }
 
@@ -341,10 +344,14 @@ void Runtime::KeepAcrossScenes(SceneObject& object) {
         Log::Warning(fmt::format("'{}' is not a root object; its root '{}' is kept across scenes instead.",
                                  object.Name(), root->Name()),
                      &object);
-    Scene& persistent = PersistentScene();
-    if (root->GetScene() == &persistent) return;
-    auto owned = root->Detach();
-    if (owned) SceneObject::Adopt(std::move(owned), nullptr, &persistent, -1);
+    MoveToScene(*root, PersistentScene());
+}
+
+void Runtime::MoveToScene(SceneObject& object, Scene& scene) {
+    if (object.Parent()) object.GetTransform().SetParent(nullptr);
+    if (object.GetScene() == &scene || object._destroying) return;
+    auto owned = object.Detach();
+    if (owned) SceneObject::Adopt(std::move(owned), nullptr, &scene, -1);
 }
 
 SceneObject* Runtime::FindObject(const std::string& name) const {

@@ -72,6 +72,8 @@ public:
     Scene& HoldingScene();
     // Moves the object's root into the persistent scene.
     void KeepAcrossScenes(SceneObject& object);
+    // Moves a root object (with its tree) into another scene; a child is first taken off its parent.
+    void MoveToScene(SceneObject& object, Scene& scene);
 
     template <class T>
     T* FindFirstObjectOfType(bool includeInactive = false) const;

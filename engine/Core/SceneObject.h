@@ -45,6 +45,9 @@ public:
     void SetHideInHierarchy(bool hide) { _hideInHierarchy = hide; }
 
     Scene* GetScene() const { return _scene; }
+    // The identity of the template this object was made from ("" for none): its resource path.
+    const std::string& TemplateId() const { return _templateId; }
+    void SetTemplateId(std::string id) { _templateId = std::move(id); }
     // True for objects of a scene that runs (not templates or objects held outside the open scenes).
     bool IsInLiveScene() const;
 
@@ -123,6 +126,7 @@ private:
 
     Transform _transform;
     std::string _tag = DEFAULT_TAG;
+    std::string _templateId;
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;

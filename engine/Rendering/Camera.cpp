@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/Content/TypeRegistry.h"
+
 namespace engine {
+
+CAMPER_REGISTER_TYPE(Camera)
+
 namespace {
 std::vector<Camera*>& EnabledCameras() {
     static std::vector<Camera*> cameras;

@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Behaviour.h"
 
 namespace engine {
 
 // A view into the scene. Rendering reads these values; the null back end only keeps them.
 class Camera final : public Behaviour {
+    CAMPER_FIELDS(Camera, Behaviour, _fieldOfView, _near, _far, _cullingMask, _depth)
+
 public:
     static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
 
@@ -34,10 +37,14 @@ protected:
     void OnDisable() override;
 
 private:
+    // Vertical, in degrees; 60 suits a first-person view on a phone.
     float _fieldOfView = 60.0f;
+    // Clip planes in metres.
     float _near = 0.3f;
     float _far = 1000.0f;
+    // Every layer is drawn unless the designer says otherwise.
     uint32_t _cullingMask = 0xFFFFFFFFu;
+    // Cameras with a higher depth draw later, on top.
     float _depth = 0.0f;
 };
 

@@ -1,0 +1,217 @@
+#include "engine/Content/Resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "engine/Content/ContentRoot.h"
+#include "engine/Core/ComponentType.h"
+#include "engine/Core/Log.h"
+
+namespace engine {
+namespace {
+
+struct Cache {
+    // A null entry remembers a path that has nothing to load.
+    std::unordered_map<std::string, std::unique_ptr<DataAsset>> loaded;
+    std::map<std::string, std::unique_ptr<DataAsset>> manual;
+    std::unordered_map<std::string, std::vector<std::string>> folders;
+    std::map<std::string, Resources::FileLoader> fileLoaders;
+    std::vector<std::pair<int, std::function<void()>>> resetListeners;
+    int nextToken = 1;
+};
+
+Cache& C() {
+    static Cache cache;
+    return cache;
+}
+
+std::string DisplayName(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto relative = std::filesystem::relative(file, ContentRoot::Path(), ec);
+    return ec ? file.string() : relative.string();
+}
+
+// Makes the asset that a JSON file describes, without reading its fields yet.
+std::unique_ptr<DataAsset> MakeJsonAsset(const std::string& path, const std::string& shown,
+                                         const std::filesystem::path& file, nlohmann::json& json) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error(fmt::format("{}: cannot be read", shown));
+        return nullptr;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    json = nlohmann::json::parse(buffer.str(), nullptr, false);
+    if (json.is_discarded()) {
+        Log::Error(fmt::format("{}: malformed JSON", shown));
+        return nullptr;
+    }
+    if (!json.is_object() || !json.contains("$type") || !json["$type"].is_string()) {
+        Log::Error(fmt::format("{}: has no \"$type\"", shown));
+        return nullptr;
+    }
+    const std::string typeName = json["$type"].get<std::string>();
+    const TypeInfo* info = TypeRegistry::Find(typeName);
+    if (!info || info->kind != TypeKind::Asset) {
+        Log::Error(fmt::format("{}: unknown asset type '{}'", shown, typeName));
+        return nullptr;
+    }
+    std::unique_ptr<Object> made = info->create();
+    std::unique_ptr<DataAsset> asset(static_cast<DataAsset*>(made.release()));
+    asset->SetName(std::filesystem::path(path).filename().string());
+    return asset;
+}
+
+}  // namespace
+
+std::string Resources::NormalizePath(std::string_view path) {
+    std::string p(path);
+    std::replace(p.begin(), p.end(), '\\', '/');
+    while (!p.empty() && (p.front() == '/' || p.front() == ' ')) p.erase(p.begin());
+    while (!p.empty() && (p.back() == '/' || p.back() == ' ')) p.pop_back();
+    if (p.size() > 5 && p.ends_with(".json")) p.resize(p.size() - 5);
+    std::string out;
+    size_t start = 0;
+    while (start <= p.size()) {
+        size_t slash = p.find('/', start);
+        std::string part = p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part == "..") return {};
+        if (!part.empty() && part != ".") {
+            if (!out.empty()) out += '/';
+            out += part;
+        }
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return out;
+}
+
+Object* Resources::LoadObject(std::string_view rawPath) {
+    Cache& c = C();
+    const std::string path = NormalizePath(rawPath);
+    if (path.empty()) return nullptr;
+    if (auto m = c.manual.find(path); m != c.manual.end()) return m->second.get();
+    if (auto it = c.loaded.find(path); it != c.loaded.end()) return it->second.get();
+
+    const std::filesystem::path base = ContentRoot::ResourcesPath() / path;
+    std::filesystem::path jsonFile = base;
+    jsonFile += ".json";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(jsonFile, ec)) {
+        const std::string shown = DisplayName(jsonFile);
+        nlohmann::json json;
+        std::unique_ptr<DataAsset> asset = MakeJsonAsset(path, shown, jsonFile, json);
+        if (!asset) {
+            c.loaded[path] = nullptr;
+            return nullptr;
+        }
+        asset->_resourcePath = path;
+        DataAsset* raw = asset.get();
+        c.loaded[path] = std::move(asset);
+        // Read the fields only now that the asset is in the cache, so references back to it resolve.
+        raw->LoadFromJson(json, shown);
+        return raw;
+    }
+    for (const auto& [extension, loader] : c.fileLoaders) {
+        std::filesystem::path file = base;
+        file += extension;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        std::unique_ptr<DataAsset> asset = loader(file);
+        if (asset) {
+            asset->_resourcePath = path;
+            if (asset->Name().empty()) asset->SetName(std::filesystem::path(path).filename().string());
+        }
+        DataAsset* raw = asset.get();
+        c.loaded[path] = std::move(asset);
+        return raw;
+    }
+    c.loaded[path] = nullptr;
+    return nullptr;
+}
+
+std::vector<Object*> Resources::LoadAllObjects(std::string_view rawFolder) {
+    Cache& c = C();
+    const std::string folder = NormalizePath(rawFolder);
+    auto listed = c.folders.find(folder);
+    if (listed == c.folders.end()) {
+        std::vector<std::string> paths;
+        const std::filesystem::path dir = ContentRoot::ResourcesPath() / folder;
+        std::error_code ec;
+        if (std::filesystem::is_directory(dir, ec)) {
+            for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+                 !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+                if (!it->is_regular_file(ec)) continue;
+                std::filesystem::path file = it->path();
+                std::string ext = file.extension().string();
+                if (ext != ".json" && !c.fileLoaders.count(ext)) continue;
+                std::filesystem::path relative = std::filesystem::relative(file, ContentRoot::ResourcesPath(), ec);
+                relative.replace_extension();
+                paths.push_back(relative.generic_string());
+            }
+        }
+        listed = c.folders.emplace(folder, std::move(paths)).first;
+    }
+    std::vector<std::string> paths = listed->second;
+    const std::string prefix = folder.empty() ? "" : folder + "/";
+    for (const auto& [path, asset] : c.manual)
+        if (path.starts_with(prefix)) paths.push_back(path);
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+
+    std::vector<Object*> out;
+    out.reserve(paths.size());
+    for (const auto& path : paths)
+        if (Object* o = LoadObject(path)) out.push_back(o);
+    return out;
+}
+
+bool Resources::Exists(std::string_view path) { return LoadObject(path) != nullptr; }
+
+DataAsset* Resources::AddManual(std::string_view rawPath, std::unique_ptr<DataAsset> asset) {
+    const std::string path = NormalizePath(rawPath);
+    if (path.empty() || !asset) throw std::invalid_argument("AddManual needs a path inside the resources and an asset");
+    asset->_resourcePath = path;
+    if (asset->Name().empty()) asset->SetName(std::filesystem::path(path).filename().string());
+    DataAsset* raw = asset.get();
+    C().manual[path] = std::move(asset);
+    return raw;
+}
+
+void Resources::RegisterFileLoader(std::string extension, FileLoader loader) {
+    C().fileLoaders[std::move(extension)] = std::move(loader);
+}
+
+void Resources::Reset() {
+    Cache& c = C();
+    auto loaded = std::move(c.loaded);
+    auto manual = std::move(c.manual);
+    c.loaded.clear();
+    c.manual.clear();
+    c.folders.clear();
+    auto listeners = c.resetListeners;
+    for (auto& [token, listener] : listeners) listener();
+    loaded.clear();
+    manual.clear();
+}
+
+int Resources::AddResetListener(std::function<void()> listener) {
+    Cache& c = C();
+    int token = c.nextToken++;
+    c.resetListeners.emplace_back(token, std::move(listener));
+    return token;
+}
+
+void Resources::RemoveResetListener(int token) {
+    std::erase_if(C().resetListeners, [token](const auto& p) { return p.first == token; });
+}
+
+void Resources::ReportWrongType(std::string_view path, const char* mangledType) {
+    Log::Error(fmt::format("Resources/{}: is not a {}", NormalizePath(path), ComponentType::Demangle(mangledType)));
+}
+
+}  // namespace engine

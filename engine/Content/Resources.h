@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Content/DataAsset.h"
+
+namespace engine {
+
+// Content under assets/Resources, loaded by path without extension ("Managers/AudioManager" is
+// assets/Resources/Managers/AudioManager.json). Loaded assets are cached for the run and owned by the
+// cache; the runtime drops the cache when it goes.
+class Resources {
+public:
+    // Null when there is no such resource or it is not a T (the latter is logged).
+    template <class T>
+    static T* Load(std::string_view path) {
+        Object* o = LoadObject(path);
+        if (!o) return nullptr;
+        if (T* typed = dynamic_cast<T*>(o)) return typed;
+        ReportWrongType(path, typeid(T).name());
+        return nullptr;
+    }
+
+    // Every T in the folder and below it, sorted by path; assets of other types are skipped.
+    template <class T>
+    static std::vector<T*> LoadAll(std::string_view folder) {
+        std::vector<T*> out;
+        for (Object* o : LoadAllObjects(folder))
+            if (T* typed = dynamic_cast<T*>(o)) out.push_back(typed);
+        return out;
+    }
+
+    static Object* LoadObject(std::string_view path);
+    static std::vector<Object*> LoadAllObjects(std::string_view folder);
+    static bool Exists(std::string_view path);
+
+    // An in-memory resource at `path`, found before any file; for tests and generated content.
+    static DataAsset* AddManual(std::string_view path, std::unique_ptr<DataAsset> asset);
+
+    // Makes assets from files that are not JSON (images, sounds), by file extension with its dot.
+    using FileLoader = std::function<std::unique_ptr<DataAsset>(const std::filesystem::path& file)>;
+    static void RegisterFileLoader(std::string extension, FileLoader loader);
+
+    // Forgets every loaded asset (they are destroyed) and tells the listeners, which hold lookups
+    // built from them. The runtime calls it when it is torn down.
+    static void Reset();
+    static int AddResetListener(std::function<void()> listener);
+    static void RemoveResetListener(int token);
+
+    // "a/b" from " /a/b.json" and the like; empty for a path that leaves the resource folder.
+    static std::string NormalizePath(std::string_view path);
+
+private:
+    static void ReportWrongType(std::string_view path, const char* mangledType);
+};
+
+}  // namespace engine

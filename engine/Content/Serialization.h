@@ -1,0 +1,231 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/Content/FieldMacros.h"
+#include "engine/Core/Object.h"
+#include "engine/Core/Ref.h"
+#include "engine/Math/AnimationCurve.h"
+#include "engine/Math/Color.h"
+
+namespace engine {
+
+class SceneObject;
+class Component;
+class DataAsset;
+
+// What a field reader needs besides the JSON: where it is (for messages) and how to find objects
+// named by path inside the tree being built.
+struct ReadContext {
+    std::string file;
+    // Finds an object by a path of names from the tree's root ("" is the root itself); null when none.
+    std::function<SceneObject*(std::string_view path)> findObject;
+
+    // One line naming the file, for anything in content that cannot be used.
+    void Problem(std::string_view message) const;
+};
+
+// Writing back: references inside `root`'s tree become paths, assets their resource paths.
+struct WriteContext {
+    const SceneObject* root = nullptr;
+    std::string PathOf(const SceneObject& object) const;
+};
+
+// Copying a tree: references to objects and components inside the source tree are pointed at their
+// copies; references outside it (and to assets) are kept.
+struct CopyContext {
+    std::unordered_map<const Object*, Object*> copies;
+    Object* Map(const Object* source) const {
+        auto it = copies.find(source);
+        return it == copies.end() ? const_cast<Object*>(source) : it->second;
+    }
+};
+
+// Resolving what a reference names. Defined with the resources and the object model.
+Object* ResolveAssetReference(std::string_view path, ReadContext& context);
+Object* ResolveObjectReference(const nlohmann::json& value, ReadContext& context, bool wantsComponent,
+                               const std::function<bool(const Object&)>& accepts);
+nlohmann::json WriteObjectReference(const Object* target, WriteContext& context);
+
+template <class T, class = void>
+struct Serializer {
+    static void Read(const nlohmann::json& j, T& value, ReadContext&) { value = j.get<T>(); }
+    static nlohmann::json Write(const T& value, WriteContext&) { return nlohmann::json(value); }
+    static void Copy(T& to, const T& from, CopyContext&) { to = from; }
+};
+
+template <class T>
+concept FieldRecord = requires(T& t, const T& c, const nlohmann::json& j, nlohmann::json& out, ReadContext& r,
+                               WriteContext& w, CopyContext& k) {
+    t.ReadFields(j, r);
+    c.WriteFields(out, w);
+    t.CopyFieldsFrom(c, k);
+};
+
+template <class T>
+void ReadField(const nlohmann::json& json, const char* name, T& field, ReadContext& context) {
+    auto it = json.find(name);
+    if (it == json.end()) return;
+    try {
+        T value = field;
+        Serializer<T>::Read(*it, value, context);
+        field = std::move(value);
+    } catch (const std::exception& e) {
+        context.Problem(std::string("field '") + name + "' keeps its default: " + e.what());
+    }
+}
+
+template <class T>
+void WriteField(nlohmann::json& json, const char* name, const T& field, WriteContext& context) {
+    json[name] = Serializer<T>::Write(field, context);
+}
+
+template <class T>
+void CopyField(T& to, const T& from, CopyContext& context) {
+    Serializer<T>::Copy(to, from, context);
+}
+
+// ---- records: plain structs with CAMPER_RECORD ----
+template <FieldRecord T>
+struct Serializer<T> {
+    static void Read(const nlohmann::json& j, T& value, ReadContext& c) {
+        if (!j.is_object()) throw std::invalid_argument("expected an object");
+        value.ReadFields(j, c);
+    }
+    static nlohmann::json Write(const T& value, WriteContext& c) {
+        nlohmann::json j = nlohmann::json::object();
+        value.WriteFields(j, c);
+        return j;
+    }
+    static void Copy(T& to, const T& from, CopyContext& c) { to.CopyFieldsFrom(from, c); }
+};
+
+// ---- lists ----
+template <class T>
+struct Serializer<std::vector<T>, std::enable_if_t<!std::is_same_v<T, bool>>> {
+    static void Read(const nlohmann::json& j, std::vector<T>& value, ReadContext& c) {
+        if (!j.is_array()) throw std::invalid_argument("expected a list");
+        std::vector<T> out;
+        out.reserve(j.size());
+        for (const auto& element : j) {
+            T item{};
+            Serializer<T>::Read(element, item, c);
+            out.push_back(std::move(item));
+        }
+        value = std::move(out);
+    }
+    static nlohmann::json Write(const std::vector<T>& value, WriteContext& c) {
+        nlohmann::json j = nlohmann::json::array();
+        for (const auto& item : value) j.push_back(Serializer<T>::Write(item, c));
+        return j;
+    }
+    static void Copy(std::vector<T>& to, const std::vector<T>& from, CopyContext& c) {
+        to.resize(from.size());
+        for (size_t i = 0; i < from.size(); ++i) Serializer<T>::Copy(to[i], from[i], c);
+    }
+};
+
+// ---- math values ----
+namespace detail {
+template <int N, class V>
+void ReadVector(const nlohmann::json& j, V& v) {
+    if (!j.is_array() || j.size() != N) throw std::invalid_argument("expected a list of " + std::to_string(N) + " numbers");
+    for (int i = 0; i < N; ++i) v[i] = j[i].get<typename V::value_type>();
+}
+template <int N, class V>
+nlohmann::json WriteVector(const V& v) {
+    nlohmann::json j = nlohmann::json::array();
+    for (int i = 0; i < N; ++i) j.push_back(v[i]);
+    return j;
+}
+}  // namespace detail
+
+template <int N, class S, glm::qualifier Q>
+struct Serializer<glm::vec<N, S, Q>> {
+    static void Read(const nlohmann::json& j, glm::vec<N, S, Q>& v, ReadContext&) { detail::ReadVector<N>(j, v); }
+    static nlohmann::json Write(const glm::vec<N, S, Q>& v, WriteContext&) { return detail::WriteVector<N>(v); }
+    static void Copy(glm::vec<N, S, Q>& to, const glm::vec<N, S, Q>& from, CopyContext&) { to = from; }
+};
+
+// Rotations are written as Euler angles in degrees; four numbers are read as x, y, z, w.
+template <>
+struct Serializer<glm::quat> {
+    static void Read(const nlohmann::json& j, glm::quat& q, ReadContext&);
+    static nlohmann::json Write(const glm::quat& q, WriteContext&);
+    static void Copy(glm::quat& to, const glm::quat& from, CopyContext&) { to = from; }
+};
+
+template <>
+struct Serializer<Color> {
+    static void Read(const nlohmann::json& j, Color& c, ReadContext&);
+    static nlohmann::json Write(const Color& c, WriteContext&);
+    static void Copy(Color& to, const Color& from, CopyContext&) { to = from; }
+};
+
+template <>
+struct Serializer<AnimationCurve> {
+    static void Read(const nlohmann::json& j, AnimationCurve& curve, ReadContext&);
+    static nlohmann::json Write(const AnimationCurve& curve, WriteContext&);
+    static void Copy(AnimationCurve& to, const AnimationCurve& from, CopyContext&) { to = from; }
+};
+
+// ---- references ----
+// An asset is named by its resource path ("Audio/Step"); an object or component inside the same tree
+// by {"object": "Child/Grandchild"}, optionally with "component": "TypeName". A reference that
+// cannot be resolved stays empty and is reported once.
+template <class T>
+struct Serializer<Ref<T>> {
+    static void Read(const nlohmann::json& j, Ref<T>& ref, ReadContext& c) {
+        ref = nullptr;
+        if (j.is_null()) return;
+        Object* target = nullptr;
+        if (j.is_string()) {
+            target = ResolveAssetReference(j.get<std::string>(), c);
+            if (target && !dynamic_cast<T*>(target)) {
+                c.Problem("the asset '" + j.get<std::string>() + "' is not of the expected type");
+                target = nullptr;
+            }
+        } else if (j.is_object()) {
+            constexpr bool wantsComponent = !std::is_base_of_v<SceneObject, T> && !std::is_same_v<T, Object>;
+            target = ResolveObjectReference(j, c, wantsComponent,
+                                            [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; });
+        } else {
+            throw std::invalid_argument("a reference is a resource path or {\"object\": path}");
+        }
+        if (target) ref = dynamic_cast<T*>(target);
+    }
+    static nlohmann::json Write(const Ref<T>& ref, WriteContext& c) {
+        T* target = ref.Get();
+        if (!target) return nullptr;
+        const Object* object;
+        if constexpr (std::is_base_of_v<Object, T>)
+            object = target;
+        else
+            object = dynamic_cast<const Object*>(target);
+        return WriteObjectReference(object, c);
+    }
+    static void Copy(Ref<T>& to, const Ref<T>& from, CopyContext& c) {
+        T* source = from.Get();
+        if (!source) {
+            to = nullptr;
+            return;
+        }
+        const Object* object;
+        if constexpr (std::is_base_of_v<Object, T>)
+            object = source;
+        else
+            object = dynamic_cast<const Object*>(source);
+        to = dynamic_cast<T*>(c.Map(object));
+    }
+};
+
+}  // namespace engine

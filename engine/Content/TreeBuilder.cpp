@@ -1,0 +1,205 @@
+#include "engine/Content/TreeBuilder.h"
+
+#include <fmt/format.h>
+
+#include "engine/Content/Serialization.h"
+#include "engine/Content/TypeRegistry.h"
+#include "engine/Core/Behaviour.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Math/Quat.h"
+
+namespace engine {
+namespace {
+
+struct PendingFields {
+    Component* component;
+    const nlohmann::json* json;
+    SceneObject* root;
+};
+
+class Builder {
+public:
+    Builder(const std::string& file) { _context.file = file; }
+
+    SceneObject* BuildObject(const nlohmann::json& j, SceneObject* parent, SceneObject* root) {
+        Scene& holding = Runtime::Current().HoldingScene();
+        std::string name = Text(j, "name", "Object");
+        SceneObject* object = parent ? SceneObject::Create(name, &parent->GetTransform())
+                                     : SceneObject::Create(name, holding);
+        if (!root) root = object;
+        object->SetTag(Text(j, "tag", SceneObject::DEFAULT_TAG));
+        if (auto layer = j.find("layer"); layer != j.end()) {
+            if (layer->is_number_integer() && layer->get<int>() >= 0 && layer->get<int>() <= 31)
+                object->SetLayer(layer->get<int>());
+            else
+                Problem(*object, "its layer is not a whole number from 0 to 31");
+        }
+        object->SetActive(Flag(j, "active", true, *object));
+        object->SetHideInHierarchy(Flag(j, "hidden", false, *object));
+        if (auto t = j.find("transform"); t != j.end()) ReadTransform(*t, *object);
+
+        if (auto list = j.find("components"); list != j.end()) {
+            if (!list->is_array()) {
+                Problem(*object, "\"components\" is not a list");
+            } else {
+                for (const auto& c : *list) AddComponent(c, *object, root);
+            }
+        }
+        if (auto children = j.find("children"); children != j.end()) {
+            if (!children->is_array()) {
+                Problem(*object, "\"children\" is not a list");
+            } else {
+                for (const auto& child : *children) {
+                    if (child.is_object())
+                        BuildObject(child, object, root);
+                    else
+                        Problem(*object, "a child is not an object");
+                }
+            }
+        }
+        return object;
+    }
+
+    void ReadAllFields(TreeBuilder::Paths paths, const std::vector<SceneObject*>& roots) {
+        for (const PendingFields& p : _pending) {
+            SceneObject* root = p.root;
+            _context.findObject = [&](std::string_view path) -> SceneObject* {
+                if (paths == TreeBuilder::Paths::FromRoot) return TreeBuilder::FindByPath(*root, path);
+                size_t slash = path.find('/');
+                std::string_view first = path.substr(0, slash);
+                std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+                for (SceneObject* r : roots)
+                    if (r->Name() == first) return TreeBuilder::FindByPath(*r, rest);
+                return nullptr;
+            };
+            p.component->ReadFields(*p.json, _context);
+        }
+        _context.findObject = nullptr;
+    }
+
+private:
+    void AddComponent(const nlohmann::json& c, SceneObject& object, SceneObject* root) {
+        if (!c.is_object() || !c.contains("$type") || !c["$type"].is_string()) {
+            Problem(object, "a component has no \"$type\"");
+            return;
+        }
+        const std::string typeName = c["$type"].get<std::string>();
+        if (typeName == "Transform") {
+            ReadTransform(c, object);
+            return;
+        }
+        const TypeInfo* info = TypeRegistry::Find(typeName);
+        if (!info || info->kind != TypeKind::Component) {
+            Problem(object, fmt::format("unknown component type '{}'", typeName));
+            return;
+        }
+        std::unique_ptr<Object> made = info->create();
+        auto* component = static_cast<Component*>(object.AddComponent(
+            std::unique_ptr<Component>(static_cast<Component*>(made.release()))));
+        _pending.push_back({component, &c, root});
+    }
+
+    void ReadTransform(const nlohmann::json& t, SceneObject& object) {
+        if (!t.is_object()) {
+            Problem(object, "its transform is not an object");
+            return;
+        }
+        Transform& transform = object.GetTransform();
+        glm::vec3 position = transform.LocalPosition(), scale = transform.LocalScale();
+        glm::quat rotation = transform.LocalRotation();
+        ReadField(t, "position", position, _context);
+        ReadField(t, "rotation", rotation, _context);
+        ReadField(t, "scale", scale, _context);
+        transform.SetLocalPosition(position);
+        transform.SetLocalRotation(rotation);
+        transform.SetLocalScale(scale);
+    }
+
+    std::string Text(const nlohmann::json& j, const char* key, const std::string& fallback) {
+        auto it = j.find(key);
+        if (it == j.end()) return fallback;
+        if (it->is_string()) return it->get<std::string>();
+        _context.Problem(fmt::format("\"{}\" is not a text", key));
+        return fallback;
+    }
+
+    bool Flag(const nlohmann::json& j, const char* key, bool fallback, const SceneObject& object) {
+        auto it = j.find(key);
+        if (it == j.end()) return fallback;
+        if (it->is_boolean()) return it->get<bool>();
+        Problem(object, fmt::format("\"{}\" is not true or false", key));
+        return fallback;
+    }
+
+    void Problem(const SceneObject& object, const std::string& message) {
+        _context.Problem(fmt::format("object '{}': {}", object.Name(), message));
+    }
+
+    ReadContext _context;
+    std::vector<PendingFields> _pending;
+};
+
+}  // namespace
+
+SceneObject* TreeBuilder::FindByPath(SceneObject& from, std::string_view path) {
+    Transform* found = from.GetTransform().Find(path);
+    return found ? &found->GetSceneObject() : nullptr;
+}
+
+std::vector<SceneObject*> TreeBuilder::Build(const nlohmann::json& objects, Paths paths, const std::string& file) {
+    Builder builder(file);
+    std::vector<SceneObject*> roots;
+    if (!objects.is_array()) {
+        ReadContext{file, nullptr}.Problem("expected a list of objects");
+        return roots;
+    }
+    for (const auto& j : objects) {
+        if (j.is_object())
+            roots.push_back(builder.BuildObject(j, nullptr, nullptr));
+        else
+            ReadContext{file, nullptr}.Problem("an object in the list is not a JSON object");
+    }
+    builder.ReadAllFields(paths, roots);
+    return roots;
+}
+
+namespace {
+nlohmann::json WriteObject(const SceneObject& o, WriteContext& context) {
+    nlohmann::json j = nlohmann::json::object();
+    j["name"] = o.Name();
+    if (o.Tag() != SceneObject::DEFAULT_TAG) j["tag"] = o.Tag();
+    if (o.Layer() != 0) j["layer"] = o.Layer();
+    if (!o.ActiveSelf()) j["active"] = false;
+    if (o.HideInHierarchy()) j["hidden"] = true;
+    const Transform& t = o.GetTransform();
+    nlohmann::json transform = nlohmann::json::object();
+    WriteField(transform, "position", t.LocalPosition(), context);
+    WriteField(transform, "rotation", t.LocalRotation(), context);
+    WriteField(transform, "scale", t.LocalScale(), context);
+    j["transform"] = transform;
+    nlohmann::json components = nlohmann::json::array();
+    for (size_t i = 1; i < o.ComponentCount(); ++i) {
+        const Component* c = o.ComponentAt(i);
+        std::string type = TypeRegistry::NameOf(*c);
+        if (type.empty()) continue;
+        nlohmann::json cj = {{"$type", type}};
+        c->WriteFields(cj, context);
+        components.push_back(std::move(cj));
+    }
+    if (!components.empty()) j["components"] = std::move(components);
+    if (o.ChildCount() > 0) {
+        nlohmann::json children = nlohmann::json::array();
+        for (size_t i = 0; i < o.ChildCount(); ++i) children.push_back(WriteObject(*o.ChildAt(i), context));
+        j["children"] = std::move(children);
+    }
+    return j;
+}
+}  // namespace
+
+nlohmann::json TreeBuilder::Write(const SceneObject& root) {
+    WriteContext context;
+    context.root = &root;
+    return WriteObject(root, context);
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+class Transform;
+
+// Builds object trees from their JSON description and writes them back.
+//
+// An object is {"name", "tag", "layer", "active", "transform": {"position", "rotation", "scale"},
+// "components": [{"$type": "TypeName", fields...}], "children": [objects]}; every member is optional.
+// All objects are made first, in the holding scene, and only then are the components' fields read,
+// so references to objects anywhere in the tree resolve.
+class TreeBuilder {
+public:
+    enum class Paths {
+        FromRoot,   // a template: "" is the root, "Child/Grandchild" lies below it
+        FromScene,  // a scene: paths start with a root object's name
+    };
+
+    // Problems are logged with `file` and the build goes on with what can be used.
+    static std::vector<SceneObject*> Build(const nlohmann::json& objects, Paths paths, const std::string& file);
+    static nlohmann::json Write(const SceneObject& root);
+    // Finds an object by a path of names below `from` ("" is `from` itself).
+    static SceneObject* FindByPath(SceneObject& from, std::string_view path);
+};
+
+}  // namespace engine
