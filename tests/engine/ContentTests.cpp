@@ -1,0 +1,259 @@
+#include <gmock/gmock.h>
+
+#include "engine/Content/DataAsset.h"
+#include "engine/Content/Instantiate.h"
+#include "engine/Content/Resources.h"
+#include "engine/Content/Template.h"
+#include "engine/Core/Behaviour.h"
+#include "engine/Core/Runtime.h"
+#include "tests/support/ContentFolder.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+using testing_support::EngineTest;
+
+// ---- types the content below names ----
+
+struct SoundClip : DataAsset {
+    CAMPER_FIELDS(SoundClip, DataAsset, length, volumes)
+public:
+    float length = 1.0f;
+    std::vector<float> volumes;
+};
+CAMPER_REGISTER_TYPE(SoundClip)
+
+struct Loot : DataAsset {
+    CAMPER_FIELDS(Loot, DataAsset, label, count, colour, pivot, sound, sounds, partner)
+public:
+    std::string label = "none";
+    int count = 3;
+    Color colour = Color::White;
+    glm::vec3 pivot{0, 1, 0};
+    Ref<SoundClip> sound;
+    std::vector<Ref<SoundClip>> sounds;
+    Ref<Loot> partner;
+};
+CAMPER_REGISTER_TYPE(Loot)
+
+struct Light : Behaviour {
+    CAMPER_FIELDS(Light, Behaviour, intensity)
+public:
+    float intensity = 1.0f;
+};
+CAMPER_REGISTER_TYPE(Light)
+
+// Checks in OnCreate that the whole copy, references included, already exists.
+struct Lamp : Behaviour {
+    CAMPER_FIELDS(Lamp, Behaviour, bulb, bulbObject, loot, spare)
+public:
+    Ref<Light> bulb;
+    Ref<SceneObject> bulbObject;
+    Ref<Loot> loot;
+    Ref<Light> spare;
+    bool sawBulbOnCreate = false;
+
+protected:
+    void OnCreate() override { sawBulbOnCreate = bulb && bulb->intensity == 2.5f; }
+};
+CAMPER_REGISTER_TYPE(Lamp)
+
+struct Unregistered : Behaviour {};
+
+class Content : public EngineTest {
+protected:
+    ContentFolder content;
+};
+
+TEST_F(Content, AssetsLoadTypedWithDefaultsAndAreCached) {
+    content.Resource("Audio/Step", R"({"$type": "SoundClip", "length": 0.25, "volumes": [0.5, 1]})");
+    content.Resource("Loot/Crate", R"({"$type": "Loot", "label": "crate", "colour": [1, 0, 0],
+                                       "sound": "Audio/Step", "sounds": ["Audio/Step", null],
+                                       "partner": "Loot/Crate"})");
+    Loot* crate = Resources::Load<Loot>("Loot/Crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->label, "crate");
+    EXPECT_EQ(crate->count, 3);  // not in the file: the code's default
+    EXPECT_EQ(crate->colour, Color(1, 0, 0, 1));
+    EXPECT_EQ(crate->pivot, glm::vec3(0, 1, 0));
+    ASSERT_TRUE(crate->sound);
+    EXPECT_FLOAT_EQ(crate->sound->length, 0.25f);
+    EXPECT_EQ(crate->sound->volumes, (std::vector<float>{0.5f, 1.0f}));
+    ASSERT_EQ(crate->sounds.size(), 2u);
+    EXPECT_FALSE(crate->sounds[1]);
+    EXPECT_EQ(crate->partner.Get(), crate);  // an asset may name itself
+    EXPECT_EQ(crate->Name(), "Crate");
+    EXPECT_EQ(crate->ResourcePath(), "Loot/Crate");
+
+    EXPECT_EQ(Resources::Load<Loot>("/Loot/Crate.json"), crate);
+    EXPECT_EQ(Resources::Load<SoundClip>("Loot/Crate"), nullptr);
+    EXPECT_TRUE(log.Contains("Loot/Crate: is not a SoundClip", LogLevel::Error));
+    EXPECT_EQ(Resources::Load<Loot>("../outside"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(Content, LoadAllIsSortedTypedAndIncludesManualResources) {
+    content.Resource("Loot/b", R"({"$type": "Loot", "label": "b"})");
+    content.Resource("Loot/a", R"({"$type": "Loot", "label": "a"})");
+    content.Resource("Loot/Sub/c", R"({"$type": "Loot", "label": "c"})");
+    content.Resource("Loot/clip", R"({"$type": "SoundClip"})");
+    auto manual = DataAsset::CreateInstance<Loot>();
+    manual->label = "m";
+    Resources::AddManual("Loot/m", std::move(manual));
+
+    std::vector<std::string> labels;
+    for (Loot* l : Resources::LoadAll<Loot>("Loot")) labels.push_back(l->label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"c", "a", "b", "m"}));  // by path: Sub/c sorts first
+    EXPECT_EQ(Resources::LoadAll<SoundClip>("Loot").size(), 1u);
+    EXPECT_TRUE(Resources::LoadAll<Loot>("Nothing").empty());
+}
+
+TEST_F(Content, BadContentIsReportedWithItsFileAndNeverStopsTheLoad) {
+    content.Resource("Bad/Malformed", R"({"$type": "Loot", "label": )");
+    content.Resource("Bad/UnknownType", R"({"$type": "Spaceship"})");
+    content.Resource("Bad/NoType", R"({"label": "x"})");
+    content.Resource("Bad/Fields", R"({"$type": "Loot", "label": 12, "count": 7, "colour": "red",
+                                       "sound": "Audio/Missing", "partner": {"object": "x"}})");
+    EXPECT_EQ(Resources::Load<Loot>("Bad/Malformed"), nullptr);
+    EXPECT_TRUE(log.Contains("Bad/Malformed.json: malformed JSON"));
+    EXPECT_EQ(Resources::Load<Loot>("Bad/UnknownType"), nullptr);
+    EXPECT_TRUE(log.Contains("Bad/UnknownType.json: unknown asset type 'Spaceship'"));
+    EXPECT_EQ(Resources::Load<Loot>("Bad/NoType"), nullptr);
+    EXPECT_TRUE(log.Contains("Bad/NoType.json: has no \"$type\""));
+
+    Loot* loot = Resources::Load<Loot>("Bad/Fields");
+    ASSERT_NE(loot, nullptr);
+    EXPECT_EQ(loot->label, "none");
+    EXPECT_EQ(loot->count, 7);
+    EXPECT_EQ(loot->colour, Color::White);
+    EXPECT_FALSE(loot->sound);
+    EXPECT_FALSE(loot->partner);
+    EXPECT_TRUE(log.Contains("Bad/Fields.json: field 'label' keeps its default"));
+    EXPECT_TRUE(log.Contains("Bad/Fields.json: refers to the missing asset 'Audio/Missing'"));
+    EXPECT_TRUE(log.Contains("Bad/Fields.json: the object reference 'x' has no tree to look in"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 3 + 4);  // one line per problem
+}
+
+TEST_F(Content, AssetsCopyAndWriteBack) {
+    content.Resource("Audio/Step", R"({"$type": "SoundClip", "length": 0.25})");
+    content.Resource("Loot/Crate", R"({"$type": "Loot", "label": "crate", "sound": "Audio/Step"})");
+    Loot* crate = Resources::Load<Loot>("Loot/Crate");
+    std::unique_ptr<Loot> copy = crate->CloneAs<Loot>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->label, "crate");
+    EXPECT_EQ(copy->sound.Get(), crate->sound.Get());
+    EXPECT_TRUE(copy->ResourcePath().empty());
+
+    nlohmann::json saved = crate->SaveToJson();
+    EXPECT_EQ(saved["$type"], "Loot");
+    EXPECT_EQ(saved["sound"], "Audio/Step");
+    auto reread = DataAsset::CreateInstance<Loot>();
+    reread->LoadFromJson(saved);
+    EXPECT_EQ(reread->label, "crate");
+    EXPECT_EQ(reread->sound.Get(), crate->sound.Get());
+}
+
+static const char* LAMP_TEMPLATE = R"({"$type": "Template", "root": {
+    "name": "Lamp", "layer": 9, "tag": "Prop",
+    "components": [{"$type": "Lamp", "bulb": {"object": "Shade/Bulb"}, "bulbObject": {"object": "Shade/Bulb"},
+                    "loot": "Loot/Crate"}],
+    "children": [{"name": "Shade", "transform": {"position": [0, 1, 0], "rotation": [0, 90, 0]},
+                  "children": [{"name": "Bulb", "active": true,
+                                "components": [{"$type": "Light", "intensity": 2.5, "enabled": false}]}]}]
+}})";
+
+TEST_F(Content, TemplatesInstantiateWithInternalReferencesResolvedBeforeAnyHookRuns) {
+    content.Resource("Loot/Crate", R"({"$type": "Loot"})");
+    content.Resource("Props/Lamp", LAMP_TEMPLATE);
+    Template* lamp = Resources::Load<Template>("Props/Lamp");
+    ASSERT_NE(lamp, nullptr);
+    ASSERT_NE(lamp->Root(), nullptr);
+    EXPECT_FALSE(lamp->Root()->IsInLiveScene());
+    EXPECT_FALSE(lamp->Root()->GetComponent<Lamp>()->sawBulbOnCreate);  // templates never wake
+
+    SceneObject* a = Instantiate(*lamp, {5, 0, 0}, glm::quat(1, 0, 0, 0));
+    SceneObject* b = Instantiate(*lamp);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Name(), "Lamp(Clone)");
+    EXPECT_EQ(a->TemplateId(), "Props/Lamp");
+    EXPECT_TRUE(a->IsInLiveScene());
+    EXPECT_EQ(a->Layer(), 9);
+    EXPECT_EQ(a->Tag(), "Prop");
+    Lamp* lampA = a->GetComponent<Lamp>();
+    Light* bulbA = a->GetComponentInChildren<Light>();
+    ASSERT_NE(bulbA, nullptr);
+    EXPECT_TRUE(lampA->sawBulbOnCreate);
+    EXPECT_EQ(lampA->bulb.Get(), bulbA);  // the copy's own bulb, not the template's
+    EXPECT_EQ(lampA->bulbObject.Get(), &bulbA->GetSceneObject());
+    EXPECT_EQ(lampA->loot.Get(), Resources::Load<Loot>("Loot/Crate"));  // assets are shared
+    EXPECT_FALSE(bulbA->Enabled());
+    EXPECT_NE(b->GetComponentInChildren<Light>(), bulbA);
+    glm::vec3 shade = a->GetTransform().Find("Shade")->Position();
+    EXPECT_NEAR(shade.x, 5, 1e-5);
+    EXPECT_NEAR(shade.y, 1, 1e-5);
+}
+
+TEST_F(Content, LiveObjectsCopyTheirFieldsAndKeepReferencesLeavingTheTree) {
+    SceneObject* outside = SceneObject::Create("outside");
+    Light* outsideLight = outside->AddComponent<Light>();
+    SceneObject* original = SceneObject::Create("original");
+    Lamp* lamp = original->AddComponent<Lamp>();
+    original->AddComponent<Unregistered>();
+    SceneObject* child = SceneObject::Create("child", &original->GetTransform());
+    Light* light = child->AddComponent<Light>();
+    light->intensity = 7;
+    lamp->bulb = light;
+    lamp->spare = outsideLight;
+
+    SceneObject* copy = Instantiate(*original, &outside->GetTransform());
+    Lamp* copied = copy->GetComponent<Lamp>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copy->GetTransform().Parent(), &outside->GetTransform());
+    EXPECT_NE(copied->bulb.Get(), light);
+    EXPECT_FLOAT_EQ(copied->bulb->intensity, 7);
+    EXPECT_EQ(copied->spare.Get(), outsideLight);
+    EXPECT_EQ(copy->GetComponent<Unregistered>(), nullptr);
+    EXPECT_TRUE(log.Contains("unregistered type", LogLevel::Error));
+
+    Light* viaComponent = InstantiateComponent(*light, {0, 3, 0}, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(viaComponent, nullptr);
+    EXPECT_NE(viaComponent, light);
+    EXPECT_FLOAT_EQ(viaComponent->GetTransform().Position().y, 3);
+}
+
+TEST_F(Content, BrokenTemplatesBuildWhatTheyCan) {
+    content.Resource("Props/Broken", R"({"$type": "Template", "root": {
+        "name": "Broken", "layer": 40, "active": "yes",
+        "components": [{"$type": "Warp"}, {"no": "type"}, {"$type": "Lamp", "bulb": {"object": "Nowhere"}}],
+        "children": [3, {"name": "Ok", "transform": {"position": "up"}}]}})");
+    content.Resource("Props/NoRoot", R"({"$type": "Template"})");
+    Template* broken = Resources::Load<Template>("Props/Broken");
+    ASSERT_NE(broken, nullptr);
+    SceneObject* root = broken->Root();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Layer(), 0);
+    EXPECT_TRUE(root->ActiveSelf());
+    EXPECT_NE(root->GetComponent<Lamp>(), nullptr);
+    EXPECT_EQ(root->ChildCount(), 1u);
+    for (const char* expected : {"layer is not a whole number", "\"active\" is not true or false",
+                                 "unknown component type 'Warp'", "a component has no \"$type\"",
+                                 "refers to the missing object 'Nowhere'", "a child is not an object",
+                                 "field 'position' keeps its default"})
+        EXPECT_TRUE(log.Contains(expected)) << expected;
+
+    Template* noRoot = Resources::Load<Template>("Props/NoRoot");
+    ASSERT_NE(noRoot, nullptr);
+    EXPECT_EQ(Instantiate(*noRoot), nullptr);
+    EXPECT_TRUE(log.Contains("a template needs a \"root\" object"));
+}
+
+TEST_F(Content, TreesWriteBackToTheSameShape) {
+    content.Resource("Loot/Crate", R"({"$type": "Loot"})");
+    content.Resource("Props/Lamp", LAMP_TEMPLATE);
+    Template* lamp = Resources::Load<Template>("Props/Lamp");
+    nlohmann::json written = lamp->SaveToJson();
+    EXPECT_EQ(written["root"]["components"][0]["bulb"], (nlohmann::json{{"object", "Shade/Bulb"}, {"component", "Light"}}));
+    EXPECT_EQ(written["root"]["components"][0]["loot"], "Loot/Crate");
+    Resources::AddManual("Props/Again", std::make_unique<Template>())->LoadFromJson(written);
+    SceneObject* again = Instantiate(*Resources::Load<Template>("Props/Again"));
+    EXPECT_TRUE(again->GetComponent<Lamp>()->sawBulbOnCreate);
+}
