@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -65,7 +66,7 @@ void Runtime::Tick(float frameSeconds) {
     RunPendingStarts();
     ForEachUpdating([](Behaviour* b) { b->OnUpdate(); });
     RunRoutines();
-    for (size_t i = 0; i < _frameSystems.size(); ++i) _frameSystems[i].second();
+    RunSystems(_frameSystems, 0);
     ForEachUpdating([](Behaviour* b) { b->OnLateUpdate(); });
     ResumeSideList(_endOfFrameWaiters, RoutineWait::EndOfFrame);
     ProcessDestroyQueue();
@@ -123,7 +124,7 @@ void Runtime::RunFixedSteps() {
         ++steps;
         c.inFixedStep = true;
         ForEachUpdating([](Behaviour* b) { b->OnFixedUpdate(); });
-        for (size_t i = 0; i < _fixedSystems.size(); ++i) _fixedSystems[i].second(c.fixedDeltaTime);
+        RunSystems(_fixedSystems, c.fixedDeltaTime);
         ResumeSideList(_fixedWaiters, RoutineWait::FixedStep);
         c.inFixedStep = false;
         RunPendingStarts();
@@ -290,6 +291,15 @@ Scene& Runtime::CreateScene(std::string name) {
     return *_scenes.back();
 }
 
+Scene& Runtime::CreateScene(std::string name, const std::vector<SceneObject*>& roots) {
+    Scene& scene = CreateScene(std::move(name));
+    scene._loaded = false;
+    for (SceneObject* root : roots) MoveToScene(*root, scene);
+    scene._loaded = true;
+    for (SceneObject* root : scene.Roots()) root->RefreshActive();
+    return scene;
+}
+
 void Runtime::SetActiveScene(Scene& scene) {
     if (scene.Kind() != SceneKind::Open) throw std::invalid_argument("only an open scene can be the active scene");
     _activeScene = &scene;
@@ -370,24 +380,46 @@ SceneObject* Runtime::FindObject(const std::string& name) const {
 
 // ---------------------------------------------------------------- systems
 
+template <class F>
+void Runtime::RunSystems(std::vector<SystemEntry<F>>& systems, float seconds) {
+    ++_runningSystems;
+    const size_t count = systems.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!systems[i].token) continue;
+        // A copy: the system may add systems, which can move the list.
+        F run = systems[i].run;
+        if constexpr (std::is_invocable_v<F, float>)
+            run(seconds);
+        else
+            run();
+    }
+    if (--_runningSystems == 0) {
+        std::erase_if(_fixedSystems, [](const auto& e) { return e.token == 0; });
+        std::erase_if(_frameSystems, [](const auto& e) { return e.token == 0; });
+    }
+}
+
+template <class F>
+void Runtime::RemoveSystem(std::vector<SystemEntry<F>>& systems, int token) {
+    for (auto& e : systems)
+        if (e.token == token) e.token = 0;
+    if (_runningSystems == 0) std::erase_if(systems, [](const auto& e) { return e.token == 0; });
+}
+
 int Runtime::AddFixedStepSystem(FixedStepSystem system) {
     int token = _nextSystemToken++;
-    _fixedSystems.emplace_back(token, std::move(system));
+    _fixedSystems.push_back({token, std::move(system)});
     return token;
 }
 
-void Runtime::RemoveFixedStepSystem(int token) {
-    std::erase_if(_fixedSystems, [token](const auto& p) { return p.first == token; });
-}
+void Runtime::RemoveFixedStepSystem(int token) { RemoveSystem(_fixedSystems, token); }
 
 int Runtime::AddFrameSystem(FrameSystem system) {
     int token = _nextSystemToken++;
-    _frameSystems.emplace_back(token, std::move(system));
+    _frameSystems.push_back({token, std::move(system)});
     return token;
 }
 
-void Runtime::RemoveFrameSystem(int token) {
-    std::erase_if(_frameSystems, [token](const auto& p) { return p.first == token; });
-}
+void Runtime::RemoveFrameSystem(int token) { RemoveSystem(_frameSystems, token); }
 
 }  // namespace engine

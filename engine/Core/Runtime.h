@@ -59,6 +59,9 @@ public:
 
     // ---- scenes ----
     Scene& CreateScene(std::string name);
+    // Opens a scene holding these root objects; all of them join before any of them wakes, so their
+    // hooks can find objects anywhere in the scene.
+    Scene& CreateScene(std::string name, const std::vector<SceneObject*>& roots);
     Scene* ActiveScene() const { return _activeScene; }
     void SetActiveScene(Scene& scene);
     // Destroys everything in the scene now, then closes it. The persistent scene cannot be unloaded.
@@ -141,8 +144,19 @@ private:
     std::vector<std::shared_ptr<RoutineState>> _endOfFrameWaiters;
 
     std::vector<Ref<Object>> _destroyQueue;
-    std::vector<std::pair<int, FixedStepSystem>> _fixedSystems;
-    std::vector<std::pair<int, FrameSystem>> _frameSystems;
+    // Systems removed while the systems run keep their place (token 0) until the loop is over.
+    template <class F>
+    struct SystemEntry {
+        int token;
+        F run;
+    };
+    template <class F>
+    void RunSystems(std::vector<SystemEntry<F>>& systems, float seconds);
+    template <class F>
+    void RemoveSystem(std::vector<SystemEntry<F>>& systems, int token);
+    std::vector<SystemEntry<FixedStepSystem>> _fixedSystems;
+    std::vector<SystemEntry<FrameSystem>> _frameSystems;
+    int _runningSystems = 0;
     int _nextSystemToken = 1;
     IRenderBackend* _renderBackend = nullptr;
     Runtime* _previous = nullptr;

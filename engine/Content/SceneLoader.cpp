@@ -1,0 +1,186 @@
+#include "engine/Content/SceneLoader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "engine/Content/ContentRoot.h"
+#include "engine/Content/Resources.h"
+#include "engine/Content/TreeBuilder.h"
+#include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
+
+namespace engine {
+namespace {
+
+struct CatalogueState {
+    bool loaded = false;
+    std::vector<SceneEntry> entries;
+    int resetToken = 0;
+};
+
+CatalogueState& State() {
+    static CatalogueState state;
+    return state;
+}
+
+void LoadCatalogue(CatalogueState& s) {
+    s.loaded = true;
+    s.entries.clear();
+    if (!s.resetToken) s.resetToken = Resources::AddResetListener([] { State().loaded = false; });
+    const std::filesystem::path file = ContentRoot::Path() / "Scenes" / "Catalogue.json";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Warning("Scenes/Catalogue.json: not found; no scene can be loaded by name");
+        return;
+    }
+    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    auto scenes = json.is_object() ? json.find("scenes") : json.end();
+    if (json.is_discarded() || !json.is_object() || scenes == json.end() || !scenes->is_array()) {
+        Log::Error("Scenes/Catalogue.json: expected {\"scenes\": [{\"name\", \"id\"}]}");
+        return;
+    }
+    for (const auto& e : *scenes) {
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("id") ||
+            !e["id"].is_number_integer()) {
+            Log::Error("Scenes/Catalogue.json: an entry needs a text \"name\" and a whole-number \"id\"");
+            continue;
+        }
+        SceneEntry entry{e["name"].get<std::string>(), e["id"].get<int>()};
+        if (entry.name.find('/') != std::string::npos || entry.name.find("..") != std::string::npos) {
+            Log::Error(fmt::format("Scenes/Catalogue.json: the scene name '{}' is not a plain name", entry.name));
+            continue;
+        }
+        s.entries.push_back(std::move(entry));
+    }
+}
+
+}  // namespace
+
+const std::vector<SceneEntry>& SceneCatalogue::Entries() {
+    CatalogueState& s = State();
+    if (!s.loaded) LoadCatalogue(s);
+    return s.entries;
+}
+
+const SceneEntry* SceneCatalogue::Find(std::string_view name) {
+    for (const auto& e : Entries())
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+const SceneEntry* SceneCatalogue::Find(int id) {
+    for (const auto& e : Entries())
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+Until SceneLoadOperation::Wait() const {
+    return Until([this] { return _done; });
+}
+
+void SceneLoader::Fail(SceneLoadOperation& op, std::string error) {
+    Log::Error(error);
+    op._error = std::move(error);
+    for (SceneObject* root : op._roots) Object::DestroyImmediate(root);
+    op._roots.clear();
+    op._stage = SceneLoadOperation::Stage::Done;
+    op._done = true;
+}
+
+bool SceneLoader::Advance(SceneLoadOperation& op) {
+    using Stage = SceneLoadOperation::Stage;
+    switch (op._stage) {
+        case Stage::Read: {
+            const std::string shown = fmt::format("Scenes/{}.json", op._entry.name);
+            std::ifstream in(ContentRoot::Path() / "Scenes" / (op._entry.name + ".json"), std::ios::binary);
+            if (!in) {
+                Fail(op, fmt::format("{}: cannot be read", shown));
+                return true;
+            }
+            std::stringstream buffer;
+            buffer << in.rdbuf();
+            op._json = nlohmann::json::parse(buffer.str(), nullptr, false);
+            if (op._json.is_discarded() || !op._json.is_object()) {
+                Fail(op, fmt::format("{}: malformed JSON", shown));
+                return true;
+            }
+            op._stage = Stage::Build;
+            op._progress = 0.3f;
+            return false;
+        }
+        case Stage::Build: {
+            const std::string shown = fmt::format("Scenes/{}.json", op._entry.name);
+            auto objects = op._json.find("objects");
+            if (objects != op._json.end())
+                op._roots = TreeBuilder::Build(*objects, TreeBuilder::Paths::FromScene, shown);
+            op._json = nullptr;
+            op._stage = Stage::Activate;
+            op._progress = 0.9f;
+            return false;
+        }
+        case Stage::Activate: {
+            if (!op._allowActivation) return false;
+            Runtime& runtime = Runtime::Current();
+            if (op._mode == LoadSceneMode::Single)
+                for (Scene* open : runtime.OpenScenes()) runtime.UnloadScene(*open);
+            auto roots = std::move(op._roots);
+            op._roots.clear();
+            Scene& scene = runtime.CreateScene(op._entry.name, roots);
+            if (op._mode == LoadSceneMode::Single || !runtime.ActiveScene()) runtime.SetActiveScene(scene);
+            op._result = &scene;
+            op._progress = 1.0f;
+            op._stage = Stage::Done;
+            op._done = true;
+            return true;
+        }
+        case Stage::Done: return true;
+    }
+    return true;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneLoader::Begin(const SceneEntry* entry, std::string_view asked,
+                                                       LoadSceneMode mode) {
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->_mode = mode;
+    if (!entry) {
+        Fail(*op, fmt::format("There is no scene '{}' in the catalogue.", asked));
+        return op;
+    }
+    op->_entry = *entry;
+    return op;
+}
+
+Scene* SceneLoader::Load(std::string_view name, LoadSceneMode mode) {
+    auto op = Begin(SceneCatalogue::Find(name), name, mode);
+    while (!op->IsDone()) Advance(*op);
+    return op->Result();
+}
+
+Scene* SceneLoader::Load(int id, LoadSceneMode mode) {
+    auto op = Begin(SceneCatalogue::Find(id), fmt::format("#{}", id), mode);
+    while (!op->IsDone()) Advance(*op);
+    return op->Result();
+}
+
+std::shared_ptr<SceneLoadOperation> SceneLoader::LoadAsync(std::string_view name, LoadSceneMode mode) {
+    return Start(Begin(SceneCatalogue::Find(name), name, mode));
+}
+
+std::shared_ptr<SceneLoadOperation> SceneLoader::LoadAsync(int id, LoadSceneMode mode) {
+    return Start(Begin(SceneCatalogue::Find(id), fmt::format("#{}", id), mode));
+}
+
+std::shared_ptr<SceneLoadOperation> SceneLoader::Start(std::shared_ptr<SceneLoadOperation> op) {
+    Runtime& runtime = Runtime::Current();
+    // The runtime keeps the operation alive until it ends; a failed start also reports in a later frame.
+    op->_systemToken = runtime.AddFrameSystem([op, &runtime] {
+        if (!op->_done && !Advance(*op)) return;
+        runtime.RemoveFrameSystem(op->_systemToken);
+        op->Completed.Raise(*op);
+    });
+    return op;
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#include <gmock/gmock.h>
+
+#include "engine/Content/SceneLoader.h"
+#include "engine/Content/Serialization.h"
+#include "engine/Content/TypeRegistry.h"
+#include "engine/Core/Behaviour.h"
+#include "engine/Core/Runtime.h"
+#include "tests/support/ContentFolder.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+using testing_support::EngineTest;
+
+namespace {
+// Looks, when it wakes, for the object its field names in another root of the scene.
+struct Beacon : Behaviour {
+    CAMPER_FIELDS(Beacon, Behaviour, partner)
+public:
+    Ref<SceneObject> partner;
+    bool sawPartnerAwake = false;
+
+protected:
+    void OnCreate() override { sawPartnerAwake = partner && partner->IsInLiveScene(); }
+};
+}  // namespace
+CAMPER_REGISTER_TYPE(Beacon)
+
+class SceneLoading : public EngineTest {
+protected:
+    void SetUp() override {
+        content.Write("Scenes/Catalogue.json", R"({"scenes": [{"name": "Level", "id": 1}, {"name": "Broken", "id": 2},
+                                                              {"name": "Missing", "id": 3}, {"name": "../x", "id": 4}]})");
+        content.Write("Scenes/Level.json", R"({"objects": [
+            {"name": "A", "components": [{"$type": "Beacon", "partner": {"object": "B/Child"}}]},
+            {"name": "B", "children": [{"name": "Child"}]}]})");
+        content.Write("Scenes/Broken.json", R"({"objects": [)");
+    }
+    ContentFolder content;
+};
+
+TEST_F(SceneLoading, SingleLoadReplacesOpenScenesAndWakesTheWholeSceneTogether) {
+    SceneObject::Create("old");
+    SceneObject* kept = SceneObject::Create("kept");
+    runtime->KeepAcrossScenes(*kept);
+
+    Scene* level = SceneLoader::Load("Level");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(runtime->ActiveScene(), level);
+    EXPECT_EQ(runtime->OpenScenes(), std::vector<Scene*>{level});
+    EXPECT_EQ(level->RootCount(), 2u);
+    EXPECT_EQ(runtime->FindObject("old"), nullptr);
+    EXPECT_EQ(runtime->FindObject("kept"), kept);
+    Beacon* beacon = runtime->FindFirstObjectOfType<Beacon>();
+    ASSERT_NE(beacon, nullptr);
+    EXPECT_EQ(beacon->partner.Get(), runtime->FindObject("Child"));
+    EXPECT_TRUE(beacon->sawPartnerAwake);
+    EXPECT_TRUE(log.Contains("the scene name '../x' is not a plain name"));
+
+    Scene* second = SceneLoader::Load(1, LoadSceneMode::Additive);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(runtime->OpenScenes().size(), 2u);
+    EXPECT_EQ(runtime->ActiveScene(), level);
+}
+
+TEST_F(SceneLoading, UnknownOrBrokenScenesFailAndLeaveTheOpenScenesAlone) {
+    SceneObject::Create("old");
+    struct Case {
+        const char* name;
+        const char* error;
+    };
+    for (Case c : {Case{"Nowhere", "There is no scene 'Nowhere' in the catalogue."},
+                   Case{"Broken", "Scenes/Broken.json: malformed JSON"},
+                   Case{"Missing", "Scenes/Missing.json: cannot be read"}}) {
+        EXPECT_EQ(SceneLoader::Load(c.name), nullptr) << c.name;
+        EXPECT_TRUE(log.Contains(c.error, LogLevel::Error)) << c.name;
+    }
+    EXPECT_NE(runtime->FindObject("old"), nullptr);
+    EXPECT_EQ(SceneLoader::Load(99), nullptr);
+}
+
+TEST_F(SceneLoading, AsyncLoadReportsProgressWaitsForActivationAndCompletesOnce) {
+    auto op = SceneLoader::LoadAsync("Level");
+    int completed = 0;
+    op->Completed.Add([&](SceneLoadOperation&) { ++completed; });
+    op->SetAllowActivation(false);
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_EQ(op->Progress(), 0.0f);
+    Step(5);
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+    EXPECT_EQ(runtime->FindObject("A"), nullptr);  // built, but not in an open scene yet
+    op->SetAllowActivation(true);
+    Step();
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_FALSE(op->Failed());
+    EXPECT_EQ(op->Progress(), 1.0f);
+    ASSERT_NE(op->Result(), nullptr);
+    EXPECT_EQ(op->Result()->Name(), "Level");
+    Step(3);
+    EXPECT_EQ(completed, 1);
+
+    auto failed = SceneLoader::LoadAsync(42);
+    EXPECT_TRUE(failed->IsDone());
+    EXPECT_TRUE(failed->Failed());
+    int failures = 0;
+    failed->Completed.Add([&](SceneLoadOperation&) { ++failures; });
+    Step();
+    EXPECT_EQ(failures, 1);
+}
+
+TEST_F(SceneLoading, RoutinesCanAwaitALoad) {
+    struct Host : Behaviour {};
+    SceneObject* kept = SceneObject::Create("host");
+    runtime->KeepAcrossScenes(*kept);
+    Host* host = kept->AddComponent<Host>();
+    std::string loaded;
+    host->StartRoutine([](std::string& out) -> Routine {
+        auto op = SceneLoader::LoadAsync("Level");
+        co_await op->Wait();
+        out = op->Result() ? op->Result()->Name() : "failed";
+    }(loaded));
+    Step(5);
+    EXPECT_EQ(loaded, "Level");
+}
