@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/Content/DataAsset.h"
+#include "engine/Content/DesignerEvent.h"
+#include "engine/Content/TreeBuilder.h"
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/Resources.h"
 #include "engine/Content/Template.h"
@@ -256,4 +258,54 @@ TEST_F(Content, TreesWriteBackToTheSameShape) {
     Resources::AddManual("Props/Again", std::make_unique<Template>())->LoadFromJson(written);
     SceneObject* again = Instantiate(*Resources::Load<Template>("Props/Again"));
     EXPECT_TRUE(again->GetComponent<Lamp>()->sawBulbOnCreate);
+}
+
+// ---- designer events ----
+
+struct Switch : Behaviour {
+    CAMPER_FIELDS(Switch, Behaviour, onPress)
+public:
+    DesignerEvent onPress;
+};
+CAMPER_REGISTER_TYPE(Switch)
+CAMPER_DESIGNER_ACTION(Light, "TurnOff", [](Light& l) { l.intensity = 0; })
+CAMPER_DESIGNER_ACTION(Light, "SetIntensity", [](Light& l, float v) { l.intensity = v; })
+CAMPER_DESIGNER_ACTION(Light, "Rename", [](Light& l, std::string name) { l.SetName(name); })
+
+TEST_F(Content, DesignerEventsCallActionsOnTheCopyInOrderAndSkipWhatIsGone) {
+    content.Resource("Props/Switch", R"({"$type": "Template", "root": {"name": "Switch",
+        "components": [{"$type": "Switch", "onPress": [
+            {"target": "Bulb", "component": "Light", "action": "SetIntensity", "argument": 4},
+            {"target": "Bulb", "component": "Light", "action": "Rename", "argument": "lit"},
+            {"target": "Spare", "component": "Light", "action": "SetIntensity"},
+            {"target": "Bulb", "component": "Light", "action": "Explode"},
+            {"target": "Bulb", "component": "Light", "action": "Rename", "argument": 3},
+            {"target": "Nowhere", "component": "Light", "action": "TurnOff"}]}],
+        "children": [{"name": "Bulb", "components": [{"$type": "Light"}]},
+                     {"name": "Spare", "components": [{"$type": "Light"}]}]}})");
+    Template* t = Resources::Load<Template>("Props/Switch");
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(log.Contains("unknown action 'Explode' of Light"));
+    EXPECT_TRUE(log.Contains("the action 'Rename' of Light does not take that argument"));
+    EXPECT_TRUE(log.Contains("targets the missing object 'Nowhere'"));
+
+    SceneObject* copy = Instantiate(*t);
+    Switch* sw = copy->GetComponent<Switch>();
+    ASSERT_EQ(sw->onPress.Count(), 3u);
+    sw->onPress.Invoke(9.0f);
+    Light* bulb = copy->GetTransform().GetChild(0)->GetSceneObject().GetComponent<Light>();
+    Light* spare = copy->GetTransform().GetChild(1)->GetSceneObject().GetComponent<Light>();
+    EXPECT_FLOAT_EQ(bulb->intensity, 4);  // its own constant wins over the raised value
+    EXPECT_EQ(bulb->Name(), "lit");
+    EXPECT_FLOAT_EQ(spare->intensity, 9);
+    EXPECT_FLOAT_EQ(t->Root()->GetTransform().GetChild(1)->GetSceneObject().GetComponent<Light>()->intensity, 1);
+
+    Object::DestroyImmediate(&spare->GetSceneObject());
+    sw->onPress.Invoke();  // the gone target is skipped
+    EXPECT_FLOAT_EQ(bulb->intensity, 4);
+
+    nlohmann::json written = TreeBuilder::Write(*copy);
+    EXPECT_EQ(written["components"][0]["onPress"][0]["target"], "lit");  // renamed by the call above
+    EXPECT_EQ(written["components"][0]["onPress"][0]["argument"], 4.0);
+    EXPECT_EQ(written["components"][0]["onPress"].size(), 2u);
 }
