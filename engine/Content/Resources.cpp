@@ -182,6 +182,14 @@ DataAsset* Resources::AddManual(std::string_view rawPath, std::unique_ptr<DataAs
     return raw;
 }
 
+void Resources::Unload(std::string_view rawPath) {
+    Cache& c = C();
+    auto it = c.loaded.find(NormalizePath(rawPath));
+    if (it == c.loaded.end()) return;
+    auto owned = std::move(it->second);
+    c.loaded.erase(it);
+}
+
 void Resources::RegisterFileLoader(std::string extension, FileLoader loader) {
     C().fileLoaders[std::move(extension)] = std::move(loader);
 }

@@ -42,6 +42,9 @@ public:
     // An in-memory resource at `path`, found before any file; for tests and generated content.
     static DataAsset* AddManual(std::string_view path, std::unique_ptr<DataAsset> asset);
 
+    // Destroys one cached asset (handles to it test false); the next Load reads it again.
+    static void Unload(std::string_view path);
+
     // Makes assets from files that are not JSON (images, sounds), by file extension with its dot.
     using FileLoader = std::function<std::unique_ptr<DataAsset>(const std::filesystem::path& file)>;
     static void RegisterFileLoader(std::string extension, FileLoader loader);

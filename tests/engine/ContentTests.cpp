@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/Content/AssetCatalog.h"
 #include "engine/Content/DataAsset.h"
 #include "engine/Content/DesignerEvent.h"
 #include "engine/Content/TreeBuilder.h"
@@ -308,4 +309,46 @@ TEST_F(Content, DesignerEventsCallActionsOnTheCopyInOrderAndSkipWhatIsGone) {
     EXPECT_EQ(written["components"][0]["onPress"][0]["target"], "lit");  // renamed by the call above
     EXPECT_EQ(written["components"][0]["onPress"][0]["argument"], 4.0);
     EXPECT_EQ(written["components"][0]["onPress"].size(), 2u);
+}
+
+// ---- loading by key ----
+
+TEST_F(Content, KeyedLoadsCompleteLaterAndReleaseUnloadsWhatNothingHolds) {
+    content.Write("Addressables.json", R"({"entries": [{"key": "crate", "path": "Loot/Crate"},
+        {"key": "lamp", "path": "Props/Lamp"}, {"key": "level", "scene": "Level"}, {"key": "bad"}]})");
+    content.Resource("Loot/Crate", R"({"$type": "Loot", "label": "crate"})");
+    content.Resource("Props/Lamp", LAMP_TEMPLATE);
+    AsyncHandle first = AssetCatalog::LoadAssetAsync("crate");
+    EXPECT_TRUE(log.Contains("an entry needs a \"key\""));
+    AsyncHandle second = AssetCatalog::LoadAssetAsync("crate");
+    int completions = 0;
+    first.OnCompleted([&](AsyncHandle& h) { completions += h.Status() == AsyncStatus::Succeeded; });
+    EXPECT_FALSE(first.IsDone());
+    Step();
+    ASSERT_TRUE(first.IsDone());
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(first.ResultAs<Loot>()->label, "crate");
+    EXPECT_EQ(AssetCatalog::HoldCount("crate"), 2);
+    Ref<Object> asset(first.Result());
+    AssetCatalog::Release(first);
+    AssetCatalog::Release(first);
+    EXPECT_TRUE(asset);
+    AssetCatalog::Release(second);
+    EXPECT_FALSE(asset);  // nothing holds it any more
+    EXPECT_EQ(first.Result(), nullptr);
+
+    AsyncHandle instance = AssetCatalog::InstantiateAsync("lamp", {1, 2, 3}, glm::quat(1, 0, 0, 0));
+    Step();
+    ASSERT_EQ(instance.Status(), AsyncStatus::Succeeded);
+    Ref<SceneObject> made(instance.ResultAs<SceneObject>());
+    EXPECT_EQ(made->TemplateId(), "Props/Lamp");
+    AssetCatalog::Release(instance);
+    Step();
+    EXPECT_FALSE(made);
+
+    AsyncHandle missing = AssetCatalog::LoadAssetAsync("nothing");
+    Step();
+    EXPECT_EQ(missing.Status(), AsyncStatus::Failed);
+    EXPECT_TRUE(log.Contains("There is no asset with the key 'nothing'."));
+    EXPECT_EQ(AssetCatalog::LoadSceneAsync("crate"), nullptr);
 }

@@ -1,0 +1,224 @@
+#include "engine/Content/AssetCatalog.h"
+
+#include <fstream>
+#include <map>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "engine/Content/ContentRoot.h"
+#include "engine/Content/Instantiate.h"
+#include "engine/Content/Resources.h"
+#include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
+
+namespace engine {
+
+struct AsyncHandle::State {
+    std::string key;
+    std::string path;
+    AsyncStatus status = AsyncStatus::Pending;
+    Ref<Object> result;
+    bool isInstance = false;
+    bool released = false;
+    bool completedRaised = false;
+    std::vector<std::function<void(AsyncHandle&)>> callbacks;
+};
+
+namespace {
+
+struct Entry {
+    std::string path;   // an asset or template
+    std::string scene;  // or a scene
+};
+
+struct Catalog {
+    bool loaded = false;
+    std::map<std::string, Entry, std::less<>> entries;
+    std::map<std::string, int, std::less<>> holds;  // by resource path
+    int resetToken = 0;
+};
+
+Catalog& Get() {
+    static Catalog c;
+    if (!c.resetToken) c.resetToken = Resources::AddResetListener([] {
+            Get().loaded = false;
+            Get().holds.clear();
+        });
+    if (!c.loaded) {
+        c.loaded = true;
+        c.entries.clear();
+        std::ifstream in(ContentRoot::Path() / "Addressables.json", std::ios::binary);
+        if (!in) return c;
+        nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+        auto list = json.is_object() ? json.find("entries") : json.end();
+        if (json.is_discarded() || !json.is_object() || list == json.end() || !list->is_array()) {
+            Log::Error("Addressables.json: expected {\"entries\": [{\"key\", \"path\" or \"scene\"}]}");
+            return c;
+        }
+        for (const auto& e : *list) {
+            auto text = [&e](const char* name) -> std::string {
+                auto it = e.find(name);
+                return it != e.end() && it->is_string() ? it->get<std::string>() : std::string();
+            };
+            const std::string key = e.is_object() ? text("key") : std::string();
+            Entry entry{e.is_object() ? text("path") : "", e.is_object() ? text("scene") : ""};
+            if (key.empty() || entry.path.empty() == entry.scene.empty()) {
+                Log::Error("Addressables.json: an entry needs a \"key\" and either a \"path\" or a \"scene\"");
+                continue;
+            }
+            c.entries[key] = std::move(entry);
+        }
+    }
+    return c;
+}
+
+}  // namespace
+
+void AssetCatalog::Complete(AsyncHandle& handle) {
+    auto state = handle._state;
+    if (state->completedRaised) return;
+    state->completedRaised = true;
+    auto callbacks = std::move(state->callbacks);
+    state->callbacks.clear();
+    for (auto& cb : callbacks) cb(handle);
+}
+
+struct AssetCatalog::Placement {
+    bool instantiate = false;
+    Ref<Transform> parent;
+    bool hasParent = false;
+    std::optional<std::pair<glm::vec3, glm::quat>> pose;
+};
+
+AsyncStatus AsyncHandle::Status() const { return _state ? _state->status : AsyncStatus::Failed; }
+
+const std::string& AsyncHandle::Key() const {
+    static const std::string none;
+    return _state ? _state->key : none;
+}
+
+Object* AsyncHandle::Result() const { return _state && !_state->released ? _state->result.Get() : nullptr; }
+
+void AsyncHandle::OnCompleted(std::function<void(AsyncHandle&)> callback) {
+    if (!_state || !callback) return;
+    if (_state->completedRaised) {
+        callback(*this);
+        return;
+    }
+    _state->callbacks.push_back(std::move(callback));
+}
+
+Until AsyncHandle::Wait() const {
+    auto state = _state;
+    return Until([state] { return !state || state->status != AsyncStatus::Pending; });
+}
+
+AsyncHandle AssetCatalog::Begin(std::string_view key, const Placement& placement) {
+    AsyncHandle handle;
+    auto state = std::make_shared<AsyncHandle::State>();
+    state->key = std::string(key);
+    Catalog& c = Get();
+    auto it = c.entries.find(key);
+    if (it == c.entries.end() || it->second.path.empty()) {
+        Log::Error(fmt::format("There is no asset with the key '{}'.", key));
+        state->status = AsyncStatus::Failed;
+    } else {
+        state->path = it->second.path;
+        state->isInstance = placement.instantiate;
+    }
+    Runtime& runtime = Runtime::Current();
+    auto token = std::make_shared<int>(0);
+    // Work happens in the next frame at the earliest, on the main thread.
+    *token = runtime.AddFrameSystem([state, placement, token, &runtime] {
+        runtime.RemoveFrameSystem(*token);
+        if (state->status == AsyncStatus::Pending && !state->released) {
+            Object* asset = Resources::LoadObject(state->path);
+            if (!asset) {
+                Log::Error(fmt::format("The key '{}' names '{}', which cannot be loaded.", state->key, state->path));
+                state->status = AsyncStatus::Failed;
+            } else if (placement.instantiate) {
+                auto* tmpl = dynamic_cast<Template*>(asset);
+                Transform* parent = placement.parent.Get();
+                if (!tmpl || (placement.hasParent && !parent)) {
+                    Log::Error(fmt::format("The key '{}' cannot be instantiated.", state->key));
+                    state->status = AsyncStatus::Failed;
+                } else {
+                    SceneObject* made = placement.pose
+                                            ? Instantiate(*tmpl, placement.pose->first, placement.pose->second, parent)
+                                            : Instantiate(*tmpl, parent);
+                    state->result = made;
+                    state->status = made ? AsyncStatus::Succeeded : AsyncStatus::Failed;
+                }
+            } else {
+                state->result = asset;
+                ++Get().holds[state->path];
+                state->status = AsyncStatus::Succeeded;
+            }
+        }
+        AsyncHandle h;
+        h._state = state;
+        Complete(h);
+    });
+    handle._state = state;
+    return handle;
+}
+
+bool AssetCatalog::HasKey(std::string_view key) { return Get().entries.count(std::string(key)) > 0; }
+
+AsyncHandle AssetCatalog::LoadAssetAsync(std::string_view key) { return Begin(key, Placement{}); }
+
+AsyncHandle AssetCatalog::InstantiateAsync(std::string_view key, Transform* parent) {
+    Placement p;
+    p.instantiate = true;
+    p.parent = parent;
+    p.hasParent = parent != nullptr;
+    return Begin(key, p);
+}
+
+AsyncHandle AssetCatalog::InstantiateAsync(std::string_view key, const glm::vec3& position, const glm::quat& rotation,
+                                           Transform* parent) {
+    Placement p;
+    p.instantiate = true;
+    p.parent = parent;
+    p.hasParent = parent != nullptr;
+    p.pose = std::make_pair(position, rotation);
+    return Begin(key, p);
+}
+
+std::shared_ptr<SceneLoadOperation> AssetCatalog::LoadSceneAsync(std::string_view key, LoadSceneMode mode) {
+    Catalog& c = Get();
+    auto it = c.entries.find(key);
+    if (it == c.entries.end() || it->second.scene.empty()) {
+        Log::Error(fmt::format("There is no scene with the key '{}'.", key));
+        return nullptr;
+    }
+    return SceneLoader::LoadAsync(it->second.scene, mode);
+}
+
+void AssetCatalog::Release(AsyncHandle& handle) {
+    auto state = handle._state;
+    if (!state || state->released) return;
+    state->released = true;
+    if (state->status != AsyncStatus::Succeeded) return;
+    if (state->isInstance) {
+        if (Object* instance = state->result.Get()) Object::Destroy(instance);
+        return;
+    }
+    Catalog& c = Get();
+    auto hold = c.holds.find(state->path);
+    if (hold != c.holds.end() && --hold->second <= 0) {
+        c.holds.erase(hold);
+        Resources::Unload(state->path);
+    }
+}
+
+int AssetCatalog::HoldCount(std::string_view key) {
+    Catalog& c = Get();
+    auto it = c.entries.find(key);
+    if (it == c.entries.end()) return 0;
+    auto hold = c.holds.find(it->second.path);
+    return hold == c.holds.end() ? 0 : hold->second;
+}
+
+}  // namespace engine
