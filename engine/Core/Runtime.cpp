@@ -62,7 +62,7 @@ void Runtime::Tick(float frameSeconds) {
     RunPendingStarts();
     ForEachUpdating([](Behaviour* b) { b->OnUpdate(); });
     RunRoutines();
-    for (size_t i = 0; i < _frameSystems.size(); ++i) _frameSystems[i].second();
+    RunSystems(_frameSystems);
     ForEachUpdating([](Behaviour* b) { b->OnLateUpdate(); });
     ResumeSideList(_endOfFrameWaiters, RoutineWait::EndOfFrame);
     ProcessDestroyQueue();
@@ -120,7 +120,7 @@ void Runtime::RunFixedSteps() {
         ++steps;
         c.inFixedStep = true;
         ForEachUpdating([](Behaviour* b) { b->OnFixedUpdate(); });
-        for (size_t i = 0; i < _fixedSystems.size(); ++i) _fixedSystems[i].second(c.fixedDeltaTime);
+        RunSystems(_fixedSystems, c.fixedDeltaTime);
         ResumeSideList(_fixedWaiters, RoutineWait::FixedStep);
         c.inFixedStep = false;
         RunPendingStarts();
@@ -363,9 +363,19 @@ SceneObject* Runtime::FindObject(const std::string& name) const {
 
 // ---------------------------------------------------------------- systems
 
+template <class List, class... A>
+void Runtime::RunSystems(const List& systems, A... args) {
+    if (systems.empty()) return;
+    const List snapshot = systems;
+    for (const auto& [token, system] : snapshot) {
+        auto same = [t = token](const auto& entry) { return entry.first == t; };
+        if (std::any_of(systems.begin(), systems.end(), same)) (*system)(args...);
+    }
+}
+
 int Runtime::AddFixedStepSystem(FixedStepSystem system) {
     int token = _nextSystemToken++;
-    _fixedSystems.emplace_back(token, std::move(system));
+    _fixedSystems.emplace_back(token, std::make_shared<FixedStepSystem>(std::move(system)));
     return token;
 }
 
@@ -375,7 +385,7 @@ void Runtime::RemoveFixedStepSystem(int token) {
 
 int Runtime::AddFrameSystem(FrameSystem system) {
     int token = _nextSystemToken++;
-    _frameSystems.emplace_back(token, std::move(system));
+    _frameSystems.emplace_back(token, std::make_shared<FrameSystem>(std::move(system)));
     return token;
 }
 

@@ -82,6 +82,8 @@ public:
     // ---- systems ----
     using FixedStepSystem = std::function<void(float)>;
     // Runs in every fixed step after the fixed hooks (the physics world steps here).
+    // Systems may add or remove systems while they run; one added runs from the next pass, one removed
+    // no longer runs in this one.
     int AddFixedStepSystem(FixedStepSystem system);
     void RemoveFixedStepSystem(int token);
     using FrameSystem = std::function<void()>;
@@ -110,6 +112,8 @@ private:
     void RunPendingStarts();
     void RunFixedSteps();
     void RunRoutines();
+    template <class List, class... A>
+    static void RunSystems(const List& systems, A... args);
     void ResumeSideList(std::vector<std::shared_ptr<RoutineState>>& list, RoutineWait wait);
     void Resume(RoutineState& state);
     void Finish(RoutineState& state);
@@ -139,8 +143,9 @@ private:
     std::vector<std::shared_ptr<RoutineState>> _endOfFrameWaiters;
 
     std::vector<Ref<Object>> _destroyQueue;
-    std::vector<std::pair<int, FixedStepSystem>> _fixedSystems;
-    std::vector<std::pair<int, FrameSystem>> _frameSystems;
+    // Shared so that a running system stays alive while it adds or removes systems, itself included.
+    std::vector<std::pair<int, std::shared_ptr<FixedStepSystem>>> _fixedSystems;
+    std::vector<std::pair<int, std::shared_ptr<FrameSystem>>> _frameSystems;
     int _nextSystemToken = 1;
     IRenderBackend* _renderBackend = nullptr;
     Runtime* _previous = nullptr;
