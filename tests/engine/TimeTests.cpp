@@ -69,3 +69,34 @@ TEST_F(Clocks, NoRuntimeReadsZero) {
     EXPECT_EQ(Time::DeltaTime(), 0.0f);
     EXPECT_EQ(Time::FrameCount(), 0u);
 }
+
+TEST_F(Clocks, SystemsMayAddAndRemoveSystemsWhileTheyRun) {
+    struct State {
+        Runtime* runtime;
+        int self = 0, first = 0, added = 0, removedLater = 0, fixed = 0;
+        int selfToken = 0, laterToken = 0;
+    } s{runtime.get()};
+    // Small captures live inside each system's own storage, which must outlive the system's own removal.
+    s.selfToken = runtime->AddFrameSystem([p = &s] {
+        ++p->self;
+        p->runtime->RemoveFrameSystem(p->selfToken);
+        p->runtime->RemoveFrameSystem(p->laterToken);
+        p->runtime->AddFrameSystem([p] { ++p->added; });
+        ++p->first;
+    });
+    s.laterToken = runtime->AddFrameSystem([p = &s] { ++p->removedLater; });
+    runtime->AddFixedStepSystem([p = &s](float) {
+        if (p->fixed++ == 0) p->runtime->AddFixedStepSystem([p](float) { ++p->fixed; });
+    });
+    Time::SetFixedDeltaTime(0.02f);
+    Step(1, 0.02f);
+    EXPECT_EQ(s.self, 1);
+    EXPECT_EQ(s.first, 1);
+    EXPECT_EQ(s.removedLater, 0);
+    EXPECT_EQ(s.added, 0);
+    EXPECT_EQ(s.fixed, 1);
+    Step(2, 0.02f);
+    EXPECT_EQ(s.self, 1);
+    EXPECT_EQ(s.added, 2);
+    EXPECT_EQ(s.fixed, 5);
+}

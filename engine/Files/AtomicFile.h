@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+enum class ReadStatus { Ok, Missing, Empty, Unreadable };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Missing;
+    std::string contents;
+    // The system's reason when Unreadable.
+    std::string error;
+
+    bool ok() const { return status == ReadStatus::Ok; }
+};
+
+// Whole-file writes that never leave a half-written file behind, and reads that tell a missing file
+// from a broken one. A broken file is moved aside, never overwritten, so the player can still recover it.
+class AtomicFile {
+public:
+    // Writes a temporary file next to `path`, flushes it to disk and renames it over `path`; an existing
+    // file keeps its permissions. On failure the old file is untouched, one error is logged, and it
+    // returns false.
+    static bool Write(const std::filesystem::path& path, std::string_view contents);
+    static ReadResult Read(const std::filesystem::path& path);
+    // Renames the file to "<name>.broken-<yyyyMMdd-HHmmss>" (with -1, -2 ... when taken) in its folder and
+    // logs a warning with both paths and the reason. Returns the new path, or an empty one (logged) when
+    // there is nothing to move or the rename fails.
+    static std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_view reason);
+    // A missing file gives nullopt silently. An empty, unreadable or unparsable one gives nullopt and one
+    // logged line naming the path; it is moved aside unless `moveAsideWhenBroken` is false.
+    static std::optional<nlohmann::json> ReadJson(const std::filesystem::path& path,
+                                                  bool moveAsideWhenBroken = true);
+};
+
+}  // namespace engine

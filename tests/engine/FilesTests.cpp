@@ -1,0 +1,330 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+#include "engine/Files/AtomicFile.h"
+#include "engine/Files/PersistentData.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing_support::EngineTest;
+
+namespace {
+
+void Put(const fs::path& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool AnyTemporaryFileUnder(const fs::path& folder) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos) return true;
+    return false;
+}
+
+bool IsRoot() {
+    return ::geteuid() == 0;
+}
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (_old)
+            setenv(_name, _old->c_str(), 1);
+        else
+            unsetenv(_name);
+    }
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+}  // namespace
+
+class Files : public EngineTest {};
+
+// ---------------------------------------------------------------- persistent folder
+
+TEST_F(Files, FolderPrefersTheOverrideThenXdgThenHome) {
+    struct Case {
+        const char* override;
+        const char* xdg;
+        const char* home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/srv/run", "/xdg", "/home/ada", "/srv/run"},
+        {"", "/xdg", "/home/ada", "/xdg/camper"},
+        {nullptr, "relative/xdg", "/home/ada", "/home/ada/.local/share/camper"},
+        {nullptr, nullptr, "/home/ada", "/home/ada/.local/share/camper"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv o("PERSISTENT_DATA_DIR", c.override), x("XDG_DATA_HOME", c.xdg), h("HOME", c.home);
+        EXPECT_EQ(PersistentData::Folder(), c.expected) << (c.override ? c.override : "(unset)");
+    }
+    EXPECT_EQ(PersistentData::Folder(), DataDir());
+}
+
+TEST_F(Files, PathForStaysInsideTheFolder) {
+    EXPECT_EQ(PersistentData::PathFor("Preferences.json"), DataDir() / "Preferences.json");
+    EXPECT_EQ(PersistentData::PathFor("Saves/slot1.json"), DataDir() / "Saves" / "slot1.json");
+    for (const char* bad : {"", "..", "../x", "Saves/../../x", "a/..", "/etc/passwd"})
+        EXPECT_THROW(PersistentData::PathFor(bad), std::invalid_argument) << bad;
+}
+
+TEST_F(Files, EnsureFolderMakesTheFolderOrLogsWhyNot) {
+    {
+        ScopedEnv dir("PERSISTENT_DATA_DIR", (DataDir() / "a" / "b").c_str());
+        EXPECT_TRUE(PersistentData::EnsureFolder());
+        EXPECT_TRUE(fs::is_directory(DataDir() / "a" / "b"));
+    }
+    Put(DataDir() / "blocker", "x");
+    const fs::path blocked = DataDir() / "blocker" / "data";
+    ScopedEnv dir("PERSISTENT_DATA_DIR", blocked.c_str());
+    EXPECT_FALSE(PersistentData::EnsureFolder());
+    EXPECT_TRUE(log.Contains(blocked.string(), LogLevel::Error));
+}
+
+// ---------------------------------------------------------------- atomic writes
+
+TEST_F(Files, WriteReplacesTheOldFileAndLeavesNoTemporaryFile) {
+    const fs::path path = DataDir() / "save.json";
+    Put(path, "old contents that are longer than the new ones");
+    ASSERT_TRUE(AtomicFile::Write(path, "new"));
+    EXPECT_EQ(Slurp(path), "new");
+    EXPECT_THAT(Names(DataDir()), ElementsAre("save.json"));
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(Files, WriteMakesMissingFoldersKeepsPermissionsAndRoundTripsAnyBytes) {
+    const fs::path path = DataDir() / "Photos" / "trip" / "001.bin";
+    // Larger than one read buffer, with NUL bytes inside.
+    std::string bytes(200 * 1024, 'x');
+    bytes[10] = '\0';
+    bytes[150 * 1024] = '\0';
+    ASSERT_TRUE(AtomicFile::Write(path, bytes));
+    const ReadResult read = AtomicFile::Read(path);
+    ASSERT_EQ(read.status, ReadStatus::Ok);
+    EXPECT_EQ(read.contents, bytes);
+
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(AtomicFile::Write(path, "again"));
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(Files, FailedWriteKeepsWhatWasThereAndLogsOnce) {
+    struct Case {
+        const char* name;
+        bool needsNonRoot;
+        std::function<fs::path()> arrange;  // returns the path to write
+        std::function<void()> checkUnchanged;
+        std::function<void()> cleanUp;
+    };
+    const fs::path ro = DataDir() / "readonly";
+    const Case cases[] = {
+        {"the folder is a file", false,
+         [&] {
+             Put(DataDir() / "blocker", "keep");
+             return DataDir() / "blocker" / "save.json";
+         },
+         [&] { EXPECT_EQ(Slurp(DataDir() / "blocker"), "keep"); }, [] {}},
+        {"the target is a folder", false,
+         [&] {
+             fs::create_directories(DataDir() / "taken.json");
+             Put(DataDir() / "taken.json" / "inside", "keep");
+             return DataDir() / "taken.json";
+         },
+         [&] { EXPECT_EQ(Slurp(DataDir() / "taken.json" / "inside"), "keep"); }, [] {}},
+        {"the folder is read-only", true,
+         [&] {
+             fs::create_directories(ro);
+             Put(ro / "save.json", "old");
+             fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
+             return ro / "save.json";
+         },
+         [&] { EXPECT_EQ(Slurp(ro / "save.json"), "old"); },
+         [&] { fs::permissions(ro, fs::perms::owner_all); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Root writes through read-only permissions.
+        if (c.needsNonRoot && IsRoot()) continue;
+        const fs::path target = c.arrange();
+        log.Clear();
+        EXPECT_FALSE(AtomicFile::Write(target, "new"));
+        EXPECT_EQ(log.Entries().size(), 1u);
+        EXPECT_TRUE(log.Contains(target.string(), LogLevel::Error));
+        c.checkUnchanged();
+        c.cleanUp();
+        EXPECT_FALSE(AnyTemporaryFileUnder(DataDir()));
+    }
+}
+
+// ---------------------------------------------------------------- reading
+
+TEST_F(Files, ReadTellsMissingEmptyUnreadableAndOk) {
+    Put(DataDir() / "empty", "");
+    Put(DataDir() / "full", "{}");
+    Put(DataDir() / "blocker", "x");
+    fs::create_directories(DataDir() / "folder");
+    Put(DataDir() / "secret", "hidden");
+    fs::permissions(DataDir() / "secret", fs::perms::none);
+
+    struct Case {
+        const char* name;
+        ReadStatus status;
+        std::string contents;
+    };
+    std::vector<Case> cases = {
+        {"missing", ReadStatus::Missing, ""}, {"blocker/inside", ReadStatus::Missing, ""},
+        {"empty", ReadStatus::Empty, ""},     {"folder", ReadStatus::Unreadable, ""},
+        {"full", ReadStatus::Ok, "{}"},
+    };
+    // Root reads through missing permissions.
+    if (!IsRoot()) cases.push_back({"secret", ReadStatus::Unreadable, ""});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult r = AtomicFile::Read(DataDir() / c.name);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.contents, c.contents);
+        EXPECT_EQ(r.ok(), c.status == ReadStatus::Ok);
+        EXPECT_EQ(r.error.empty(), c.status != ReadStatus::Unreadable);
+    }
+}
+
+// ---------------------------------------------------------------- moving aside
+
+TEST_F(Files, MoveAsideNamesTheCopyByTimeAndCountsUpWhenTaken) {
+    const fs::path first = DataDir() / "Options.json";
+    Put(first, "{broken");
+    const fs::path moved = AtomicFile::MoveAside(first, "it is broken");
+    EXPECT_EQ(moved.parent_path(), DataDir());
+    EXPECT_TRUE(
+        std::regex_match(moved.filename().string(), std::regex(R"(Options\.json\.broken-\d{8}-\d{6})")))
+        << moved;
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_EQ(Slurp(moved), "{broken");
+    ASSERT_EQ(log.Entries().size(), 1u);
+    const LogEntry& warning = log.Entries()[0];
+    EXPECT_EQ(warning.level, LogLevel::Warning);
+    for (const std::string& part : {first.string(), moved.string(), std::string("it is broken")})
+        EXPECT_NE(warning.message.find(part), std::string::npos) << part;
+
+    // Every name the next few seconds can produce is taken twice over, so the copy must count up to -2.
+    const fs::path path = DataDir() / "Preferences.json";
+    const std::time_t now = std::time(nullptr);
+    for (int s = 0; s < 5; ++s) {
+        const std::time_t t = now + s;
+        std::tm local{};
+        localtime_r(&t, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        const std::string base = std::string("Preferences.json.broken-") + stamp;
+        Put(DataDir() / base, "older");
+        Put(DataDir() / (base + "-1"), "older");
+    }
+    Put(path, "newest");
+    const fs::path counted = AtomicFile::MoveAside(path, "again");
+    EXPECT_TRUE(std::regex_match(counted.filename().string(),
+                                 std::regex(R"(Preferences\.json\.broken-\d{8}-\d{6}-2)")))
+        << counted;
+    EXPECT_EQ(Slurp(counted), "newest");
+    for (const auto& name : Names(DataDir())) {
+        if (name.starts_with("Preferences.json.broken-") && DataDir() / name != counted) {
+            EXPECT_EQ(Slurp(DataDir() / name), "older") << name;
+        }
+    }
+}
+
+TEST_F(Files, MoveAsideOfAMissingFileReturnsNothingAndLogs) {
+    const fs::path path = DataDir() / "nothing.json";
+    EXPECT_TRUE(AtomicFile::MoveAside(path, "testing").empty());
+    EXPECT_TRUE(log.Contains(path.string(), LogLevel::Error));
+    EXPECT_TRUE(Names(DataDir()).empty());
+}
+
+// ---------------------------------------------------------------- JSON
+
+TEST_F(Files, ReadJsonMovesABrokenFileAsideAndLogsOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> arrange;
+        std::optional<std::string> keptContents;
+    };
+    const Case cases[] = {
+        {"broken", [](const fs::path& p) { Put(p, R"({"volume": )"); }, R"({"volume": )"},
+        {"empty", [](const fs::path& p) { Put(p, ""); }, ""},
+        {"folder", [](const fs::path& p) { fs::create_directories(p); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = DataDir() / (std::string(c.name) + ".json");
+        c.arrange(path);
+        log.Clear();
+        EXPECT_FALSE(AtomicFile::ReadJson(path).has_value());
+        EXPECT_EQ(log.Entries().size(), 1u);
+        EXPECT_TRUE(log.Contains(path.string()));
+        EXPECT_FALSE(fs::exists(path));
+        std::vector<fs::path> copies;
+        for (const auto& name : Names(DataDir()))
+            if (name.starts_with(path.filename().string() + ".broken-")) copies.push_back(DataDir() / name);
+        ASSERT_EQ(copies.size(), 1u);
+        if (c.keptContents) {
+            EXPECT_EQ(Slurp(copies[0]), *c.keptContents);
+        }
+    }
+}
+
+TEST_F(Files, ReadJsonIsSilentForAMissingFileAndCanLeaveABrokenOneInPlace) {
+    EXPECT_FALSE(AtomicFile::ReadJson(DataDir() / "missing.json").has_value());
+    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_TRUE(Names(DataDir()).empty());
+
+    const fs::path broken = DataDir() / "broken.json";
+    Put(broken, "[1, 2");
+    EXPECT_FALSE(AtomicFile::ReadJson(broken, false).has_value());
+    EXPECT_EQ(log.Entries().size(), 1u);
+    EXPECT_TRUE(log.Contains(broken.string(), LogLevel::Error));
+    EXPECT_THAT(Names(DataDir()), ElementsAre("broken.json"));
+
+    const fs::path good = DataDir() / "good.json";
+    Put(good, R"({"volume": 0.5})");
+    const auto value = AtomicFile::ReadJson(good);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ((*value)["volume"], 0.5);
+}
