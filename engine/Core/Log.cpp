@@ -1,6 +1,7 @@
 #include "engine/Core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -14,6 +15,12 @@ struct SinkEntry {
 std::vector<SinkEntry>& Sinks() {
     static std::vector<SinkEntry> sinks;
     return sinks;
+}
+
+// Worker tasks may log too; a sink that logs again must not deadlock.
+std::recursive_mutex& Lock() {
+    static std::recursive_mutex lock;
+    return lock;
 }
 
 int& NextToken() {
@@ -40,6 +47,7 @@ void Log::Error(std::string_view message, const Object* context) { Write(LogLeve
 
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
     LogEntry entry{level, std::string(message), context};
+    std::lock_guard guard(Lock());
     auto& sinks = Sinks();
     // Copy the list: a sink may add or remove sinks while it runs.
     auto snapshot = sinks;
@@ -51,12 +59,14 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
 }
 
 int Log::AddSink(Sink sink, bool passThrough) {
+    std::lock_guard guard(Lock());
     int token = NextToken()++;
     Sinks().push_back({token, std::move(sink), passThrough});
     return token;
 }
 
 void Log::RemoveSink(int token) {
+    std::lock_guard guard(Lock());
     auto& sinks = Sinks();
     std::erase_if(sinks, [token](const SinkEntry& e) { return e.token == token; });
 }

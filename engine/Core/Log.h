@@ -18,7 +18,8 @@ struct LogEntry {
 };
 
 // The engine's log. Messages go to every installed sink, newest sink first; with no sink
-// installed they are printed to stderr. Tests install a LogCapture to read them back.
+// installed they are printed to stderr. Tests install a LogCapture to read them back. Any thread may
+// write; sinks run under one lock.
 class Log {
 public:
     using Sink = std::function<void(const LogEntry&)>;
