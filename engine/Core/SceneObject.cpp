@@ -81,23 +81,28 @@ bool SceneObject::ComputeActive() const {
     return _scene && _scene->IsLive();
 }
 
-void SceneObject::RefreshActive() {
+void SceneObject::CollectActivityChanges(std::vector<std::pair<SceneObject*, bool>>& changes) {
     const bool active = ComputeActive();
     if (active == _activeInHierarchy) return;
     _activeInHierarchy = active;
-    if (!active) {
-        // Routines belong to the object: they end when it goes inactive, even on disabled behaviours.
-        for (size_t i = 0; i < _components.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(_components[i].get())) b->StopAllRoutines();
-    }
-    // Hooks may change activity again; a newer change has already brought everything up to date.
-    for (size_t i = 0; i < _components.size(); ++i) {
-        if (_activeInHierarchy != active) return;
-        _components[i]->RefreshState();
-    }
-    for (size_t i = 0; i < _children.size(); ++i) {
-        if (_activeInHierarchy != active) return;
-        _children[i]->RefreshActive();
+    changes.emplace_back(this, active);
+    for (auto& child : _children) child->CollectActivityChanges(changes);
+}
+
+void SceneObject::RefreshActive() {
+    // Every flag of the subtree changes first, so the first hook already sees the whole tree as it
+    // now is; then the hooks run depth first, in component order.
+    std::vector<std::pair<SceneObject*, bool>> changes;
+    CollectActivityChanges(changes);
+    for (auto [object, active] : changes) {
+        if (!active) {
+            // Routines belong to the object: they end when it goes inactive, even on disabled behaviours.
+            for (size_t i = 0; i < object->_components.size(); ++i)
+                if (auto* b = dynamic_cast<Behaviour*>(object->_components[i].get())) b->StopAllRoutines();
+        }
+        // A hook may change activity again; that newer change brings this object up to date itself.
+        for (size_t i = 0; i < object->_components.size() && object->_activeInHierarchy == active; ++i)
+            object->_components[i]->RefreshState();
     }
 }
 

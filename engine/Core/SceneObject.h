@@ -120,6 +120,7 @@ private:
     bool ComputeActive() const;
     // Brings every component and child in line with the object's activity.
     void RefreshActive();
+    void CollectActivityChanges(std::vector<std::pair<SceneObject*, bool>>& changes);
     void CollectSubtree(std::vector<SceneObject*>& out);
     void DestroyComponentNow(Component* component);
     static std::unique_ptr<SceneObject> MakeOwned(std::string name);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "character/Character/ICharacter.h"
+
+// The root of a character. When it is created it collects the parts found on its object and its
+// active descendants into a map from component interface to part, and answers GetCC from it.
+class Character : public SceneBehaviour, public virtual ICharacter {
+public:
+    // The object's name unless a subclass names the character otherwise.
+    const std::string& Name() const override { return SceneBehaviour::Name(); }
+    std::string SourceName() const override { return Name(); }
+    IAudioPlayer& AudioPlayer() const override { return *_audioPlayer; }
+    IHealthManager* HealthManager() const override { return _healthManager; }
+    IInventory* Inventory() const override { return _inventory; }
+
+    // The part map of one hierarchy; false (logged) when two parts serve one interface or a part
+    // declares no component interface.
+    static bool GetCharacterComponentsInChildren(engine::SceneObject& root,
+                                                 std::unordered_map<std::type_index, ICharacterComponent*>& out);
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+    ICharacterComponent* FindCC(std::type_index componentInterface) const override;
+
+private:
+    static std::vector<ICharacterComponent*> s_CachedComponents;
+    std::unordered_map<std::type_index, ICharacterComponent*> _components;
+    IAudioPlayer* _audioPlayer = &NullAudioPlayer::Instance();
+    IHealthManager* _healthManager = nullptr;
+    IInventory* _inventory = nullptr;
+    bool _registered = false;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "character/Character/IFPSCharacter.h"
+#include "character/Character/Player.h"
+
+// The first-person player, which also hands out its shake handler and the head and hands motion
+// mixers and motion data handlers.
+class FPSPlayer final : public Player, public IFPSCharacter {
+    CAMPER_FIELDS(FPSPlayer, Player, _shakeHandler, _headMotionMixer, _headMotionDataHandler, _handsMotionMixer,
+                  _handsMotionDataHandler)
+
+public:
+    IShakeHandler* ShakeHandler() const override { return _shakeHandler.Get(); }
+    IMotionMixer* HeadMotionMixer() const override { return _headMotionMixer.Get(); }
+    IMotionMixer* HandsMotionMixer() const override { return _handsMotionMixer.Get(); }
+    IMotionDataHandler* HeadMotionDataHandler() const override { return _headMotionDataHandler.Get(); }
+    IMotionDataHandler* HandsMotionDataHandler() const override { return _handsMotionDataHandler.Get(); }
+
+private:
+    // The parts of the first-person rig, set in the editor.
+    engine::Ref<IShakeHandler> _shakeHandler;
+    engine::Ref<IMotionMixer> _headMotionMixer;
+    engine::Ref<IMotionDataHandler> _headMotionDataHandler;
+    engine::Ref<IMotionMixer> _handsMotionMixer;
+    engine::Ref<IMotionDataHandler> _handsMotionDataHandler;
+};

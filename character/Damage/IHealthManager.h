@@ -1,0 +1,7 @@
+#pragma once
+
+// A character's health. Its members come with the health manager.
+class IHealthManager {
+public:
+    virtual ~IHealthManager() = default;
+};
