@@ -44,7 +44,8 @@ void ImageAsset::Decode() const {
     int width = 0, height = 0, channels = 0;
     stbi_uc* data = stbi_load(_file.c_str(), &width, &height, &channels, 4);
     if (!data) {
-        Log::Error(fmt::format("The image '{}' cannot be decoded: {}", _file.string(), stbi_failure_reason()), this);
+        Log::Error(fmt::format("The image '{}' cannot be decoded: {}", _file.string(), stbi_failure_reason()),
+                   this);
         return;
     }
     _width = width;

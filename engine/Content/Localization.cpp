@@ -60,8 +60,9 @@ State& Loaded() {
     if (!s.loaded) {
         LoadTables(s);
         if (s.loaded && !TablesOf(s, s.language)) {
-            s.language = TablesOf(s, Localization::DEFAULT_LANGUAGE) ? std::string(Localization::DEFAULT_LANGUAGE)
-                                                                     : s.tables.front().first;
+            s.language = TablesOf(s, Localization::DEFAULT_LANGUAGE)
+                             ? std::string(Localization::DEFAULT_LANGUAGE)
+                             : s.tables.front().first;
         }
     }
     return s;
@@ -69,7 +70,9 @@ State& Loaded() {
 
 }  // namespace
 
-const std::string& Localization::CurrentLanguage() { return Loaded().language; }
+const std::string& Localization::CurrentLanguage() {
+    return Loaded().language;
+}
 
 bool Localization::SetCurrentLanguage(std::string_view language) {
     State& s = Loaded();
@@ -127,6 +130,8 @@ void Localization::Reload() {
     }
 }
 
-Event<const std::string&>& Localization::LanguageChanged() { return StatePtr()->languageChanged; }
+Event<const std::string&>& Localization::LanguageChanged() {
+    return StatePtr()->languageChanged;
+}
 
 }  // namespace engine

@@ -29,7 +29,9 @@ public:
         if (Resources::LoadObject(path)) return Resources::Load<Variable>(path);
         return static_cast<Variable*>(Resources::AddManual(path, DataAsset::CreateInstance<Variable>()));
     }
-    static std::string PathOf(std::string_view name) { return std::string(RESOURCE_PREFIX) + std::string(name); }
+    static std::string PathOf(std::string_view name) {
+        return std::string(RESOURCE_PREFIX) + std::string(name);
+    }
 
     const T& Value() const { return _value; }
     // Raises Changed only when the value really changes, so watchers can redo work on every event.

@@ -74,7 +74,8 @@ public:
     // Null outside 0 to count - 1.
     static T* GetWithIndex(int index) {
         const auto& all = Definitions();
-        return index >= 0 && static_cast<size_t>(index) < all.size() ? all[static_cast<size_t>(index)] : nullptr;
+        return index >= 0 && static_cast<size_t>(index) < all.size() ? all[static_cast<size_t>(index)]
+                                                                     : nullptr;
     }
 
     static T* GetWithId(int32_t id) {
@@ -105,7 +106,8 @@ public:
 
     // What the folder names are made from: the simple type name without "Definition".
     static std::string BaseName() {
-        std::string name = engine::TypeRegistry::SimpleName(engine::ComponentType::Demangle(typeid(T).name()));
+        std::string name =
+            engine::TypeRegistry::SimpleName(engine::ComponentType::Demangle(typeid(T).name()));
         for (size_t at; (at = name.find("Definition")) != std::string::npos;) name.erase(at, 10);
         return name;
     }
@@ -116,7 +118,8 @@ protected:
     // Kinds call it from SetName, so lookups by name follow a rename.
     void NameChanged() {
         for (size_t i = 0; i < s_Definitions.size(); ++i)
-            if (static_cast<const DataDefinition*>(s_Definitions[i]) == this) s_NameHashes[i] = HashName(Name());
+            if (static_cast<const DataDefinition*>(s_Definitions[i]) == this)
+                s_NameHashes[i] = HashName(Name());
     }
 
 private:
@@ -126,7 +129,8 @@ private:
         ListenForReset();
         const std::string base = BaseName();
         std::vector<T*> found = engine::Resources::LoadAll<T>(base + "s");
-        if (found.empty() && !base.empty()) found = engine::Resources::LoadAll<T>(base.substr(0, base.size() - 1) + "ies");
+        if (found.empty() && !base.empty())
+            found = engine::Resources::LoadAll<T>(base.substr(0, base.size() - 1) + "ies");
         if (found.empty()) return;
         s_Definitions = std::move(found);
         s_NameHashes.clear();
@@ -145,7 +149,8 @@ private:
         for (T* definition : all) {
             if (!s_DefinitionsById->emplace(definition->Id(), definition).second)
                 engine::Log::Error(
-                    "Multiple 'T' of the same id are found. Restarting Dravon should fix this problem.", definition);
+                    "Multiple 'T' of the same id are found. Restarting Dravon should fix this problem.",
+                    definition);
         }
     }
 

@@ -57,9 +57,13 @@ public:
 
     bool Equals(const DataIdReference& other) const { return _value == other._value; }
 
-    friend bool operator==(const DataIdReference& a, const DataIdReference& b) { return a._value == b._value; }
+    friend bool operator==(const DataIdReference& a, const DataIdReference& b) {
+        return a._value == b._value;
+    }
     friend bool operator==(const DataIdReference& a, int32_t id) { return a._value == id; }
-    friend bool operator==(const DataIdReference& a, const DataNameReference<T>& b) { return a._value == b.Id(); }
+    friend bool operator==(const DataIdReference& a, const DataNameReference<T>& b) {
+        return a._value == b.Id();
+    }
     // Equal only to a present definition with the same id.
     friend bool operator==(const DataIdReference& a, const T* definition) {
         return definition && definition->Id() == a._value;

@@ -52,14 +52,18 @@ public:
 
     bool Equals(const DataNameReference& other) const { return _value == other._value; }
 
-    friend bool operator==(const DataNameReference& a, const DataNameReference& b) { return a._value == b._value; }
+    friend bool operator==(const DataNameReference& a, const DataNameReference& b) {
+        return a._value == b._value;
+    }
     friend bool operator==(const DataNameReference& a, std::string_view name) { return a._value == name; }
     friend bool operator==(const DataNameReference& a, const std::string& name) { return a._value == name; }
     friend bool operator==(const DataNameReference& a, const char* name) {
         return a._value == std::string_view(name ? name : "");
     }
     friend bool operator==(const DataNameReference& a, int32_t id) { return a.Id() == id; }
-    friend bool operator==(const DataNameReference& a, const DataIdReference<T>& b) { return a.Id() == b.Id(); }
+    friend bool operator==(const DataNameReference& a, const DataIdReference<T>& b) {
+        return a.Id() == b.Id();
+    }
     // Equal only to a present definition with the same id.
     friend bool operator==(const DataNameReference& a, const T* definition) {
         return definition && definition->Id() == a.Id();
@@ -73,11 +77,14 @@ template <class T>
 const DataNameReference<T> DataNameReference<T>::NullRef{};
 
 template <class T>
-DataIdReference<T>::DataIdReference(const DataNameReference<T>& name) : _value(name.IsNull() ? 0 : name.Id()) {}
+DataIdReference<T>::DataIdReference(const DataNameReference<T>& name)
+    : _value(name.IsNull() ? 0 : name.Id()) {}
 
 template <class T>
 struct std::hash<DataNameReference<T>> {
-    size_t operator()(const DataNameReference<T>& ref) const noexcept { return std::hash<std::string>()(ref.Name()); }
+    size_t operator()(const DataNameReference<T>& ref) const noexcept {
+        return std::hash<std::string>()(ref.Name());
+    }
 };
 
 // In content a name reference is the plain name: "_surface": "Grass".

@@ -20,7 +20,9 @@ public:
     constexpr operator T() const { return _value; }
 
     constexpr bool Equals(const EquatableEnum& other) const { return _value == other._value; }
-    friend constexpr bool operator==(const EquatableEnum& a, const EquatableEnum& b) { return a._value == b._value; }
+    friend constexpr bool operator==(const EquatableEnum& a, const EquatableEnum& b) {
+        return a._value == b._value;
+    }
     friend constexpr bool operator==(const EquatableEnum& a, T b) { return a._value == b; }
 
 private:

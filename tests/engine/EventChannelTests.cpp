@@ -61,8 +61,8 @@ TEST_F(EventChannelTest, ListenersGetEveryPayloadInSubscriptionOrder) {
     channel->Raise(object);
     channel->Raise(EventArgs{1, std::string("x")});
     EXPECT_EQ(heard, (std::vector<std::string>{"a: none", "b: none", "a: int 3", "b: int 3", "a: text hello",
-                                               "b: text hello", "a: object crate", "b: object crate", "a: args 2",
-                                               "b: args 2"}));
+                                               "b: text hello", "a: object crate", "b: object crate",
+                                               "a: args 2", "b: args 2"}));
 }
 
 TEST_F(EventChannelTest, AListenerMayLeaveWhileTheChannelIsRaised) {

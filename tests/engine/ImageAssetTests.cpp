@@ -18,7 +18,8 @@ TEST_F(ImageAssetTest, PngAndJpgFilesLoadAsImagesDecodedOnFirstAsk) {
     const std::vector<uint8_t> texels = {255, 0, 0, 255, 0, 0, 255, 128, 0, 255, 0, 255, 9, 9, 9, 0};
     ASSERT_NE(stbi_write_png(png.c_str(), 2, 2, 4, texels.data(), 2 * 4), 0);
     const std::vector<uint8_t> grey(4 * 4 * 3, 200);
-    ASSERT_NE(stbi_write_jpg((Root() / "Resources" / "Icons" / "Photo.jpg").c_str(), 4, 4, 3, grey.data(), 90), 0);
+    ASSERT_NE(
+        stbi_write_jpg((Root() / "Resources" / "Icons" / "Photo.jpg").c_str(), 4, 4, 3, grey.data(), 90), 0);
 
     auto* image = Resources::Load<ImageAsset>("Icons/Dot");
     ASSERT_NE(image, nullptr);

@@ -12,15 +12,16 @@ using namespace engine;
 class LocalizationTest : public ContentFolderTest {
 protected:
     void WriteTable(const std::string& file, const std::string& language, const std::string& terms) {
-        Write("Localization/" + file + ".json",
-              R"({"$type": "LocalizationTable", "_language": ")" + language + R"(", "_terms": )" + terms + "}");
+        Write("Localization/" + file + ".json", R"({"$type": "LocalizationTable", "_language": ")" +
+                                                    language + R"(", "_terms": )" + terms + "}");
     }
 };
 
 TEST_F(LocalizationTest, TranslatesTermsOfTheCurrentLanguage) {
     WriteTable("A_Deutsch", "Deutsch", R"({"PickedUpKey": "Aufgehoben"})");
     WriteTable("B_English", "English", R"({"PickedUpKey": "Picked up", "Empty": ""})");
-    WriteTable("C_English_More", "English", R"({"DreamsKey": "Too thirsty to dream", "PickedUpKey": "Late"})");
+    WriteTable("C_English_More", "English",
+               R"({"DreamsKey": "Too thirsty to dream", "PickedUpKey": "Late"})");
 
     EXPECT_EQ(Localization::CurrentLanguage(), "English");
     EXPECT_EQ(Localization::Languages(), (std::vector<std::string>{"Deutsch", "English"}));
@@ -30,9 +31,9 @@ TEST_F(LocalizationTest, TranslatesTermsOfTheCurrentLanguage) {
         const char* orEmpty;
     };
     // A language split over tables reads them in path order; an empty text is still a translation.
-    for (Case c : {Case{"PickedUpKey", "Picked up", "Picked up"}, Case{"DreamsKey", "Too thirsty to dream",
-                                                                      "Too thirsty to dream"},
-                   Case{"Empty", "", ""}, Case{"UnknownKey", "UnknownKey", ""}, Case{"", "", ""}}) {
+    for (Case c : {Case{"PickedUpKey", "Picked up", "Picked up"},
+                   Case{"DreamsKey", "Too thirsty to dream", "Too thirsty to dream"}, Case{"Empty", "", ""},
+                   Case{"UnknownKey", "UnknownKey", ""}, Case{"", "", ""}}) {
         EXPECT_EQ(Localization::Translate(c.term), c.translated) << c.term;
         EXPECT_EQ(Localization::TranslateOrEmpty(c.term), c.orEmpty) << c.term;
     }

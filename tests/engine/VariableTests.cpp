@@ -12,8 +12,10 @@ using namespace engine;
 class VariableTest : public ContentFolderTest {};
 
 TEST_F(VariableTest, VariablesComeFromContentOrStartAtTheTypesDefault) {
-    Write("ScriptableVariables/ScriptableVariable_DayTime.json", R"({"$type": "FloatVariable", "_value": 0.25})");
-    Write("ScriptableVariables/ScriptableVariable_Name.json", R"({"$type": "StringVariable", "_value": "Van"})");
+    Write("ScriptableVariables/ScriptableVariable_DayTime.json",
+          R"({"$type": "FloatVariable", "_value": 0.25})");
+    Write("ScriptableVariables/ScriptableVariable_Name.json",
+          R"({"$type": "StringVariable", "_value": "Van"})");
     FloatVariable* dayTime = FloatVariable::Get("DayTime");
     ASSERT_NE(dayTime, nullptr);
     EXPECT_FLOAT_EQ(dayTime->Value(), 0.25f);

@@ -26,7 +26,9 @@ std::vector<std::string> NamesOf(const std::vector<SampleItemDefinition*>& defin
     return names;
 }
 
-std::string NameOr(const SampleItemDefinition* definition) { return definition ? definition->Name() : "-"; }
+std::string NameOr(const SampleItemDefinition* definition) {
+    return definition ? definition->Name() : "-";
+}
 
 template <class T>
 std::unique_ptr<T> Made(int32_t id, std::string name) {
@@ -85,8 +87,9 @@ TEST_F(DataDefinitionTest, DuplicateIdsLogOnceAndTheFirstLoadedWins) {
     EXPECT_EQ(Items::GetWithId(1)->Name(), "Apple");
     EXPECT_EQ(Items::GetWithId(1), Items::GetWithId(1));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains("Multiple 'T' of the same id are found. Restarting Dravon should fix this problem.",
-                             engine::LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains("Multiple 'T' of the same id are found. Restarting Dravon should fix this problem.",
+                     engine::LogLevel::Error));
 }
 
 TEST_F(DataDefinitionTest, TheRegistryIsForgottenWithTheResourceCache) {
@@ -153,4 +156,19 @@ TEST_F(DataDefinitionTest, IconsAreSharedImagesDecodedOnlyWhenAsked) {
     EXPECT_EQ(icon->Width(), 2);
     EXPECT_EQ(icon->Height(), 1);
     EXPECT_EQ(Items::GetWithId(2)->Icon(), nullptr);
+}
+
+TEST_F(DataDefinitionTest, AMemberListWithAnythingButMembersInItIsRefusedWhole) {
+    SampleCategoryDefinition group;
+    group.LoadFromJson(
+        {{"_groupName", "Mixed"}, {"_members", {"SampleItems/Apple", "SampleCategories/Tools"}}},
+        "SampleCategories/Mixed");
+    EXPECT_EQ(group.Name(), "Mixed");
+    EXPECT_FALSE(group.HasMembers());
+    EXPECT_TRUE(log.Contains("SampleCategories/Mixed: '_members' is not a list of SampleItemDefinition",
+                             engine::LogLevel::Error));
+
+    group.LoadFromJson({{"_members", {"SampleItems/Rope"}}});
+    ASSERT_EQ(group.Members().size(), 1u);
+    EXPECT_EQ(group.Members()[0]->Name(), "Rope");
 }

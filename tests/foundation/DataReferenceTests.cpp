@@ -42,9 +42,10 @@ TEST_F(DataReferenceTest, IdReferencesAreBuiltFromIdsDefinitionsNamesAndNameRefe
     };
     const SampleItemDefinition* bread = Items::GetWithId(2);
     const SampleItemDefinition* none = nullptr;
-    for (const Case& c : {Case{IdRef(7), 7}, Case{IdRef(bread), 2}, Case{IdRef(none), 0}, Case{IdRef("Rope"), 3},
-                          Case{IdRef("Nothing"), 0}, Case{IdRef(""), 0}, Case{IdRef(NameRef("Stone")), 4},
-                          Case{IdRef(NameRef::NullRef), 0}, Case{IdRef::NullRef, 0}}) {
+    for (const Case& c :
+         {Case{IdRef(7), 7}, Case{IdRef(bread), 2}, Case{IdRef(none), 0}, Case{IdRef("Rope"), 3},
+          Case{IdRef("Nothing"), 0}, Case{IdRef(""), 0}, Case{IdRef(NameRef("Stone")), 4},
+          Case{IdRef(NameRef::NullRef), 0}, Case{IdRef::NullRef, 0}}) {
         EXPECT_EQ(c.ref.Id(), c.id);
         EXPECT_EQ(c.ref.IsNull(), c.id == 0);
     }
@@ -115,9 +116,10 @@ TEST_F(DataReferenceTest, NameReferencesMirrorIdReferencesByName) {
         NameRef ref;
         std::string name;
     };
-    for (const Case& c : {Case{NameRef("Rope"), "Rope"}, Case{NameRef(rope), "Rope"}, Case{NameRef(none), ""},
-                          Case{NameRef(3), "Rope"}, Case{NameRef(99), ""}, Case{NameRef(IdRef(3)), "Rope"},
-                          Case{NameRef(IdRef(99)), ""}, Case{NameRef(static_cast<const char*>(nullptr)), ""}}) {
+    for (const Case& c :
+         {Case{NameRef("Rope"), "Rope"}, Case{NameRef(rope), "Rope"}, Case{NameRef(none), ""},
+          Case{NameRef(3), "Rope"}, Case{NameRef(99), ""}, Case{NameRef(IdRef(3)), "Rope"},
+          Case{NameRef(IdRef(99)), ""}, Case{NameRef(static_cast<const char*>(nullptr)), ""}}) {
         EXPECT_EQ(c.ref.Name(), c.name);
         EXPECT_EQ(c.ref.IsNull(), c.name.empty());
     }
@@ -135,11 +137,8 @@ TEST_F(DataReferenceTest, NameReferencesMirrorIdReferencesByName) {
 }
 
 TEST_F(DataReferenceTest, ContentStoresReferencesAsPlainValues) {
-    const nlohmann::json json = {{"$type", "SampleRecipe"},
-                                 {"_output", 2},
-                                 {"_inputs", {1, 4}},
-                                 {"_byName", "Rope"},
-                                 {"_mode", 2}};
+    const nlohmann::json json = {
+        {"$type", "SampleRecipe"}, {"_output", 2}, {"_inputs", {1, 4}}, {"_byName", "Rope"}, {"_mode", 2}};
     sample::SampleRecipe recipe;
     recipe.LoadFromJson(json);
     EXPECT_EQ(recipe._output, 2);

@@ -13,9 +13,11 @@ namespace sample {
 
 class SampleItemDefinition;
 
-class SampleCategoryDefinition final : public GroupDefinition<SampleCategoryDefinition, SampleItemDefinition> {};
+class SampleCategoryDefinition final
+    : public GroupDefinition<SampleCategoryDefinition, SampleItemDefinition> {};
 
-class SampleItemDefinition final : public GroupMemberDefinition<SampleItemDefinition, SampleCategoryDefinition> {
+class SampleItemDefinition final
+    : public GroupMemberDefinition<SampleItemDefinition, SampleCategoryDefinition> {
     using Base = GroupMemberDefinition<SampleItemDefinition, SampleCategoryDefinition>;
     CAMPER_FIELDS(SampleItemDefinition, Base, _itemName, _description, _icon)
 
