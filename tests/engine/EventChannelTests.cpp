@@ -7,7 +7,7 @@
 #include "engine/Content/EventChannel.h"
 #include "engine/Content/Resources.h"
 #include "engine/Core/SceneObject.h"
-#include "tests/engine/ContentFolder.h"
+#include "tests/support/ContentFolder.h"
 
 using namespace engine;
 

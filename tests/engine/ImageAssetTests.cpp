@@ -6,7 +6,7 @@
 
 #include "engine/Content/ImageAsset.h"
 #include "engine/Content/Resources.h"
-#include "tests/engine/ContentFolder.h"
+#include "tests/support/ContentFolder.h"
 
 using namespace engine;
 

@@ -5,7 +5,7 @@
 
 #include "engine/Content/Localization.h"
 #include "engine/Content/Resources.h"
-#include "tests/engine/ContentFolder.h"
+#include "tests/support/ContentFolder.h"
 
 using namespace engine;
 

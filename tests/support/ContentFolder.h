@@ -22,3 +22,18 @@ public:
 private:
     std::filesystem::path _root;
 };
+
+#include "tests/support/EngineTest.h"
+
+// A test whose content lives in a private folder it writes files into.
+class ContentFolderTest : public testing_support::EngineTest {
+protected:
+    const std::filesystem::path& Root() const { return content.Root(); }
+    // `path` is relative to the resources folder and has its extension.
+    std::filesystem::path Write(const std::string& path, const std::string& text) const {
+        content.Write("Resources/" + path, text);
+        return Root() / "Resources" / path;
+    }
+
+    ContentFolder content;
+};
