@@ -36,7 +36,8 @@ protected:
     // Subclasses that extend it run this first.
     void OnCreate() override {
         engine::SceneObject& object = GetSceneObject();
-        if (AutomaticallyUnparentOnAwake && object.Parent()) Unparent(object);
+        // An object kept across scene loads must be a root; it keeps its world placement.
+        if (AutomaticallyUnparentOnAwake && object.Parent()) object.GetTransform().SetParent(nullptr, true);
         T* self = dynamic_cast<T*>(this);
         // Also when a read of Instance found this one before it was created: it still has to be kept.
         if (!s_Instance || s_Instance.Get() == self) {
@@ -52,18 +53,4 @@ protected:
     // Set once this component became the instance.
     bool _enabled = false;
 
-private:
-    static void Unparent(engine::SceneObject& object) {
-        engine::SceneObject* parent = object.Parent();
-        const size_t index = static_cast<size_t>(object.GetTransform().GetSiblingIndex());
-        object.GetTransform().SetParent(nullptr, true);
-        // While the parent's tree is being activated it walks its children by position, so the sibling
-        // that moved into this object's place would never wake up; wake it here.
-        if (!parent->ActiveInHierarchy() || index >= parent->ChildCount()) return;
-        engine::SceneObject* next = parent->ChildAt(index);
-        if (next->ActiveSelf() && !next->ActiveInHierarchy()) {
-            next->SetActive(false);
-            next->SetActive(true);
-        }
-    }
 };
