@@ -2,13 +2,15 @@
 
 #include <fmt/format.h>
 
-#include "engine/Core/Behaviour.h"
+#include "app/Sample/SampleBehaviours.h"
+#include "app/Sample/SampleReport.h"
+#include "engine/Content/SceneLoader.h"
+#include "engine/Content/StartupHooks.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"
-#include "engine/Core/Time.h"
 #include "engine/Math/Random.h"
+#include "engine/Rendering/Camera.h"
 #include "engine/Rendering/RenderBackend.h"
-#include "foundation/Utilities/CoroutineUtils.h"
 
 using namespace engine;
 
@@ -16,80 +18,18 @@ namespace {
 
 constexpr float FRAME_TIME = 1.0f / 60.0f;
 constexpr int DEFAULT_FRAMES = 300;
-const char* const DEFAULT_SCENE = "Empty";
 
-struct Report {
-    std::ostream* out = nullptr;
-    uint64_t updates = 0;
-    uint64_t fixedUpdates = 0;
-    int delayedCalls = 0;
-    int loopedCalls = 0;
-    int routinesStarted = 0;
-
-    template <class... A>
-    void Line(fmt::format_string<A...> format, A&&... args) {
-        *out << fmt::format("[frame {:>4} | {:6.2f} s] ", Time::FrameCount(), Time::GameTime())
-             << fmt::format(format, std::forward<A>(args)...) << "\n";
-    }
-};
-
-// Counts the frame loop's work so the run can say what ran.
-class Heartbeat final : public Behaviour {
-public:
-    explicit Heartbeat(Report& report) : _report(report) {}
-
-protected:
-    void OnUpdate() override { ++_report.updates; }
-    void OnFixedUpdate() override { ++_report.fixedUpdates; }
-
-private:
-    Report& _report;
-};
-
-// Schedules the delayed and repeated work that an empty scene still runs.
-class Director final : public Behaviour {
-public:
-    explicit Director(Report& report) : _report(report) {}
-
-protected:
-    void OnStart() override {
-        _report.Line("director started");
-        CoroutineUtils::InvokeDelayed(
-            this,
-            [this] {
-                ++_report.delayedCalls;
-                _report.Line("delayed call ran (asked for after 1.00 s)");
-            },
-            1.0f);
-        CoroutineUtils::InvokeLooped(this, [this] { ++_report.loopedCalls; }, 0.5f);
-        CoroutineUtils::InvokeDelayedGlobal([this] { _report.Line("global delayed call ran (asked for after 2.00 s)"); },
-                                            2.0f);
-        ++_report.routinesStarted;
-        StartRoutine(Ticker(_report));
-    }
-
-private:
-    static Routine Ticker(Report& report) {
-        for (int second = 1;; ++second) {
-            co_await Seconds(1.0f);
-            report.Line("one more second of game time ({} so far)", second);
-        }
-    }
-
-    Report& _report;
-};
+std::string KnownScenes() {
+    std::string names;
+    for (const SceneEntry& e : SceneCatalogue::Entries()) names += (names.empty() ? "" : ", ") + e.name;
+    return names.empty() ? "none" : names;
+}
 
 }  // namespace
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
-    const std::string sceneName = options.scene.empty() ? DEFAULT_SCENE : options.scene;
-    if (sceneName != DEFAULT_SCENE) {
-        err << "camper: there is no scene named '" << sceneName << "' (known scenes: " << DEFAULT_SCENE << ")\n";
-        return 2;
-    }
-    const int frames = options.frames >= 0 ? options.frames : DEFAULT_FRAMES;
-
-    Report report;
+    SampleReport& report = SampleReport::Get();
+    report = SampleReport{};
     report.out = &out;
     int errors = 0;
     int logToken = Log::AddSink([&](const LogEntry& e) {
@@ -97,29 +37,61 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
         report.Line("{}: {}", Log::LevelName(e.level), e.message);
     });
 
-    out << fmt::format("camper: headless run of scene '{}', {} frames at {:.0f} frames per second, seed {}\n",
-                       sceneName, frames, 1.0f / FRAME_TIME, options.seed);
-    Random::Seed(options.seed);
+    int exitCode = 0;
     {
-        Runtime runtime(sceneName);
+        Runtime runtime("Boot");
         NullRenderBackend renderer;
         runtime.SetRenderBackend(&renderer);
+        Random::Seed(options.seed);
 
-        SceneObject* world = SceneObject::Create("World");
-        world->AddComponent<Heartbeat>(report);
-        world->AddComponent<Director>(report);
-        report.Line("scene '{}' is open with {} root object", sceneName, runtime.ActiveScene()->RootCount());
+        const std::vector<SceneEntry>& scenes = SceneCatalogue::Entries();
+        const std::string sceneName = !options.scene.empty() ? options.scene
+                                      : scenes.empty()       ? std::string()
+                                                             : scenes.front().name;
+        if (!SceneCatalogue::Find(sceneName)) {
+            err << fmt::format("camper: there is no scene named '{}' (known scenes: {})\n", sceneName, KnownScenes());
+            exitCode = 2;
+        } else {
+            const int frames = options.frames >= 0 ? options.frames : DEFAULT_FRAMES;
+            out << fmt::format("camper: headless run of scene '{}', {} frames at {:.0f} frames per second, seed {}\n",
+                               sceneName, frames, 1.0f / FRAME_TIME, options.seed);
+            StartupHooks::RunAll();
+            if (auto* settings = sample::SampleWorldSettings::Instance())
+                report.Line("start-up: {} hook(s) ran; SampleWorldSettings {}", StartupHooks::Count(),
+                            settings->ResourcePath().empty() ? "made with defaults"
+                                                             : "loaded from " + settings->ResourcePath());
+            const auto& items = sample::SampleItemDefinition::Definitions();
+            std::string names;
+            for (const auto* item : items) names += (names.empty() ? "" : "; ") + item->FullName();
+            report.Line("definitions: {} sample items ({}) in {} categories", items.size(), names,
+                        sample::SampleCategoryDefinition::Definitions().size());
 
-        runtime.RunFrames(frames, FRAME_TIME);
+            Scene* scene = SceneLoader::Load(sceneName);
+            if (!scene) {
+                err << fmt::format("camper: the scene '{}' could not be loaded\n", sceneName);
+                exitCode = 1;
+            } else {
+                Camera* camera = Camera::Main();
+                report.Line("scene '{}' is open with {} root objects; main camera '{}' (field of view {:.0f})",
+                            scene->Name(), scene->RootCount(), camera ? camera->Name() : "none",
+                            camera ? camera->FieldOfView() : 0.0f);
+                runtime.RunFrames(frames, FRAME_TIME);
 
-        const Clock& clock = runtime.GetClock();
-        out << fmt::format(
-            "report: {} frames drawn by the null renderer, game time {:.2f} s, {} fixed steps of {:.3f} s,\n"
-            "        {} behaviour updates, {} fixed updates, {} delayed call, {} looped calls, "
-            "{} routine still running\n",
-            renderer.FramesRendered(), clock.time, report.fixedUpdates, clock.fixedDeltaTime, report.updates,
-            report.fixedUpdates, report.delayedCalls, report.loopedCalls, runtime.RunningRoutineCount());
+                const Clock& clock = runtime.GetClock();
+                size_t spawned = 0;
+                for (auto* spawner : runtime.FindObjectsOfType<sample::SampleSpawner>()) spawned += spawner->Spawned().size();
+                out << fmt::format(
+                    "report: {} frames drawn by the null renderer through '{}', game time {:.2f} s,\n"
+                    "        {} fixed steps of {:.3f} s, {} behaviour updates, {} delayed call, {} looped calls,\n"
+                    "        {} props instantiated from templates, {} routine(s) still running\n",
+                    renderer.FramesRendered(), renderer.LastCameraName(), clock.time, report.fixedUpdates,
+                    clock.fixedDeltaTime, report.updates, report.delayedCalls, report.loopedCalls, spawned,
+                    runtime.RunningRoutineCount());
+            }
+        }
     }
     Log::RemoveSink(logToken);
-    return errors == 0 ? 0 : 1;
+    report.out = nullptr;
+    if (exitCode == 0 && errors > 0) exitCode = 1;
+    return exitCode;
 }

@@ -1,13 +1,18 @@
 # Types register themselves with the content system from static initialisers in their own source
 # files; linking whole archives keeps those files even when no code names the type.
 function(camper_link_whole target)
+  set(archives "")
   foreach(lib ${ARGN})
     get_target_property(kind ${lib} TYPE)
     if(kind STREQUAL "STATIC_LIBRARY")
-      target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+      string(APPEND archives " $<TARGET_FILE:${lib}>")
     endif()
     target_link_libraries(${target} PRIVATE ${lib})
   endforeach()
+  # One option group: CMake would fold repeated --whole-archive flags into one.
+  if(archives)
+    target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive${archives} -Wl,--no-whole-archive")
+  endif()
 endfunction()
 
 # One static library per top-level folder, made of every source below it.

@@ -3,40 +3,11 @@
 #include <string>
 
 #include "engine/Content/ContentRoot.h"
-#include "foundation/Definitions/GroupDefinition.h"
-#include "foundation/Definitions/GroupMemberDefinition.h"
 #include "tests/support/EngineTest.h"
 
-// Two game-neutral definition kinds over tests/foundation/content: items in "SampleItems" (the "s"
-// folder) and categories in "SampleCategories" (the "ies" folder).
-namespace sample {
+#include "app/Sample/SampleDefinitions.h"
 
-class SampleItemDefinition;
 
-class SampleCategoryDefinition final
-    : public GroupDefinition<SampleCategoryDefinition, SampleItemDefinition> {};
-
-class SampleItemDefinition final
-    : public GroupMemberDefinition<SampleItemDefinition, SampleCategoryDefinition> {
-    using Base = GroupMemberDefinition<SampleItemDefinition, SampleCategoryDefinition>;
-    CAMPER_FIELDS(SampleItemDefinition, Base, _itemName, _description, _icon)
-
-public:
-    const std::string& Name() const override { return _itemName; }
-    void SetName(std::string name) override {
-        _itemName = std::move(name);
-        NameChanged();
-    }
-    std::string Description() const override { return _description; }
-    engine::ImageAsset* Icon() const override { return _icon.Get(); }
-
-private:
-    std::string _itemName;
-    std::string _description;
-    engine::Ref<engine::ImageAsset> _icon;
-};
-
-}  // namespace sample
 
 // Points the resources at the sample content for the test's run.
 class SampleContentTest : public testing_support::EngineTest {

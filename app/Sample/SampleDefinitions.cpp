@@ -1,4 +1,4 @@
-#include "tests/foundation/SampleContent.h"
+#include "app/Sample/SampleDefinitions.h"
 
 CAMPER_REGISTER_TYPE(sample::SampleItemDefinition)
 CAMPER_REGISTER_TYPE(sample::SampleCategoryDefinition)

@@ -1,0 +1,91 @@
+#include "app/Sample/SampleBehaviours.h"
+
+#include "app/Sample/SampleReport.h"
+#include "engine/Content/Instantiate.h"
+#include "engine/Content/StartupHooks.h"
+#include "engine/Core/Runtime.h"
+#include "foundation/Utilities/CoroutineUtils.h"
+
+using engine::Routine;
+using engine::Seconds;
+
+namespace sample {
+
+void SampleHeartbeat::OnUpdate() { ++SampleReport::Get().updates; }
+void SampleHeartbeat::OnFixedUpdate() { ++SampleReport::Get().fixedUpdates; }
+
+namespace {
+Routine Ticker() {
+    for (int second = 1;; ++second) {
+        co_await Seconds(1.0f);
+        SampleReport::Get().Line("one more second of game time ({} so far)", second);
+    }
+}
+}  // namespace
+
+void SampleDirector::OnStart() {
+    SampleReport& report = SampleReport::Get();
+    if (SampleWorldSettings* settings = SampleWorldSettings::Instance(); settings && !settings->Greeting().empty())
+        report.Line("{}", settings->Greeting());
+    CoroutineUtils::InvokeDelayed(
+        this,
+        [] {
+            ++SampleReport::Get().delayedCalls;
+            SampleReport::Get().Line("delayed call ran (asked for after 1.00 s)");
+        },
+        1.0f);
+    CoroutineUtils::InvokeLooped(this, [] { ++SampleReport::Get().loopedCalls; }, 0.5f);
+    CoroutineUtils::InvokeDelayedGlobal([] { SampleReport::Get().Line("global delayed call ran (asked for after 2.00 s)"); },
+                                        2.0f);
+    CoroutineUtils::InvokeDelayed(
+        this,
+        [] {
+            for (SampleSwitch* s : engine::Runtime::Current().FindObjectsOfType<SampleSwitch>()) s->Press();
+        },
+        _pressAfter);
+    StartRoutine(Ticker());
+}
+
+void SampleSpawner::OnStart() {
+    SampleWorldSettings* settings = SampleWorldSettings::Instance();
+    const float spacing = settings ? settings->Spacing() : 2.0f;
+    for (size_t i = 0; i < _templates.size(); ++i) {
+        engine::Template* t = _templates[i].Get();
+        if (!t) continue;
+        glm::vec3 at = GetTransform().Position() + glm::vec3(spacing * static_cast<float>(i), 0, 0);
+        engine::SceneObject* made = engine::Instantiate(*t, at, glm::quat(1, 0, 0, 0));
+        if (!made) continue;
+        _spawned.emplace_back(made);
+        std::string detail;
+        if (auto* loot = made->GetComponentInChildren<SampleLoot>(); loot && !loot->Item().IsNull())
+            detail = fmt::format(", holding {} x {} (id {}, {})", loot->Count(), loot->Item().Name(), loot->Item().Id(),
+                                 loot->Item().Def() ? loot->Item().Def()->FullName() : std::string("unknown"));
+        SampleReport::Get().Line("spawned '{}' from template {} at ({:.1f}, {:.1f}, {:.1f}) with {} objects{}",
+                                 made->Name(), made->TemplateId(), at.x, at.y, at.z,
+                                 made->GetComponentsInChildren<engine::Transform>(true).size(), detail);
+    }
+}
+
+void SampleGlow::SetIntensity(float value) {
+    _intensity = value;
+    SampleReport::Get().Line("'{}' now glows at {:.2f}", GetSceneObject().Root()->Name(), value);
+}
+
+void SampleSwitch::Press() {
+    SampleReport::Get().Line("switch on '{}' pressed: {} designer call(s)", GetSceneObject().Root()->Name(),
+                             _onPress.Count());
+    _onPress.Invoke();
+}
+
+}  // namespace sample
+
+CAMPER_REGISTER_TYPE(sample::SampleWorldSettings)
+CAMPER_REGISTER_TYPE(sample::SampleHeartbeat)
+CAMPER_REGISTER_TYPE(sample::SampleDirector)
+CAMPER_REGISTER_TYPE(sample::SampleSpawner)
+CAMPER_REGISTER_TYPE(sample::SampleGlow)
+CAMPER_REGISTER_TYPE(sample::SampleSwitch)
+CAMPER_REGISTER_TYPE(sample::SampleLoot)
+CAMPER_DESIGNER_ACTION(sample::SampleGlow, "SetIntensity", [](sample::SampleGlow& g, float v) { g.SetIntensity(v); })
+
+CAMPER_STARTUP_HOOK(SampleWorldSettingsInit) { sample::SampleWorldSettings::LoadOrCreateInstance(); }

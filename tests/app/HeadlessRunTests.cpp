@@ -1,0 +1,72 @@
+#include <gmock/gmock.h>
+
+#include <sstream>
+
+#include "app/HeadlessRun.h"
+#include "app/Options.h"
+#include "engine/Content/StartupHooks.h"
+
+using testing::HasSubstr;
+
+namespace {
+struct Outcome {
+    int code;
+    std::string out, err;
+};
+Outcome Play(const std::vector<std::string>& args) {
+    std::string error;
+    std::optional<Options> options = ParseOptions(args, error);
+    EXPECT_TRUE(options) << error;
+    engine::StartupHooks::ResetForTests();
+    std::ostringstream out, err;
+    int code = RunHeadless(*options, out, err);
+    return {code, out.str(), err.str()};
+}
+}  // namespace
+
+TEST(HeadlessRun, PlaysTheSampleSceneFromContentAndReportsWhatItMade) {
+    Outcome run = Play({"--frames", "120", "--seed", "7"});
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, HasSubstr("headless run of scene 'Sample', 120 frames"));
+    EXPECT_THAT(run.out, HasSubstr("SampleWorldSettings loaded from Managers/SampleWorldSettings"));
+    EXPECT_THAT(run.out, HasSubstr("definitions: 3 sample items"));
+    EXPECT_THAT(run.out, HasSubstr("main camera 'Main Camera' (field of view 65)"));
+    EXPECT_THAT(run.out, HasSubstr("spawned 'Camp Lamp(Clone)' from template Samples/Props/Lamp"));
+    EXPECT_THAT(run.out, HasSubstr("holding 6 x Water Bottle (id 2, ( Food ) / Water Bottle)"));
+    EXPECT_THAT(run.out, HasSubstr("'Camp Lamp(Clone)' now glows at 0.80"));
+    EXPECT_THAT(run.out, HasSubstr("2 props instantiated from templates"));
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("error:")));
+}
+
+TEST(HeadlessRun, UnknownSceneEndsWithAClearMessage) {
+    Outcome run = Play({"--scene", "Atlantis"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_THAT(run.err, HasSubstr("there is no scene named 'Atlantis' (known scenes: Sample)"));
+}
+
+TEST(Options, BadArgumentsAreRefusedWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--frames"}, "--frames needs a number of frames"},
+        {{"--frames", "-3"}, "--frames takes a whole number from 0"},
+        {{"--seed", "x"}, "--seed takes a whole number"},
+        {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--fly"}, "unknown argument '--fly'"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseOptions(c.args, error));
+        EXPECT_THAT(error, HasSubstr(c.error));
+    }
+    std::string error;
+    auto ok = ParseOptions({"--headless", "--scene", "Sample", "--frames", "5", "--seed", "9", "--data-dir", "/tmp/x"},
+                           error);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(ok->headless);
+    EXPECT_EQ(ok->frames, 5);
+    EXPECT_EQ(ok->seed, 9u);
+    EXPECT_EQ(ok->dataDir, "/tmp/x");
+}
