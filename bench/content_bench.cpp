@@ -64,3 +64,61 @@ void BM_InstantiateTemplate(benchmark::State& state) {
 BENCHMARK(BM_InstantiateTemplate)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// ---- definitions ----
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/Sample/SampleDefinitions.h"
+#include "engine/Content/ContentRoot.h"
+
+namespace {
+
+std::filesystem::path WriteDefinitions(int count) {
+    auto root = std::filesystem::temp_directory_path() / "camper-bench-definitions";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "Resources" / "SampleItems");
+    for (int i = 1; i <= count; ++i) {
+        std::ofstream(root / "Resources" / "SampleItems" / ("Item" + std::to_string(i) + ".json"))
+            << "{\"$type\": \"SampleItemDefinition\", \"_id\": " << i << ", \"_itemName\": \"Item " << i
+            << "\", \"_description\": \"A thing to carry.\"}";
+    }
+    return root;
+}
+
+// Loading every definition of a kind from its files, with nothing cached.
+void BM_LoadDefinitions(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto root = WriteDefinitions(count);
+    ContentRoot::Set(root);
+    Runtime runtime;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Resources::Reset();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(sample::SampleItemDefinition::Definitions().size());
+    }
+    if (sample::SampleItemDefinition::Definitions().size() != static_cast<size_t>(count))
+        state.SkipWithError("not every definition loaded");
+    ContentRoot::Set({});
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_LoadDefinitions)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_GetWithId(benchmark::State& state) {
+    auto root = WriteDefinitions(1000);
+    ContentRoot::Set(root);
+    Runtime runtime;
+    int id = 1;
+    sample::SampleItemDefinition::GetWithId(1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sample::SampleItemDefinition::GetWithId(id));
+        id = id == 1000 ? 1 : id + 1;
+    }
+    ContentRoot::Set({});
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_GetWithId);
+
+}  // namespace

@@ -30,10 +30,9 @@ Cache& C() {
     return cache;
 }
 
-std::string DisplayName(const std::filesystem::path& file) {
-    std::error_code ec;
-    auto relative = std::filesystem::relative(file, ContentRoot::Path(), ec);
-    return ec ? file.string() : relative.string();
+// How messages name a resource file: relative to the content root, as designers know it.
+std::string DisplayName(const std::string& path, std::string_view extension) {
+    return "Resources/" + path + std::string(extension);
 }
 
 // Makes the asset that a JSON file describes, without reading its fields yet.
@@ -103,7 +102,7 @@ Object* Resources::LoadObject(std::string_view rawPath) {
     jsonFile += ".json";
     std::error_code ec;
     if (std::filesystem::is_regular_file(jsonFile, ec)) {
-        const std::string shown = DisplayName(jsonFile);
+        const std::string shown = DisplayName(path, ".json");
         nlohmann::json json;
         std::unique_ptr<DataAsset> asset = MakeJsonAsset(path, shown, jsonFile, json);
         if (!asset) {
@@ -141,17 +140,20 @@ std::vector<Object*> Resources::LoadAllObjects(std::string_view rawFolder) {
     if (listed == c.folders.end()) {
         std::vector<std::string> paths;
         const std::filesystem::path dir = ContentRoot::ResourcesPath() / folder;
+        const std::string resourcesPrefix = ContentRoot::ResourcesPath().generic_string() + "/";
         std::error_code ec;
         if (std::filesystem::is_directory(dir, ec)) {
             for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
                  !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
                 if (!it->is_regular_file(ec)) continue;
-                std::filesystem::path file = it->path();
+                const std::filesystem::path& file = it->path();
                 std::string ext = file.extension().string();
                 if (ext != ".json" && !c.fileLoaders.count(ext)) continue;
-                std::filesystem::path relative = std::filesystem::relative(file, ContentRoot::ResourcesPath(), ec);
-                relative.replace_extension();
-                paths.push_back(relative.generic_string());
+                // The iterator's paths start with the folder it was given; the rest is the resource path.
+                std::string full = file.generic_string();
+                std::string relative = full.substr(resourcesPrefix.size());
+                relative.resize(relative.size() - ext.size());
+                paths.push_back(std::move(relative));
             }
         }
         listed = c.folders.emplace(folder, std::move(paths)).first;
