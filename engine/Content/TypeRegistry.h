@@ -15,8 +15,9 @@ namespace engine {
 
 class Component;
 class DataAsset;
+class SaveRecord;
 
-enum class TypeKind { Asset, Component };
+enum class TypeKind { Asset, Component, Record };
 
 // A type that content may name. Only registered types can be made from a name found in a file.
 struct TypeInfo {
@@ -33,9 +34,12 @@ public:
     template <class T>
     static const TypeInfo* Register(std::string_view name) {
         static_assert(!std::is_abstract_v<T>, "only concrete types can be made from content");
-        constexpr TypeKind kind = std::is_base_of_v<Component, T> ? TypeKind::Component : TypeKind::Asset;
-        static_assert(std::is_base_of_v<Component, T> || std::is_base_of_v<DataAsset, T>,
-                      "content makes components and data assets");
+        constexpr TypeKind kind = std::is_base_of_v<Component, T>  ? TypeKind::Component
+                                  : std::is_base_of_v<SaveRecord, T> ? TypeKind::Record
+                                                                     : TypeKind::Asset;
+        static_assert(std::is_base_of_v<Component, T> || std::is_base_of_v<DataAsset, T> ||
+                          std::is_base_of_v<SaveRecord, T>,
+                      "content makes components, data assets and saved records");
         return Add(TypeInfo{SimpleName(name), std::type_index(typeid(T)), kind,
                             [] { return std::unique_ptr<Object>(new T()); }});
     }

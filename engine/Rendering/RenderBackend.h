@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Media/Image.h"
+
 namespace engine {
 
 class Runtime;
@@ -13,11 +15,16 @@ class IRenderBackend {
 public:
     virtual ~IRenderBackend() = default;
     virtual void Render(Runtime& runtime) = 0;
+    // The last drawn frame's pixels, RGB.
+    virtual Image CaptureFrame() = 0;
 };
 
 class NullRenderBackend final : public IRenderBackend {
 public:
     void Render(Runtime& runtime) override;
+    // A frame of the configured size: a plain gradient, since nothing is drawn.
+    Image CaptureFrame() override;
+    void SetFrameSize(int width, int height);
 
     uint64_t FramesRendered() const { return _frames; }
     // The object name of the camera the last frame was seen through; empty when there was none.
@@ -25,6 +32,8 @@ public:
 
 private:
     uint64_t _frames = 0;
+    int _width = 320;
+    int _height = 180;
     std::string _lastCamera;
 };
 
