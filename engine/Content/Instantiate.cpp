@@ -71,6 +71,7 @@ SceneObject* CloneTree(const SceneObject& original, const std::string& templateI
         t.SetLocalPosition(parent ? parent->InverseTransformPoint(place.position) : place.position);
         t.SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * place.rotation : place.rotation);
     }
+    if (place.inactive) copy->SetActive(false);
     // Joining a live scene wakes the whole copy at once.
     if (parent)
         t.SetParent(parent, false);
@@ -87,7 +88,14 @@ SceneObject* Instantiate(const SceneObject& original, Transform* parent) {
 
 SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
                          Transform* parent) {
-    return detail::CloneTree(original, original.TemplateId(), {true, position, rotation}, parent, nullptr, nullptr);
+    return detail::CloneTree(original, original.TemplateId(), {true, position, rotation, false}, parent, nullptr,
+                             nullptr);
+}
+
+SceneObject* InstantiateInactive(const SceneObject& original, Transform* parent) {
+    detail::PlaceAt place;
+    place.inactive = true;
+    return detail::CloneTree(original, original.TemplateId(), place, parent, nullptr, nullptr);
 }
 
 SceneObject* Instantiate(const Template& original, Transform* parent) {
@@ -104,8 +112,8 @@ SceneObject* Instantiate(const Template& original, const glm::vec3& position, co
         Log::Error(fmt::format("The template '{}' has no objects to instantiate.", original.Name()), &original);
         return nullptr;
     }
-    return detail::CloneTree(*original.Root(), original.ResourcePath(), {true, position, rotation}, parent, nullptr,
-                             nullptr);
+    return detail::CloneTree(*original.Root(), original.ResourcePath(), {true, position, rotation, false}, parent,
+                             nullptr, nullptr);
 }
 
 }  // namespace engine

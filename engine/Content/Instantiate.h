@@ -22,6 +22,10 @@ SceneObject* Instantiate(const Template& original, Transform* parent = nullptr);
 SceneObject* Instantiate(const Template& original, const glm::vec3& position, const glm::quat& rotation,
                          Transform* parent = nullptr);
 
+// Copies a tree that stays inactive (its root switched off before it joins), so none of its hooks
+// run until someone activates it; pools keep their stock this way.
+SceneObject* InstantiateInactive(const SceneObject& original, Transform* parent = nullptr);
+
 // Copies the component's object and returns the copy's matching component.
 template <class T>
 T* InstantiateComponent(const T& original, const glm::vec3& position, const glm::quat& rotation,
@@ -32,6 +36,7 @@ struct PlaceAt {
     bool set = false;
     glm::vec3 position{0};
     glm::quat rotation{1, 0, 0, 0};
+    bool inactive = false;
 };
 SceneObject* CloneTree(const SceneObject& original, const std::string& templateId, const PlaceAt& place,
                        Transform* parent, const Object* find, Object** found);
@@ -41,8 +46,8 @@ template <class T>
 T* InstantiateComponent(const T& original, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
     const Component& c = original;
     Object* found = nullptr;
-    detail::CloneTree(c.GetSceneObject(), c.GetSceneObject().TemplateId(), {true, position, rotation}, parent, &c,
-                      &found);
+    detail::CloneTree(c.GetSceneObject(), c.GetSceneObject().TemplateId(), {true, position, rotation, false}, parent,
+                      &c, &found);
     return dynamic_cast<T*>(found);
 }
 
