@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -36,6 +37,8 @@ struct Catalog {
     bool loaded = false;
     std::map<std::string, Entry, std::less<>> entries;
     std::map<std::string, int, std::less<>> holds;  // by resource path
+    // Paths that were not loaded before the catalog first loaded them: only those does it unload.
+    std::set<std::string, std::less<>> broughtIn;
     int resetToken = 0;
 };
 
@@ -44,6 +47,7 @@ Catalog& Get() {
     if (!c.resetToken) c.resetToken = Resources::AddResetListener([] {
             Get().loaded = false;
             Get().holds.clear();
+            Get().broughtIn.clear();
         });
     if (!c.loaded) {
         c.loaded = true;
@@ -133,7 +137,9 @@ AsyncHandle AssetCatalog::Begin(std::string_view key, const Placement& placement
     *token = runtime.AddFrameSystem([state, placement, token, &runtime] {
         runtime.RemoveFrameSystem(*token);
         if (state->status == AsyncStatus::Pending && !state->released) {
+            const bool wasCached = Resources::IsCached(state->path);
             Object* asset = Resources::LoadObject(state->path);
+            if (asset && !wasCached && !placement.instantiate) Get().broughtIn.insert(state->path);
             if (!asset) {
                 Log::Error(fmt::format("The key '{}' names '{}', which cannot be loaded.", state->key, state->path));
                 state->status = AsyncStatus::Failed;
@@ -209,7 +215,8 @@ void AssetCatalog::Release(AsyncHandle& handle) {
     auto hold = c.holds.find(state->path);
     if (hold != c.holds.end() && --hold->second <= 0) {
         c.holds.erase(hold);
-        Resources::Unload(state->path);
+        // What was loaded before the catalog asked stays: other code holds it for the run.
+        if (c.broughtIn.erase(state->path)) Resources::Unload(state->path);
     }
 }
 

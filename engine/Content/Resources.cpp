@@ -95,7 +95,11 @@ Object* Resources::LoadObject(std::string_view rawPath) {
     const std::string path = NormalizePath(rawPath);
     if (path.empty()) return nullptr;
     if (auto m = c.manual.find(path); m != c.manual.end()) return m->second.get();
-    if (auto it = c.loaded.find(path); it != c.loaded.end()) return it->second.get();
+    if (auto it = c.loaded.find(path); it != c.loaded.end()) {
+        // An asset someone destroyed is read again rather than handed out dead.
+        if (!it->second || !it->second->IsDead()) return it->second.get();
+        c.loaded.erase(it);
+    }
 
     const std::filesystem::path base = ContentRoot::ResourcesPath() / path;
     std::filesystem::path jsonFile = base;
@@ -136,6 +140,8 @@ Object* Resources::LoadObject(std::string_view rawPath) {
 std::vector<Object*> Resources::LoadAllObjects(std::string_view rawFolder) {
     Cache& c = C();
     const std::string folder = NormalizePath(rawFolder);
+    // A folder outside the resources is no folder, not the whole tree.
+    if (folder.empty() && Resources::NormalizePath(std::string(rawFolder) + "/x") != "x") return {};
     auto listed = c.folders.find(folder);
     if (listed == c.folders.end()) {
         std::vector<std::string> paths;
@@ -173,6 +179,14 @@ std::vector<Object*> Resources::LoadAllObjects(std::string_view rawFolder) {
 }
 
 bool Resources::Exists(std::string_view path) { return LoadObject(path) != nullptr; }
+
+bool Resources::IsCached(std::string_view path) {
+    Cache& c = C();
+    const std::string p = NormalizePath(path);
+    if (c.manual.count(p)) return true;
+    auto it = c.loaded.find(p);
+    return it != c.loaded.end() && it->second && !it->second->IsDead();
+}
 
 DataAsset* Resources::AddManual(std::string_view rawPath, std::unique_ptr<DataAsset> asset) {
     const std::string path = NormalizePath(rawPath);

@@ -38,6 +38,8 @@ public:
     static Object* LoadObject(std::string_view path);
     static std::vector<Object*> LoadAllObjects(std::string_view folder);
     static bool Exists(std::string_view path);
+    // Loaded already (or added by hand), without loading it now.
+    static bool IsCached(std::string_view path);
 
     // An in-memory resource at `path`, found before any file; for tests and generated content.
     static DataAsset* AddManual(std::string_view path, std::unique_ptr<DataAsset> asset);

@@ -127,8 +127,7 @@ bool SceneLoader::Advance(SceneLoadOperation& op) {
                 for (Scene* open : runtime.OpenScenes()) runtime.UnloadScene(*open);
             auto roots = std::move(op._roots);
             op._roots.clear();
-            Scene& scene = runtime.CreateScene(op._entry.name, roots);
-            if (op._mode == LoadSceneMode::Single || !runtime.ActiveScene()) runtime.SetActiveScene(scene);
+            Scene& scene = runtime.CreateScene(op._entry.name, roots, op._mode == LoadSceneMode::Single);
             op._result = &scene;
             op._progress = 1.0f;
             op._stage = Stage::Done;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -56,9 +57,36 @@ Object* ResolveObjectReference(const nlohmann::json& value, ReadContext& context
                                const std::function<bool(const Object&)>& accepts);
 nlohmann::json WriteObjectReference(const Object* target, WriteContext& context);
 
+namespace detail {
+// Whole-number fields take whole numbers in their range only; anything else would be a silent
+// truncation (or worse) of what the designer wrote.
+template <class T>
+T ReadWhole(const nlohmann::json& j) {
+    if (j.is_number_unsigned()) {
+        const uint64_t v = j.get<uint64_t>();
+        if (v <= static_cast<uint64_t>(std::numeric_limits<T>::max())) return static_cast<T>(v);
+    } else if (j.is_number_integer()) {
+        const int64_t v = j.get<int64_t>();
+        if (v >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+            (v < 0 || static_cast<uint64_t>(v) <= static_cast<uint64_t>(std::numeric_limits<T>::max())))
+            return static_cast<T>(v);
+    } else {
+        throw std::invalid_argument("expected a whole number");
+    }
+    throw std::invalid_argument("the number is out of range");
+}
+}  // namespace detail
+
 template <class T, class = void>
 struct Serializer {
-    static void Read(const nlohmann::json& j, T& value, ReadContext&) { value = j.get<T>(); }
+    static void Read(const nlohmann::json& j, T& value, ReadContext&) {
+        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>)
+            value = detail::ReadWhole<T>(j);
+        else if constexpr (std::is_enum_v<T>)
+            value = static_cast<T>(detail::ReadWhole<std::underlying_type_t<T>>(j));
+        else
+            value = j.get<T>();
+    }
     static nlohmann::json Write(const T& value, WriteContext&) { return nlohmann::json(value); }
     static void Copy(T& to, const T& from, CopyContext&) { to = from; }
 };
@@ -139,7 +167,12 @@ namespace detail {
 template <int N, class V>
 void ReadVector(const nlohmann::json& j, V& v) {
     if (!j.is_array() || j.size() != N) throw std::invalid_argument("expected a list of " + std::to_string(N) + " numbers");
-    for (int i = 0; i < N; ++i) v[i] = j[i].get<typename V::value_type>();
+    for (int i = 0; i < N; ++i) {
+        if constexpr (std::is_integral_v<typename V::value_type>)
+            v[i] = ReadWhole<typename V::value_type>(j[i]);
+        else
+            v[i] = j[i].get<typename V::value_type>();
+    }
 }
 template <int N, class V>
 nlohmann::json WriteVector(const V& v) {

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/Core/Ref.h"
+
 namespace engine {
 
 // Identifies one subscription of an event; 0 is never handed out.
@@ -38,7 +40,15 @@ public:
     template <class C, class R, class... P>
     EventToken Add(C* target, R (C::*method)(P...)) {
         static_assert(sizeof(method) <= sizeof(MethodKey), "member function pointer too large");
-        EventToken token = Add([target, method](Args... args) { (target->*method)(args...); });
+        EventToken token;
+        if constexpr (std::is_base_of_v<Object, C>) {
+            // An engine object that was destroyed without unsubscribing is skipped, never called.
+            token = Add([ref = Ref<C>(target), method](Args... args) {
+                if (C* alive = ref.Get()) (alive->*method)(args...);
+            });
+        } else {
+            token = Add([target, method](Args... args) { (target->*method)(args...); });
+        }
         if (token) {
             Entry& entry = *_entries.back();
             entry.target = target;
@@ -76,7 +86,14 @@ public:
 
     template <class... A>
     void Raise(A&&... args) {
-        ++_raising;
+        // Counted even when a subscriber throws, so removed entries are still compacted later.
+        struct Depth {
+            Event& e;
+            explicit Depth(Event& ev) : e(ev) { ++e._raising; }
+            ~Depth() {
+                if (--e._raising == 0 && e._removedCount > 0) e.Compact();
+            }
+        } depth(*this);
         // Entries added during the raise sit past `count`; removed ones are skipped but stay in place
         // until no raise is running, so positions never move under a running loop.
         const size_t count = _entries.size();
@@ -84,7 +101,6 @@ public:
             Entry* entry = _entries[i].get();
             if (!entry->removed) entry->callback(args...);
         }
-        if (--_raising == 0 && _removedCount > 0) Compact();
     }
 
     template <class... A>

@@ -14,21 +14,61 @@
 
 namespace engine {
 namespace {
+// Runtimes alive, oldest first; the newest is current. One torn down out of order is current
+// while it tears down and leaves the others as they were.
+std::vector<Runtime*>& Alive() {
+    static std::vector<Runtime*> alive;
+    return alive;
+}
 Runtime* s_Current = nullptr;
+
+// Counts a running loop over the runtime's lists even when a hook throws out of it.
+struct IterationGuard {
+    int& depth;
+    explicit IterationGuard(int& d) : depth(d) { ++depth; }
+    ~IterationGuard() { --depth; }
+};
+
+// A hook that throws is reported and the loop goes on: one broken behaviour must not stop the game.
+template <class F>
+void Guarded(Behaviour* b, F&& call) {
+    try {
+        call(b);
+    } catch (const std::exception& e) {
+        Log::Error(fmt::format("A hook of '{}' failed: {}", b->Name(), e.what()), b);
+    } catch (...) {
+        Log::Error(fmt::format("A hook of '{}' failed.", b->Name()), b);
+    }
+}
 // Frame sums of float frame times drift a little below exact multiples of a fixed step.
 constexpr double TIME_TOLERANCE = 1e-6;
 }  // namespace
 
-Runtime::Runtime(std::string firstSceneName) : _previous(s_Current) {
+Runtime::Runtime(std::string firstSceneName) {
+    Alive().push_back(this);
     s_Current = this;
     _activeScene = &CreateScene(std::move(firstSceneName));
 }
 
 Runtime::~Runtime() {
-    // Every disable and destroy hook runs while the runtime is still whole.
-    for (auto& scene : _scenes) scene->DestroyAll();
-    if (_persistent) _persistent->DestroyAll();
-    if (_holding) _holding->DestroyAll();
+    s_Current = this;
+    // Every disable and destroy hook runs while the runtime is still whole. No scene is loaded any
+    // more, so what a hook makes meanwhile never wakes; it goes with the rest.
+    std::vector<Scene*> all;
+    for (auto& scene : _scenes) all.push_back(scene.get());
+    for (auto& scene : _dyingScenes) all.push_back(scene.get());
+    if (_persistent) all.push_back(_persistent.get());
+    if (_holding) all.push_back(_holding.get());
+    for (Scene* scene : all) scene->_loaded = false;
+    for (bool again = true; again;) {
+        again = false;
+        for (Scene* scene : all)
+            if (scene->RootCount() > 0) {
+                scene->DestroyAll();
+                again = true;
+            }
+    }
+    _dyingScenes.clear();
     for (auto& state : _routines) Finish(*state);
     _routines.clear();
     _fixedWaiters.clear();
@@ -39,7 +79,8 @@ Runtime::~Runtime() {
     _holding.reset();
     // Loaded assets may hold templates and lookups of this run.
     Resources::Reset();
-    s_Current = _previous;
+    std::erase(Alive(), this);
+    s_Current = Alive().empty() ? nullptr : Alive().back();
 }
 
 Runtime& Runtime::Current() {
@@ -86,18 +127,17 @@ void Runtime::RunFor(float seconds, float frameSeconds) {
 
 template <class F>
 void Runtime::ForEachUpdating(F&& call) {
-    ++_iterating;
+    IterationGuard guard(_iterating);
     const size_t count = _updating.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = _updating[i];
-        if (b && b->_started) call(b);
+        if (b && b->_started) Guarded(b, call);
     }
-    --_iterating;
 }
 
 void Runtime::RunPendingStarts() {
     if (_pendingStart.empty()) return;
-    ++_iterating;
+    IterationGuard guard(_iterating);
     // Starts may enable more behaviours; those start in this same pass.
     for (size_t i = 0; i < _pendingStart.size(); ++i) {
         Behaviour* b = _pendingStart[i];
@@ -107,10 +147,9 @@ void Runtime::RunPendingStarts() {
         // One disabled meanwhile starts when it is enabled again.
         if (!b->_enableCalled || b->_started) continue;
         b->_started = true;
-        b->OnStart();
+        Guarded(b, [](Behaviour* x) { x->OnStart(); });
     }
     _pendingStart.clear();
-    --_iterating;
 }
 
 void Runtime::RunFixedSteps() {
@@ -183,8 +222,10 @@ void Runtime::Compact() {
 void Runtime::QueueDestroy(Object* object) { _destroyQueue.emplace_back(object); }
 
 void Runtime::ProcessDestroyQueue() {
+    FreeDyingScenes();
     // Destroy hooks may ask for more destruction; it happens in this same pass.
-    while (!_destroyQueue.empty()) {
+    while (!_destroyQueue.empty() || !_dyingScenes.empty()) {
+        FreeDyingScenes();
         auto batch = std::move(_destroyQueue);
         _destroyQueue.clear();
         for (auto& ref : batch)
@@ -236,9 +277,14 @@ void Runtime::Finish(RoutineState& state) {
 
 void Runtime::StopRoutine(const std::shared_ptr<RoutineState>& state) {
     if (!state || state->finished) return;
-    // A routine cannot be freed while its own code runs; it ends when it next suspends.
+    // A routine cannot be freed while its own code runs; it ends when it next suspends. It lets go
+    // of its host now, which may be freed before then.
     if (state->running) {
         state->stopRequested = true;
+        if (Behaviour* host = state->host) {
+            std::erase_if(host->_routines, [&](const std::shared_ptr<RoutineState>& s) { return s == state; });
+            state->host = nullptr;
+        }
         return;
     }
     Finish(*state);
@@ -254,7 +300,7 @@ size_t Runtime::RunningRoutineCount() const {
 }
 
 void Runtime::RunRoutines() {
-    ++_iterating;
+    IterationGuard guard(_iterating);
     const uint64_t frame = _clock.frameCount;
     const double now = _clock.time + TIME_TOLERANCE;
     const double real = RealNow() + TIME_TOLERANCE;
@@ -268,12 +314,34 @@ void Runtime::RunRoutines() {
             case RoutineWait::NextFrame: go = true; break;
             case RoutineWait::Seconds: go = now >= s->resumeAt; break;
             case RoutineWait::RealSeconds: go = real >= s->resumeAt; break;
-            case RoutineWait::Until: go = !s->predicate || s->predicate(); break;
+            case RoutineWait::Until: go = CheckPredicate(*s); break;
             default: break;
         }
         if (go && !s->finished) Resume(*s);
     }
-    --_iterating;
+}
+
+bool Runtime::CheckPredicate(RoutineState& s) {
+    if (!s.predicate) return true;
+    // Held while it runs: the predicate may stop its own routine, which drops the stored one.
+    std::function<bool()> predicate = s.predicate;
+    s.running = true;
+    bool result = false;
+    try {
+        result = predicate();
+    } catch (const std::exception& e) {
+        Log::Error(fmt::format("A routine's condition failed and the routine was stopped: {}", e.what()));
+        s.stopRequested = true;
+    } catch (...) {
+        Log::Error("A routine's condition failed and the routine was stopped.");
+        s.stopRequested = true;
+    }
+    s.running = false;
+    if (s.stopRequested) {
+        Finish(s);
+        return false;
+    }
+    return result;
 }
 
 void Runtime::ResumeSideList(std::vector<std::shared_ptr<RoutineState>>& list, RoutineWait wait) {
@@ -291,11 +359,13 @@ Scene& Runtime::CreateScene(std::string name) {
     return *_scenes.back();
 }
 
-Scene& Runtime::CreateScene(std::string name, const std::vector<SceneObject*>& roots) {
+Scene& Runtime::CreateScene(std::string name, const std::vector<SceneObject*>& roots, bool makeActive) {
     Scene& scene = CreateScene(std::move(name));
     scene._loaded = false;
     for (SceneObject* root : roots) MoveToScene(*root, scene);
     scene._loaded = true;
+    // Active before anything wakes, so what the scene's hooks make lands in it.
+    if (makeActive || !_activeScene) _activeScene = &scene;
     for (SceneObject* root : scene.Roots()) root->RefreshActive();
     return scene;
 }
@@ -310,13 +380,30 @@ void Runtime::UnloadScene(Scene& scene) {
         Log::Error(fmt::format("The scene '{}' cannot be unloaded.", scene.Name()));
         return;
     }
-    scene.DestroyAll();
-    scene._loaded = false;
     auto it = std::find_if(_scenes.begin(), _scenes.end(), [&scene](const auto& p) { return p.get() == &scene; });
     if (it == _scenes.end()) return;
+    // The scene closes now, its objects go inactive (disable hooks run, routines end), and they are
+    // destroyed at the end of the frame: the code that asked may belong to them and still be running.
     std::unique_ptr<Scene> owned = std::move(*it);
     _scenes.erase(it);
+    owned->_loaded = false;
     if (_activeScene == owned.get()) _activeScene = _scenes.empty() ? nullptr : _scenes.front().get();
+    Scene* raw = owned.get();
+    _dyingScenes.push_back(std::move(owned));
+    for (SceneObject* root : raw->Roots()) root->RefreshActive();
+}
+
+void Runtime::UnloadSceneImmediate(Scene& scene) {
+    UnloadScene(scene);
+    FreeDyingScenes();
+}
+
+void Runtime::FreeDyingScenes() {
+    while (!_dyingScenes.empty()) {
+        auto dying = std::move(_dyingScenes);
+        _dyingScenes.clear();
+        for (auto& scene : dying) scene->DestroyAll();
+    }
 }
 
 std::vector<Scene*> Runtime::OpenScenes() const {

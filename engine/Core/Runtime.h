@@ -60,12 +60,16 @@ public:
     // ---- scenes ----
     Scene& CreateScene(std::string name);
     // Opens a scene holding these root objects; all of them join before any of them wakes, so their
-    // hooks can find objects anywhere in the scene.
-    Scene& CreateScene(std::string name, const std::vector<SceneObject*>& roots);
+    // hooks can find objects anywhere in the scene. It becomes active first when asked or when no
+    // scene is active.
+    Scene& CreateScene(std::string name, const std::vector<SceneObject*>& roots, bool makeActive);
     Scene* ActiveScene() const { return _activeScene; }
     void SetActiveScene(Scene& scene);
-    // Destroys everything in the scene now, then closes it. The persistent scene cannot be unloaded.
+    // Closes the scene: its objects go inactive now and are destroyed at the end of the frame. The
+    // persistent scene cannot be unloaded.
     void UnloadScene(Scene& scene);
+    // Closes and destroys at once; for tests and tools, never from the scene's own code.
+    void UnloadSceneImmediate(Scene& scene);
     // The open scenes, in the order they were opened; the persistent scene is not among them.
     std::vector<Scene*> OpenScenes() const;
     Scene* FindScene(const std::string& name) const;
@@ -117,6 +121,8 @@ private:
     void RunRoutines();
     void ResumeSideList(std::vector<std::shared_ptr<RoutineState>>& list, RoutineWait wait);
     void Resume(RoutineState& state);
+    bool CheckPredicate(RoutineState& state);
+    void FreeDyingScenes();
     void Finish(RoutineState& state);
     void ProcessDestroyQueue();
     void Compact();
@@ -127,6 +133,7 @@ private:
 
     Clock _clock;
     std::vector<std::unique_ptr<Scene>> _scenes;
+    std::vector<std::unique_ptr<Scene>> _dyingScenes;
     std::unique_ptr<Scene> _persistent;
     std::unique_ptr<Scene> _holding;
     Scene* _activeScene = nullptr;
@@ -159,7 +166,6 @@ private:
     int _runningSystems = 0;
     int _nextSystemToken = 1;
     IRenderBackend* _renderBackend = nullptr;
-    Runtime* _previous = nullptr;
 };
 
 template <class T>

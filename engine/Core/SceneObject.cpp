@@ -171,9 +171,10 @@ void SceneObject::DestroyComponentNow(Component* component) {
     if (it == _components.end()) return;
     component->RunDisableHooks();
     component->RunDestroyHooks();
-    // Hooks may have added components; find it again.
+    // Hooks may have added or removed components; find it again.
     it = std::find_if(_components.begin(), _components.end(),
                       [component](const auto& p) { return p.get() == component; });
+    if (it == _components.end()) return;
     std::unique_ptr<Component> owned = std::move(*it);
     _components.erase(it);
     owned.reset();

@@ -61,7 +61,12 @@ public:
         requires std::is_arithmetic_v<T> || std::is_enum_v<T>
     T Read() {
         Need(sizeof(T));
-        if constexpr (std::is_enum_v<T>) {
+        if constexpr (std::is_same_v<T, bool>) {
+            uint8_t raw = 0;
+            (*_archive)(raw);
+            if (raw > 1) throw ArchiveError("a true/false value in the data is neither");
+            return raw == 1;
+        } else if constexpr (std::is_enum_v<T>) {
             std::underlying_type_t<T> raw{};
             (*_archive)(raw);
             return static_cast<T>(raw);

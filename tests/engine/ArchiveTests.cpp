@@ -74,6 +74,10 @@ TEST(Archive, TruncatedCorruptOrForeignDataIsRefused) {
     huge.WriteSize(uint64_t(1) << 60);
     EXPECT_THROW(ArchiveReader(huge.Bytes()).ReadBytes(), ArchiveError);
 
+    ArchiveWriter notABool;
+    notABool.Write<uint8_t>(2);
+    EXPECT_THROW(ArchiveReader(notABool.Bytes()).Read<bool>(), ArchiveError);
+
     ArchiveWriter foreign;
     foreign.WriteString("Launcher");
     foreign.WriteBytes(std::vector<uint8_t>{0xa0});

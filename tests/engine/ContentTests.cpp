@@ -108,12 +108,16 @@ TEST_F(Content, LoadAllIsSortedTypedAndIncludesManualResources) {
     EXPECT_EQ(labels, (std::vector<std::string>{"c", "a", "b", "m"}));  // by path: Sub/c sorts first
     EXPECT_EQ(Resources::LoadAll<SoundClip>("Loot").size(), 1u);
     EXPECT_TRUE(Resources::LoadAll<Loot>("Nothing").empty());
+    EXPECT_TRUE(Resources::LoadAll<Loot>("..").empty());  // outside the resources: nothing, not everything
+    EXPECT_EQ(Resources::LoadAll<Loot>("").size(), 4u);
 }
 
 TEST_F(Content, BadContentIsReportedWithItsFileAndNeverStopsTheLoad) {
     content.Resource("Bad/Malformed", R"({"$type": "Loot", "label": )");
     content.Resource("Bad/UnknownType", R"({"$type": "Spaceship"})");
     content.Resource("Bad/NoType", R"({"label": "x"})");
+    content.Resource("Bad/Huge", R"({"$type": "Loot", "count": 1e20})");
+    content.Resource("Bad/Fraction", R"({"$type": "Loot", "count": 2.5})");
     content.Resource("Bad/Fields", R"({"$type": "Loot", "label": 12, "count": 7, "colour": "red",
                                        "sound": "Audio/Missing", "partner": {"object": "x"}})");
     EXPECT_EQ(Resources::Load<Loot>("Bad/Malformed"), nullptr);
@@ -134,6 +138,9 @@ TEST_F(Content, BadContentIsReportedWithItsFileAndNeverStopsTheLoad) {
     EXPECT_TRUE(log.Contains("Bad/Fields.json: refers to the missing asset 'Audio/Missing'"));
     EXPECT_TRUE(log.Contains("Bad/Fields.json: the object reference 'x' has no tree to look in"));
     EXPECT_EQ(log.Count(LogLevel::Error), 3 + 4);  // one line per problem
+    EXPECT_EQ(Resources::Load<Loot>("Bad/Huge")->count, 3);
+    EXPECT_EQ(Resources::Load<Loot>("Bad/Fraction")->count, 3);
+    EXPECT_TRUE(log.Contains("Bad/Huge.json: field 'count' keeps its default: expected a whole number"));
 }
 
 TEST_F(Content, AssetsCopyAndWriteBack) {

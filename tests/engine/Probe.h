@@ -13,6 +13,7 @@ public:
 
     std::function<void(Probe&)> onCreate, onEnable, onStart, onUpdate, onLateUpdate, onFixedUpdate, onDisable,
         onDestroy;
+    void Touch();
     int updates = 0;
     int fixedUpdates = 0;
     int lateUpdates = 0;

@@ -222,3 +222,41 @@ TEST_F(Routines, ThrowingRoutineIsLoggedAndStoppedWithItsParent) {
     EXPECT_FALSE(parentWentOn);
     EXPECT_TRUE(log.Contains("boom", LogLevel::Error));
 }
+
+TEST_F(Routines, ConditionsThatStopTheirRoutineOrThrowAreSafe) {
+    Probe* host = MakeHost();
+    bool after = false;
+    host->StartRoutine([](Probe* h, bool& out) -> Routine {
+        int calls = 0;
+        co_await Until([h, &calls] {
+            if (++calls == 1) return false;
+            h->GetSceneObject().SetActive(false);  // ends this very routine from inside its condition
+            return true;
+        });
+        out = true;
+    }(host, after));
+    Step(2);
+    EXPECT_FALSE(after);
+
+    host->GetSceneObject().SetActive(true);
+    RoutineHandle throwing = host->StartRoutine([]() -> Routine {
+        co_await Until([]() -> bool { throw std::runtime_error("bad condition"); });
+    }());
+    Step(2);
+    EXPECT_FALSE(throwing.IsRunning());
+    EXPECT_TRUE(log.Contains("bad condition", LogLevel::Error));
+}
+
+TEST_F(Routines, AThrowingHookIsReportedAndTheFrameGoesOn) {
+    Probe* bad = MakeHost("bad");
+    Probe* good = MakeHost("good");
+    bad->onUpdate = [](Probe&) { throw std::runtime_error("update broke"); };
+    Step(3);
+    EXPECT_EQ(good->updates, 3);
+    EXPECT_EQ(good->lateUpdates, 3);
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
+    // Lists are still compacted afterwards.
+    good->SetEnabled(false);
+    Step();
+    EXPECT_EQ(runtime->UpdatingBehaviourCount(), 1u);
+}

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/Core/Event.h"
 #include "engine/Rendering/Camera.h"
 #include "engine/Rendering/RenderBackend.h"
 #include "tests/engine/Probe.h"
@@ -8,9 +9,12 @@ using namespace engine;
 using testing_support::EngineTest;
 using testing_support::EventRecorder;
 
+int probe_touches = 0;
+
 class Scenes : public EngineTest {
 protected:
     EventRecorder rec;
+    void SetUp() override { probe_touches = 0; }
 };
 
 TEST_F(Scenes, UnloadingDestroysItsObjectsButKeptObjectsSurvive) {
@@ -25,6 +29,11 @@ TEST_F(Scenes, UnloadingDestroysItsObjectsButKeptObjectsSurvive) {
     Ref<SceneObject> localRef(local), keptRef(kept);
 
     runtime->UnloadScene(level);
+    EXPECT_TRUE(localRef);  // closed and asleep now, destroyed when the frame ends
+    EXPECT_FALSE(local->ActiveInHierarchy());
+    EXPECT_EQ(rec.Count("OnDisable(local)"), 1u);
+    EXPECT_EQ(rec.Count("OnDestroy(local)"), 0u);
+    Step();
     EXPECT_FALSE(localRef);
     EXPECT_TRUE(keptRef);
     EXPECT_EQ(rec.Count("OnDestroy(local)"), 1u);
@@ -79,3 +88,27 @@ TEST_F(Scenes, MainCameraIsFirstEnabledTaggedCameraAndNullRendererSeesIt) {
     EXPECT_EQ(renderer.LastCameraName(), "b");
     runtime->SetRenderBackend(nullptr);
 }
+
+TEST_F(Scenes, ASceneMayBeUnloadedFromItsOwnRoutinesEventsAndHooks) {
+    Scene& level = runtime->CreateScene("level");
+    runtime->SetActiveScene(level);
+    SceneObject* host = SceneObject::Create("host");
+    Probe* probe = host->AddComponent<Probe>(&rec);
+    Event<> clicked;
+    EventToken unload = clicked.Add([&] { runtime->UnloadScene(level); });
+    clicked.Add(probe, &Probe::Touch);  // skipped once its object is gone
+    probe->StartRoutine([](Event<>& e) -> Routine {
+        co_await NextFrame();
+        e.Raise();
+        co_await NextFrame();
+    }(clicked));
+    Step(3);
+    EXPECT_EQ(runtime->FindScene("level"), nullptr);
+    EXPECT_EQ(rec.Count("OnDestroy(host)"), 1u);
+    EXPECT_EQ(probe_touches, 1);
+    clicked.Remove(unload);
+    clicked.Raise();  // the member subscriber's object is gone: not called
+    EXPECT_EQ(probe_touches, 1);
+}
+
+void Probe::Touch() { ++probe_touches; }

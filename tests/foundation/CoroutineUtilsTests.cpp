@@ -139,6 +139,8 @@ TEST_F(CoroutineUtilsTest, GlobalHostDiesWithItsSceneAndIsMadeAgain) {
     EXPECT_TRUE(pending.IsRunning());
 
     runtime->UnloadScene(level);
+    EXPECT_FALSE(pending.IsRunning());  // the host went to sleep with its scene
+    Step();
     EXPECT_FALSE(CoroutineUtils::HasGlobalBehaviour());
     EXPECT_FALSE(pending.IsRunning());
     Simulate(1.0f);

@@ -103,6 +103,7 @@ TEST_F(ScenePoolsTest, PoolsGoWithTheirSceneAndOutstandingInstancesStillGo) {
     int destroyed = 0;
     engine::EventToken token = ScenePools::ScenePoolHandlerDestroyed.Add([&] { ++destroyed; });
     runtime->UnloadScene(level);
+    Step();
     EXPECT_EQ(destroyed, 1);
     EXPECT_FALSE(ScenePools::ContainsPool(*tmpl));
     // Its pool is gone, so releasing it destroys it.
