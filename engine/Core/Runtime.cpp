@@ -39,6 +39,8 @@ Runtime::~Runtime() {
     _holding.reset();
     // Loaded assets may hold templates and lookups of this run.
     Resources::Reset();
+    for (auto& listener : _teardownListeners) listener();
+    _teardownListeners.clear();
     s_Current = _previous;
 }
 
@@ -421,5 +423,9 @@ int Runtime::AddFrameSystem(FrameSystem system) {
 }
 
 void Runtime::RemoveFrameSystem(int token) { RemoveSystem(_frameSystems, token); }
+
+void Runtime::AddTeardownListener(std::function<void()> listener) {
+    if (listener) _teardownListeners.push_back(std::move(listener));
+}
 
 }  // namespace engine
