@@ -9,6 +9,7 @@ namespace engine {
 
 class Collider;
 struct Collision;
+struct ControllerColliderHit;
 
 // A component with an enabled flag, life-cycle hooks and routines.
 //
@@ -55,6 +56,8 @@ protected:
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnCollisionStay(const Collision& /*collision*/) {}
     virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    // A character controller on this object touched a collider during its Move.
+    virtual void OnControllerColliderHit(const ControllerColliderHit& /*hit*/) {}
 
     void RefreshState() override;
     void RunDisableHooks() override;
@@ -63,6 +66,8 @@ protected:
 private:
     friend class Runtime;
     friend class SceneObject;
+    // Delivers the physics callbacks above.
+    friend class PhysicsWorld;
 
     bool _enabled = true;
     bool _created = false;

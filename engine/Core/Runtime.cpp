@@ -79,6 +79,8 @@ Runtime::~Runtime() {
     _holding.reset();
     // Loaded assets may hold templates and lookups of this run.
     Resources::Reset();
+    for (auto& listener : _teardownListeners) listener();
+    _teardownListeners.clear();
     std::erase(Alive(), this);
     s_Current = Alive().empty() ? nullptr : Alive().back();
 }
@@ -508,5 +510,9 @@ int Runtime::AddFrameSystem(FrameSystem system) {
 }
 
 void Runtime::RemoveFrameSystem(int token) { RemoveSystem(_frameSystems, token); }
+
+void Runtime::AddTeardownListener(std::function<void()> listener) {
+    if (listener) _teardownListeners.push_back(std::move(listener));
+}
 
 }  // namespace engine

@@ -97,6 +97,9 @@ public:
     // Runs once per frame on the main thread, after the routines and before the late updates.
     int AddFrameSystem(FrameSystem system);
     void RemoveFrameSystem(int token);
+    // Runs once when the runtime is torn down, after every scene is gone; services that live beside
+    // the runtime (the physics world) let go of it here.
+    void AddTeardownListener(std::function<void()> listener);
     void SetRenderBackend(IRenderBackend* backend) { _renderBackend = backend; }
     IRenderBackend* RenderBackend() const { return _renderBackend; }
 
@@ -166,6 +169,7 @@ private:
     int _runningSystems = 0;
     int _nextSystemToken = 1;
     IRenderBackend* _renderBackend = nullptr;
+    std::vector<std::function<void()>> _teardownListeners;
 };
 
 template <class T>

@@ -99,6 +99,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::MarkDirty() {
+    ++s_changeCount;
     if (_dirty) return;
     _dirty = true;
     SceneObject& self = GetSceneObject();

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/Core/Component.h"
@@ -70,6 +71,10 @@ public:
     void Rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
+    // Grows whenever any transform changes or moves in the hierarchy, so a system that mirrors
+    // transforms (physics) can skip its scan while nothing moved.
+    static uint64_t ChangeCount() { return s_changeCount; }
+
 private:
     friend class SceneObject;
     Transform() = default;
@@ -84,6 +89,7 @@ private:
     mutable glm::quat _worldRotation{1, 0, 0, 0};
     // A dirty transform has only dirty descendants, so marking stops at the first one already dirty.
     mutable bool _dirty = true;
+    static inline uint64_t s_changeCount = 0;
 };
 
 }  // namespace engine

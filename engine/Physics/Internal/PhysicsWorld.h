@@ -1,0 +1,147 @@
+#pragma once
+
+// Internal to engine/Physics: this header brings in Bullet, which nothing outside engine/Physics
+// may see. Game code talks to the world through Physics and the components.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/Core/Ref.h"
+#include "engine/Math/Types.h"
+
+namespace engine {
+
+class Behaviour;
+class CharacterController;
+class Collider;
+class Rigidbody;
+class Runtime;
+class SceneObject;
+struct ControllerColliderHit;
+
+inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vector3 ToGlm(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quaternion ToGlm(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform ToBt(const Vector3& position, const Quaternion& rotation) {
+    return btTransform(ToBt(rotation), ToBt(position));
+}
+
+// What a Bullet collision object stands for, kept in its user index; the user pointer is the
+// Collider or the Rigidbody.
+enum class PhysicsLink : int { None = 0, Collider = 1, Body = 2 };
+
+// The collider behind a collision object; `childIndex` picks the part of a body (-1 otherwise).
+Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+Rigidbody* BodyOf(const btCollisionObject* object);
+// The compound part a collision callback's wrapper belongs to; -1 when it is not part of one.
+int CompoundChildIndex(const btCollisionObjectWrapper* wrapper);
+
+// The Bullet world of one runtime, made on first use and stepped in its fixed step. Colliders and
+// bodies register while they are active and enabled; before each step and each query the world
+// catches up with transforms moved by code; after each step bodies move their transforms and the
+// contact callbacks go out.
+class PhysicsWorld {
+public:
+    // The current runtime's world, made on first use.
+    static PhysicsWorld& Current();
+    // Null while the current runtime has none (or there is no runtime).
+    static PhysicsWorld* TryCurrent();
+
+    explicit PhysicsWorld(Runtime& runtime);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    btDiscreteDynamicsWorld& Bullet() { return *_world; }
+    Runtime& GetRuntime() const { return *_runtime; }
+
+    Vector3 Gravity() const { return _gravity; }
+    void SetGravity(const Vector3& gravity);
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool LayersCollide(int a, int b) const { return (_layerMasks[a] >> b) & 1u; }
+    uint32_t LayerMask(int layer) const { return _layerMasks[layer]; }
+    bool queriesHitTriggers = true;
+    bool queriesHitBackfaces = false;
+
+    // Whether two collision objects may make contacts, by layers, masks, triggers and kinds of body;
+    // how lively they are does not count here.
+    bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+    // Whether a collider on `layer` with `excludeLayers` may touch the object, by layers and masks only.
+    bool LayersAllow(int layer, uint32_t excludeLayers, const btCollisionObject* other) const;
+
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void AddObject(btCollisionObject& object, bool isStatic);
+    void RemoveObject(btCollisionObject& object);
+    void AddRigidBody(btRigidBody& body);
+    void RemoveRigidBody(btRigidBody& body);
+    // Drops Bullet's cached contacts of the object, after its shape changed.
+    void RefreshContacts(btCollisionObject& object);
+    // Wakes every body touching the object.
+    void WakeTouching(const btCollisionObject& object);
+
+    // Catches up with transforms moved since the last time; cheap when none moved.
+    void Sync();
+    // Nothing moved since the last sync but what the caller pushed itself.
+    bool IsSynced() const { return _syncedChangeCount == TransformChangeCount(); }
+    void MarkSynced() { _syncedChangeCount = TransformChangeCount(); }
+
+    void Step(float dt);
+    // Shows interpolating bodies between their last two poses; once per frame.
+    void Interpolate();
+    // How far the frame has come past the last fixed step, 0 to 1.
+    float InterpolationAlpha() const;
+
+    // How far a query from `origin` has to look: `maxDistance`, or for an endless one just past
+    // everything in the world, which keeps Bullet's arithmetic in a sane range.
+    float Reach(const Vector3& origin, float maxDistance) const;
+    // The part of a body that holds a mesh or terrain; -1 when there is not exactly one.
+    static int ConcaveChildIndex(const Rigidbody& body);
+
+    // The collider leaves: every pair it was in exits now.
+    void ForgetContacts(Collider& collider);
+    void SendControllerHit(CharacterController& controller, const ControllerColliderHit& hit);
+
+private:
+    struct PairKey {
+        uint64_t a = 0, b = 0;
+        auto operator<=>(const PairKey&) const = default;
+    };
+    struct Touch {
+        Ref<Collider> a, b;
+        bool trigger = false;
+    };
+    enum class Phase { Enter, Stay, Exit };
+    struct PendingEvent;
+
+    class Dispatcher;
+    static uint64_t TransformChangeCount();
+    static Vector3 VelocityOf(const Collider& collider);
+    void ReportContacts();
+    void Deliver(std::vector<PendingEvent>& events);
+    template <class F>
+    static void ForEachReceiver(Collider& collider, F&& call);
+
+    Runtime* _runtime;
+    Vector3 _gravity{0.0f, -9.81f, 0.0f};
+    uint32_t _layerMasks[32];
+    uint64_t _syncedChangeCount = ~uint64_t(0);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
+    std::unique_ptr<Dispatcher> _dispatcher;
+    std::unique_ptr<btDbvtBroadphase> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+
+    std::vector<Collider*> _colliders;
+    std::vector<Rigidbody*> _bodies;
+    std::map<PairKey, Touch> _touching;
+};
+
+}  // namespace engine

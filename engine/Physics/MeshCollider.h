@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Physics/Collider.h"
+
+class btTriangleIndexVertexArray;
+class btBvhTriangleMeshShape;
+
+namespace engine {
+
+// A triangle mesh: hits report the triangle's index (its position in the triangle list divided by
+// three). Convex, the mesh is replaced by its hull, which is what a moving body can carry; a
+// non-convex mesh on a dynamic body collides like a kinematic one would.
+class MeshCollider : public Collider {
+    CAMPER_FIELDS(MeshCollider, Collider, _vertices, _triangles, _convex)
+public:
+    MeshCollider();
+    ~MeshCollider() override;
+
+    const std::vector<Vector3>& Vertices() const { return _vertices; }
+    // Three indices per triangle. Throws std::invalid_argument for a count that is not a multiple of
+    // three or an index outside the vertices.
+    const std::vector<int>& Triangles() const { return _triangles; }
+    void SetMesh(std::vector<Vector3> vertices, std::vector<int> triangles);
+    bool Convex() const { return _convex; }
+    void SetConvex(bool convex);
+
+protected:
+    std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale) override;
+
+private:
+    void ReleaseMesh();
+    bool MeshIsValid() const;
+
+    // metres, in the object's space; empty until a designer or the code supplies a mesh
+    std::vector<Vector3> _vertices;
+    // vertex indices, three per triangle, wound clockwise seen from the front face; empty as above
+    std::vector<int> _triangles;
+    // use the convex hull; off, since level geometry keeps its concave shape
+    bool _convex = false;
+
+    std::unique_ptr<btTriangleIndexVertexArray> _meshData;
+    std::unique_ptr<btBvhTriangleMeshShape> _meshShape;
+    bool _reportedBadMesh = false;
+};
+
+}  // namespace engine
