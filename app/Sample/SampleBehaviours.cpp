@@ -1,9 +1,13 @@
 #include "app/Sample/SampleBehaviours.h"
 
+#include <algorithm>
+
 #include "app/Sample/SampleReport.h"
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/StartupHooks.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Physics/CharacterController.h"
+#include "engine/Physics/Collider.h"
 #include "foundation/Utilities/CoroutineUtils.h"
 
 using engine::Routine;
@@ -66,6 +70,51 @@ void SampleSpawner::OnStart() {
     }
 }
 
+void SampleWalker::OnStart() {
+    auto* controller = GetComponent<engine::CharacterController>();
+    if (!controller) return;
+    _hitToken = controller->ColliderHit.Add([this](const engine::ControllerColliderHit& hit) {
+        const std::string name = hit.collider ? hit.collider->Name() : std::string("?");
+        if (std::find(_touched.begin(), _touched.end(), name) == _touched.end()) {
+            _touched.push_back(name);
+            SampleReport::Get().Line("walker touched '{}'", name);
+        }
+    });
+    glm::vec3 p = GetTransform().Position();
+    SampleReport::Get().Line("walker starts at ({:.2f}, {:.2f}, {:.2f}) with {} waypoints", p.x, p.y, p.z,
+                             _waypoints.size());
+}
+
+void SampleWalker::OnUpdate() {
+    auto* controller = GetComponent<engine::CharacterController>();
+    if (!controller || _next >= _waypoints.size()) return;
+    const float dt = engine::Time::DeltaTime();
+    glm::vec3 here = GetTransform().Position();
+    glm::vec3 flat = _waypoints[_next] - here;
+    flat.y = 0;
+    const float distance = glm::length(flat);
+    glm::vec3 step = distance > 1e-4f ? flat / distance * std::min(_speed * dt, distance) : glm::vec3(0);
+    _fallSpeed = controller->IsGrounded() ? 1.0f : _fallSpeed + 9.81f * dt;  // a little push keeps it on the ground
+    step.y = -_fallSpeed * dt;
+    controller->Move(step);
+    const glm::vec3 moved = GetTransform().Position() - here;
+    _walked += glm::length(glm::vec2(moved.x, moved.z));
+    here = GetTransform().Position();
+    flat = _waypoints[_next] - here;
+    flat.y = 0;
+    if (glm::length(flat) < 0.05f) {
+        SampleReport::Get().Line("walker reached waypoint {} at ({:.2f}, {:.2f}, {:.2f}){}", _next + 1, here.x, here.y,
+                                 here.z, controller->IsGrounded() ? ", on the ground" : ", in the air");
+        if (++_next == _waypoints.size())
+            SampleReport::Get().Line("walker finished: walked {:.1f} m and touched {} collider(s)", _walked,
+                                     _touched.size());
+    }
+}
+
+void SampleWalker::OnDestroy() {
+    if (auto* controller = GetComponent<engine::CharacterController>()) controller->ColliderHit.Remove(_hitToken);
+}
+
 void SampleGlow::SetIntensity(float value) {
     _intensity = value;
     SampleReport::Get().Line("'{}' now glows at {:.2f}", GetSceneObject().Root()->Name(), value);
@@ -86,6 +135,7 @@ CAMPER_REGISTER_TYPE(sample::SampleSpawner)
 CAMPER_REGISTER_TYPE(sample::SampleGlow)
 CAMPER_REGISTER_TYPE(sample::SampleSwitch)
 CAMPER_REGISTER_TYPE(sample::SampleLoot)
+CAMPER_REGISTER_TYPE(sample::SampleWalker)
 CAMPER_DESIGNER_ACTION(sample::SampleGlow, "SetIntensity", [](sample::SampleGlow& g, float v) { g.SetIntensity(v); })
 
 CAMPER_STARTUP_HOOK(SampleWorldSettingsInit) { sample::SampleWorldSettings::LoadOrCreateInstance(); }

@@ -7,6 +7,7 @@
 #include "engine/Content/Serialization.h"
 #include "engine/Content/Template.h"
 #include "engine/Core/Behaviour.h"
+#include "engine/Core/Event.h"
 #include "foundation/Definitions/DataIdReference.h"
 #include "foundation/Managers/Manager.h"
 
@@ -100,6 +101,28 @@ private:
     DataIdReference<SampleItemDefinition> _item;
     // How many; a crate holds at least one of what it names.
     int _count = 1;
+};
+
+// Walks a capsule from waypoint to waypoint under gravity, telling where it went and what it touched.
+class SampleWalker final : public engine::Behaviour {
+    CAMPER_FIELDS(SampleWalker, engine::Behaviour, _speed, _waypoints)
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+private:
+    // Walking speed in m/s: a brisk walk.
+    float _speed = 2.5f;
+    // Where to walk, in order, in world space; the walk ends at the last one.
+    std::vector<glm::vec3> _waypoints;
+
+    size_t _next = 0;
+    float _fallSpeed = 0;
+    float _walked = 0;
+    std::vector<std::string> _touched;
+    engine::EventToken _hitToken = 0;
 };
 
 }  // namespace sample

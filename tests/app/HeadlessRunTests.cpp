@@ -35,7 +35,15 @@ TEST(HeadlessRun, PlaysTheSampleSceneFromContentAndReportsWhatItMade) {
     EXPECT_THAT(run.out, HasSubstr("holding 6 x Water Bottle (id 2, ( Food ) / Water Bottle)"));
     EXPECT_THAT(run.out, HasSubstr("'Camp Lamp(Clone)' now glows at 0.80"));
     EXPECT_THAT(run.out, HasSubstr("2 props instantiated from templates"));
+    EXPECT_THAT(run.out, HasSubstr("walker touched 'Kerb'"));
     EXPECT_THAT(run.out, testing::Not(HasSubstr("error:")));
+}
+
+TEST(HeadlessRun, TheWalkerCrossesTheSampleCourse) {
+    Outcome run = Play({"--frames", "300"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("walker reached waypoint 3 at (0.00, 0.08, 10.00), on the ground"));
+    EXPECT_THAT(run.out, HasSubstr("touched 3 collider(s)"));
 }
 
 TEST(HeadlessRun, UnknownSceneEndsWithAClearMessage) {
