@@ -18,13 +18,16 @@ protected:
     }
 
 private:
-    // f-number over the run; the code curve starts at 20 and eases to 0, as the blur assets expect.
+    // f-number over the run; the code curve eases from 20 to 0.
     VolumeParameterAnimation<float> _aperture{20.0f, 0.0f};
-    // Focus distance in metres over the run; the code curve starts at 20 and eases to 0.
+    // Focus distance in metres over the run; the code curve eases from 20 to 0.
     VolumeParameterAnimation<float> _focusDistance{20.0f, 0.0f};
-    // Focus range in metres; kept for the assets, not driven.
+    // Near blur start in metres; kept with the asset, not driven; code curve flat at 0.
     VolumeParameterAnimation<float> _nearFocusStart{0.0f, 0.0f};
+    // Near blur end in metres; kept with the asset, not driven; code curve flat at 4.
     VolumeParameterAnimation<float> _nearFocusEnd{4.0f, 4.0f};
+    // Far blur start in metres; kept with the asset, not driven; code curve flat at 10.
     VolumeParameterAnimation<float> _farFocusStart{10.0f, 10.0f};
+    // Far blur end in metres; kept with the asset, not driven; code curve from 20 to 0.
     VolumeParameterAnimation<float> _farFocusEnd{20.0f, 0.0f};
 };

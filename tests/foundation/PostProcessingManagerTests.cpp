@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -369,4 +370,45 @@ TEST_F(PostProcessingManagerTest, StartUpMakesAFreshManagerEvenWhenContentHasOne
     ASSERT_NE(PostProcessingManager::Instance(), nullptr);
     EXPECT_EQ(PostProcessingManager::Instance()->ResourcePath(), "");
     EXPECT_EQ(PostProcessingManager::Instance()->AnimPlayers().size(), 4u);
+}
+
+class ShippedPostProcessingContent : public testing_support::EngineTest {};
+
+TEST_F(ShippedPostProcessingContent, LoadsCleanlyAndEveryProfilePlaysOnTheGlobalProfile) {
+    PostProcessProfile* global = Resources::Load<PostProcessProfile>("PostProcessing/GlobalProfile");
+    ASSERT_NE(global, nullptr);
+    const nlohmann::json before = global->SaveToJson();
+    PostProcessingManager::CreateInstance();
+    PostProcessingManager* manager = PostProcessingManager::Instance();
+    manager->RegisterGlobalProfile(global);
+    auto* host = SceneObject::Create("Host")->AddComponent<Host>();
+
+    std::vector<VolumeAnimationProfile*> profiles =
+        Resources::LoadAll<VolumeAnimationProfile>("PostProcessing");
+    ASSERT_FALSE(profiles.empty());
+    for (VolumeAnimationProfile* profile : profiles) {
+        ASSERT_FALSE(profile->Animations().empty()) << profile->ResourcePath();
+        for (const auto& animation : profile->Animations()) EXPECT_TRUE(animation) << profile->ResourcePath();
+        EXPECT_TRUE(manager->PlayAnimation(*host, *profile)) << profile->ResourcePath();
+        Simulate(2.0f);
+        manager->CancelAllAnimations();
+    }
+    EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().message;
+
+    // Settings the effects added stay, switched off; the ones the profile had are as they were.
+    const nlohmann::json now = global->SaveToJson()["settings"];
+    for (const auto& settings : before["settings"]) {
+        auto same = std::find_if(now.begin(), now.end(),
+                                 [&](const auto& s) { return s["kind"] == settings["kind"]; });
+        ASSERT_NE(same, now.end());
+        EXPECT_EQ(*same, settings);
+    }
+    EXPECT_GT(now.size(), before["settings"].size());
+    for (const auto& settings : now) {
+        const bool added = std::none_of(before["settings"].begin(), before["settings"].end(),
+                                        [&](const auto& s) { return s["kind"] == settings["kind"]; });
+        if (added) {
+            EXPECT_FALSE(settings["active"].get<bool>()) << settings["kind"];
+        }
+    }
 }

@@ -85,12 +85,13 @@ public:
     FloatParameter aperture{5.6f, false};
     // Metres from the camera to the sharpest plane; 10 keeps the view ahead of a walking player sharp.
     FloatParameter focusDistance{10.0f, false};
-    // Metres where blur in front of the focus starts and where it is full; 0 to 4 blurs only what
-    // is almost in the player's face.
+    // Metres from the camera where blur in front of the focus is full; 0, right at the lens.
     FloatParameter nearFocusStart{0.0f, false};
+    // Metres where the near blur has faded out; 4, so only what is almost in the player's face blurs.
     FloatParameter nearFocusEnd{4.0f, false};
-    // Metres where blur behind the focus starts and where it is full; 10 to 20 softens the distance.
+    // Metres where blur behind the focus begins; 10, the focus distance's own default.
     FloatParameter farFocusStart{10.0f, false};
+    // Metres where the far blur is full; 20, so the distance softens without hiding the road.
     FloatParameter farFocusEnd{20.0f, false};
 };
 
