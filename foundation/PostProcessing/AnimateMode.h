@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "engine/Content/Serialization.h"
+
+// How a volume animation profile plays: up and snap back, up and down again, or up and hold until
+// it is cancelled.
+enum class AnimateMode : uint8_t { PlayOnce = 0, PlayOnceAndReverse = 1, PlayUntilManualStop = 2 };
+
+// Written as its integer; a number that names no mode is refused rather than played as PlayOnce.
+template <>
+struct engine::Serializer<AnimateMode> {
+    static void Read(const nlohmann::json& j, AnimateMode& mode, ReadContext&) {
+        const int value = j.get<int>();
+        if (value < 0 || value > static_cast<int>(AnimateMode::PlayUntilManualStop))
+            throw std::invalid_argument(
+                "a mode is 0 (PlayOnce), 1 (PlayOnceAndReverse) or 2 (PlayUntilManualStop)");
+        mode = static_cast<AnimateMode>(value);
+    }
+    static nlohmann::json Write(const AnimateMode& mode, WriteContext&) { return static_cast<int>(mode); }
+    static void Copy(AnimateMode& to, const AnimateMode& from, CopyContext&) { to = from; }
+};

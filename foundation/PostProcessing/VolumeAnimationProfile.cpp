@@ -1,0 +1,5 @@
+#include "foundation/PostProcessing/VolumeAnimationProfile.h"
+
+#include "engine/Content/TypeRegistry.h"
+
+CAMPER_REGISTER_TYPE(VolumeAnimationProfile)
