@@ -49,6 +49,10 @@ PoolableObject* ObjectPool::GetInstance() {
 }
 
 void ObjectPool::ReleaseInstance(PoolableObject& instance) {
+    // Released twice (say, by its timer and by its user): once in the stack is enough, or two callers
+    // would later be handed the same object.
+    for (const auto& pooled : _pool)
+        if (pooled.Get() == &instance) return;
     if (static_cast<int>(_pool.size()) >= _capacity) {
         engine::Object::Destroy(&instance.GetSceneObject());
         return;

@@ -63,6 +63,13 @@ TEST_F(ScenePoolsTest, CapacityLimitsReleasingPopulatingAndTrimming) {
     pool->ReleaseInstances(0);
     EXPECT_EQ(pool->PooledCount(), 0);
 
+    PoolableObject* twice = pool->GetInstance();
+    pool->ReleaseInstance(*twice);
+    pool->ReleaseInstance(*twice);  // its timer and its user both let it go
+    EXPECT_EQ(pool->PooledCount(), 1);
+    EXPECT_EQ(pool->GetInstance(), twice);
+    EXPECT_NE(pool->GetInstance(), twice);
+
     pool->Populate(2);
     engine::Object::DestroyImmediate(&pool->GetInstance()->GetSceneObject());  // destroyed from outside
     EXPECT_NE(pool->GetInstance(), nullptr);
