@@ -80,7 +80,8 @@ btSphereShape SphereShape(float radius) { return btSphereShape(std::max(std::abs
 btBoxShape BoxShape(const Vector3& halfExtents) {
     const Vector3 he = glm::max(glm::abs(halfExtents), Vector3(SMALLEST_SHAPE));
     btBoxShape box(ToBt(he));
-    box.setMargin(std::min(0.01f, 0.5f * std::min({he.x, he.y, he.z})));
+    // A small margin: Bullet rounds box corners by it, and a query box should reach its corners.
+    box.setMargin(std::min(0.001f, 0.5f * std::min({he.x, he.y, he.z})));
     return box;
 }
 
