@@ -71,7 +71,7 @@ int Overlap(btCollisionShape& shape, const Vector3& position, const Quaternion& 
     OverlapQuery query(QueryFilter::Make(world, mask, triggers), probe);
     query.list = list;
     query.buffer = buffer;
-    world.Bullet().contactTest(&probe, query);
+    query.Run(world.Bullet());
     return query.count;
 }
 

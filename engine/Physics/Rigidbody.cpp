@@ -168,6 +168,53 @@ void Rigidbody::UpdateMassProperties() {
         inertia = btVector3(1, 1, 1) * (_mass / 6.0f);
     _rigidBody->setMassProps(_mass, inertia);
     _rigidBody->updateInertiaTensor();
+    // A body that moves more than half its thickness in a step is swept, so thrown things stop at thin
+    // walls instead of passing them between two steps. Bullet does this only for single convex shapes,
+    // so the sweep is ours (SweepFastMotion).
+    _sweepThreshold = 0;
+    if (!_children.empty()) {
+        btVector3 min, max;
+        _compound->getAabb(btTransform::getIdentity(), min, max);
+        const btVector3 size = max - min;
+        const float thinnest = std::min({size.x(), size.y(), size.z()});
+        _sweepThreshold = thinnest * 0.5f;
+        _sweepRadius = thinnest * 0.4f;
+    }
+}
+
+namespace {
+class FastMotionSweep : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    FastMotionSweep(PhysicsWorld& world, const btCollisionObject& self, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), _world(world), _self(&self) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return other != _self && other->hasContactResponse() &&
+               static_cast<PhysicsLink>(other->getUserIndex()) != PhysicsLink::None && _world.PairAllowed(_self, other);
+    }
+
+private:
+    PhysicsWorld& _world;
+    const btCollisionObject* _self;
+};
+}  // namespace
+
+void Rigidbody::SweepFastMotion() {
+    if (_isKinematic || _sweepThreshold <= 0) return;
+    btTransform pose = _rigidBody->getWorldTransform();
+    const btVector3 from = ToBt(_previousPosition);
+    const btVector3 to = pose.getOrigin();
+    if ((to - from).length2() <= _sweepThreshold * _sweepThreshold) return;
+    const btSphereShape sphere(_sweepRadius);
+    FastMotionSweep sweep(*_world, *_rigidBody, from, to);
+    _world->Bullet().convexSweepTest(&sphere, btTransform(pose.getRotation(), from), btTransform(pose.getRotation(), to),
+                                     sweep);
+    if (!sweep.hasHit()) return;
+    // Stopped where the sweep met something, velocity kept: the next step's contact answers it.
+    pose.setOrigin(from.lerp(to, sweep.m_closestHitFraction));
+    _rigidBody->setWorldTransform(pose);
+    _rigidBody->setInterpolationWorldTransform(pose);
+    _world->Bullet().updateSingleAabb(_rigidBody.get());
 }
 
 void Rigidbody::ApplyKinematicState() {
@@ -464,6 +511,7 @@ void Rigidbody::BeforeStep(float dt) {
 }
 
 void Rigidbody::AfterStep(float alpha) {
+    SweepFastMotion();
     if (!_isKinematic) {
         btVector3 w = _rigidBody->getAngularVelocity();
         if (w.length() > _maxAngularVelocity) _rigidBody->setAngularVelocity(w * (_maxAngularVelocity / w.length()));

@@ -235,6 +235,16 @@ TEST_F(PhysicsWorldTest, TheLayerMatrixAndExcludeMasksDecideWhatTouches) {
     EXPECT_THROW(Physics::IgnoreLayerCollision(32, 0), std::out_of_range);
 }
 
+TEST_F(PhysicsWorldTest, FastSmallBodiesStopAtThinWalls) {
+    CreateBox("Wall", Vector3(0, 0, 5), Vector3(4, 4, 0.05f));
+    Rigidbody* pellet = CreateBody("Pellet", Vector3(0, 0, 0));
+    pellet->GetSceneObject().GetComponent<BoxCollider>()->SetSize(Vector3(0.1f));
+    pellet->SetUseGravity(false);
+    pellet->SetVelocity(Vector3(0, 0, 150));
+    Steps(10);
+    EXPECT_LT(pellet->GetTransform().Position().z, 5.0f);
+}
+
 TEST_F(PhysicsWorldTest, KinematicBodiesIgnoreGravityAndPushWhatTheyMoveInto) {
     CreateFloor();
     Rigidbody* crate = CreateBody("Crate", Vector3(0, 0.5f, 0));

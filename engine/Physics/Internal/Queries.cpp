@@ -285,6 +285,88 @@ btScalar SweepQuery::addSingleResult(btCollisionWorld::LocalConvexResult& result
 
 // ---------------------------------------------------------------- overlaps
 
+namespace {
+
+// Whether a sphere (centre in the shape's frame) touches a primitive shape; false with `known` unset
+// for shapes this does not know.
+bool SphereTouches(const btCollisionShape* shape, const btVector3& center, float radius, bool& known) {
+    known = true;
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            btVector3 closest = center;
+            closest.setMax(-half);
+            closest.setMin(half);
+            return (center - closest).length2() <= radius * radius;
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const float reach = radius + static_cast<const btSphereShape*>(shape)->getRadius();
+            return center.length2() <= reach * reach;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            const float h = capsule->getHalfHeight();
+            const btVector3 axis(0, std::clamp(static_cast<float>(center.y()), -h, h), 0);
+            const float reach = radius + capsule->getRadius();
+            return (center - axis).length2() <= reach * reach;
+        }
+        default: known = false; return false;
+    }
+}
+
+class OverlapWalker : public btBroadphaseAabbCallback {
+public:
+    OverlapWalker(btCollisionWorld& world, OverlapQuery& query) : _world(world), _query(query) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        _query.TestObject(_world, static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+
+private:
+    btCollisionWorld& _world;
+    OverlapQuery& _query;
+};
+
+}  // namespace
+
+void OverlapQuery::Run(btCollisionWorld& world) {
+    btVector3 min, max;
+    _probe->getCollisionShape()->getAabb(_probe->getWorldTransform(), min, max);
+    OverlapWalker walker(world, *this);
+    world.getBroadphase()->aabbTest(min, max, walker);
+}
+
+void OverlapQuery::TestObject(btCollisionWorld& world, btCollisionObject* object) {
+    if (object == _probe || !_filter.AcceptsObject(object)) return;
+    const btCollisionShape* probeShape = _probe->getCollisionShape();
+    if (probeShape->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+        static_cast<PhysicsLink>(object->getUserIndex()) == PhysicsLink::Collider) {
+        const float radius = static_cast<const btSphereShape*>(probeShape)->getRadius();
+        const btVector3 center = object->getWorldTransform().invXform(_probe->getWorldTransform().getOrigin());
+        bool known = false;
+        const bool touches = SphereTouches(object->getCollisionShape(), center, radius, known);
+        if (known) {
+            if (touches) Found(ColliderOf(object, -1));
+            return;
+        }
+    }
+    world.contactPairTest(_probe, object, *this);
+}
+
+void OverlapQuery::Found(Collider* collider) {
+    if (!_filter.Accepts(collider)) return;
+    if (list) {
+        for (Collider* known : *list)
+            if (known == collider) return;
+        list->push_back(collider);
+        count = static_cast<int>(list->size());
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        if (buffer[i] == collider) return;
+    if (static_cast<size_t>(count) < buffer.size()) buffer[count++] = collider;
+}
+
 bool OverlapQuery::needsCollision(btBroadphaseProxy* proxy) const {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     return object != _probe && _filter.AcceptsObject(object);
@@ -294,18 +376,7 @@ btScalar OverlapQuery::addSingleResult(btManifoldPoint& point, const btCollision
                                        const btCollisionObjectWrapper* wrapper1, int, int) {
     if (point.getDistance() > 0) return 0;
     const btCollisionObjectWrapper* other = wrapper0->getCollisionObject() == _probe ? wrapper1 : wrapper0;
-    Collider* collider = ColliderOf(other->getCollisionObject(), CompoundChildIndex(other));
-    if (!_filter.Accepts(collider)) return 0;
-    if (list) {
-        for (Collider* known : *list)
-            if (known == collider) return 0;
-        list->push_back(collider);
-        count = static_cast<int>(list->size());
-        return 0;
-    }
-    for (int i = 0; i < count; ++i)
-        if (buffer[i] == collider) return 0;
-    if (static_cast<size_t>(count) < buffer.size()) buffer[count++] = collider;
+    Found(ColliderOf(other->getCollisionObject(), CompoundChildIndex(other)));
     return 0;
 }
 

@@ -96,9 +96,15 @@ private:
     btVector3 _from, _to;
 };
 
+// A shape against the world: a sphere meets boxes, spheres and capsules in exact tests here, every
+// other pair goes through Bullet.
 class OverlapQuery : public btCollisionWorld::ContactResultCallback {
 public:
-    OverlapQuery(QueryFilter filter, const btCollisionObject& probe) : _filter(filter), _probe(&probe) {}
+    OverlapQuery(QueryFilter filter, btCollisionObject& probe) : _filter(filter), _probe(&probe) {}
+    // Walks the broadphase over the probe's box and tests every collider there.
+    void Run(btCollisionWorld& world);
+    void TestObject(btCollisionWorld& world, btCollisionObject* object);
+
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
                              const btCollisionObjectWrapper* wrapper1, int, int) override;
@@ -108,8 +114,10 @@ public:
     int count = 0;
 
 private:
+    void Found(Collider* collider);
+
     QueryFilter _filter;
-    const btCollisionObject* _probe;
+    btCollisionObject* _probe;
 };
 
 }  // namespace engine
