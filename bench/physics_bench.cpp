@@ -96,7 +96,8 @@ public:
             Frame();
             const Vector3 feet = controller->GetTransform().Position();
             const float r = controller->Radius() - 0.001f;
-            for (Collider* c : Physics::OverlapCapsule(feet + Vector3(0, 0.5f, 0), feet + Vector3(0, 1.5f, 0), r))
+            for (Collider* c :
+                 Physics::OverlapCapsule(feet + Vector3(0, 0.5f, 0), feet + Vector3(0, 1.5f, 0), r))
                 if (c != controller) {
                     ++overlapping;
                     break;
@@ -127,7 +128,8 @@ public:
         _ghost.setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
         _world.addCollisionObject(&_ghost, btBroadphaseProxy::CharacterFilter,
                                   btBroadphaseProxy::StaticFilter | btBroadphaseProxy::DefaultFilter);
-        _controller = std::make_unique<btKinematicCharacterController>(&_ghost, &_capsule, 0.3f, btVector3(0, 1, 0));
+        _controller =
+            std::make_unique<btKinematicCharacterController>(&_ghost, &_capsule, 0.3f, btVector3(0, 1, 0));
         _controller->setGravity(btVector3(0, -GRAVITY, 0));
         _controller->setMaxSlope(glm::radians(45.0f));
         Restart();
@@ -169,7 +171,9 @@ public:
                 const btCollisionObject* ghost = nullptr;
                 bool hit = false;
                 float deepest = 0;
-                bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_clientObject != ghost; }
+                bool needsCollision(btBroadphaseProxy* proxy) const override {
+                    return proxy->m_clientObject != ghost;
+                }
                 btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper*, int, int,
                                          const btCollisionObjectWrapper*, int, int) override {
                     hit |= p.getDistance() < 0;
@@ -193,7 +197,8 @@ private:
         _shapes.push_back(std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f));
         _objects.push_back(std::make_unique<btCollisionObject>());
         _objects.back()->setCollisionShape(_shapes.back().get());
-        _objects.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(center.x, center.y, center.z)));
+        _objects.back()->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(center.x, center.y, center.z)));
         _world.addCollisionObject(_objects.back().get(), btBroadphaseProxy::StaticFilter,
                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     }
@@ -269,7 +274,8 @@ void BM_RaycastOptimized(benchmark::State& state) {
         found += closest >= 0;
         benchmark::DoNotOptimize(closest);
     }
-    state.counters["hit rate"] = benchmark::Counter(static_cast<double>(found) / static_cast<double>(state.iterations()));
+    state.counters["hit rate"] =
+        benchmark::Counter(static_cast<double>(found) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_RaycastOptimized)->Arg(1000);
 
@@ -291,7 +297,8 @@ void BM_OverlapSphereOptimized(benchmark::State& state) {
         total += count;
         benchmark::DoNotOptimize(found.data());
     }
-    state.counters["found"] = benchmark::Counter(static_cast<double>(total) / static_cast<double>(state.iterations()));
+    state.counters["found"] =
+        benchmark::Counter(static_cast<double>(total) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_OverlapSphereOptimized)->Arg(1000);
 

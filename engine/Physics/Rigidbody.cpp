@@ -18,7 +18,9 @@ namespace {
 constexpr float SLEEP_LINEAR = 0.1f;
 constexpr float SLEEP_ANGULAR = 0.2f;
 
-bool Has(RigidbodyConstraints set, RigidbodyConstraints flag) { return (set & flag) == flag; }
+bool Has(RigidbodyConstraints set, RigidbodyConstraints flag) {
+    return (set & flag) == flag;
+}
 }  // namespace
 
 Rigidbody::Rigidbody() = default;
@@ -38,7 +40,8 @@ void Rigidbody::OnEnable() {
     _rigidBody = std::make_unique<btRigidBody>(info);
     _rigidBody->setUserPointer(this);
     _rigidBody->setUserIndex(static_cast<int>(PhysicsLink::Body));
-    _rigidBody->setCollisionFlags(_rigidBody->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    _rigidBody->setCollisionFlags(_rigidBody->getCollisionFlags() |
+                                  btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     const Transform& t = GetTransform();
     const btTransform pose = ToBt(t.Position(), t.Rotation());
     _rigidBody->setWorldTransform(pose);
@@ -185,12 +188,14 @@ void Rigidbody::UpdateMassProperties() {
 namespace {
 class FastMotionSweep : public btCollisionWorld::ClosestConvexResultCallback {
 public:
-    FastMotionSweep(PhysicsWorld& world, const btCollisionObject& self, const btVector3& from, const btVector3& to)
+    FastMotionSweep(PhysicsWorld& world, const btCollisionObject& self, const btVector3& from,
+                    const btVector3& to)
         : ClosestConvexResultCallback(from, to), _world(world), _self(&self) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return other != _self && other->hasContactResponse() &&
-               static_cast<PhysicsLink>(other->getUserIndex()) != PhysicsLink::None && _world.PairAllowed(_self, other);
+               static_cast<PhysicsLink>(other->getUserIndex()) != PhysicsLink::None &&
+               _world.PairAllowed(_self, other);
     }
 
 private:
@@ -207,8 +212,8 @@ void Rigidbody::SweepFastMotion() {
     if ((to - from).length2() <= _sweepThreshold * _sweepThreshold) return;
     const btSphereShape sphere(_sweepRadius);
     FastMotionSweep sweep(*_world, *_rigidBody, from, to);
-    _world->Bullet().convexSweepTest(&sphere, btTransform(pose.getRotation(), from), btTransform(pose.getRotation(), to),
-                                     sweep);
+    _world->Bullet().convexSweepTest(&sphere, btTransform(pose.getRotation(), from),
+                                     btTransform(pose.getRotation(), to), sweep);
     if (!sweep.hasHit()) return;
     // Stopped where the sweep met something, velocity kept: the next step's contact answers it.
     pose.setOrigin(from.lerp(to, sweep.m_closestHitFraction));
@@ -253,13 +258,18 @@ void Rigidbody::ApplyConstraints() {
 // ---------------------------------------------------------------- settings
 
 void Rigidbody::SetMass(float mass) {
-    if (!(mass > 0) || !std::isfinite(mass)) throw std::invalid_argument("Rigidbody::SetMass: the mass must be positive");
+    if (!(mass > 0) || !std::isfinite(mass))
+        throw std::invalid_argument("Rigidbody::SetMass: the mass must be positive");
     _mass = mass;
     UpdateMassProperties();
 }
 
-void Rigidbody::SetDrag(float drag) { _drag = std::max(drag, 0.0f); }
-void Rigidbody::SetAngularDrag(float drag) { _angularDrag = std::max(drag, 0.0f); }
+void Rigidbody::SetDrag(float drag) {
+    _drag = std::max(drag, 0.0f);
+}
+void Rigidbody::SetAngularDrag(float drag) {
+    _angularDrag = std::max(drag, 0.0f);
+}
 
 void Rigidbody::SetUseGravity(bool use) {
     _useGravity = use;
@@ -277,7 +287,9 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     _world->AddRigidBody(*_rigidBody);
 }
 
-void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) { _maxAngularVelocity = std::max(radiansPerSecond, 0.0f); }
+void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
+    _maxAngularVelocity = std::max(radiansPerSecond, 0.0f);
+}
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     _constraints = constraints;
@@ -322,7 +334,8 @@ void Rigidbody::SetAngularVelocity(const Vector3& radiansPerSecond) {
 
 Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
     if (!_rigidBody) return _storedVelocity;
-    return ToGlm(_rigidBody->getVelocityInLocalPoint(ToBt(worldPoint) - _rigidBody->getWorldTransform().getOrigin()));
+    return ToGlm(
+        _rigidBody->getVelocityInLocalPoint(ToBt(worldPoint) - _rigidBody->getWorldTransform().getOrigin()));
 }
 
 Vector3 Rigidbody::Position() const {
@@ -393,34 +406,56 @@ void Rigidbody::WakeUp() {
 
 void Rigidbody::AddVelocity(const Vector3& linear, const Vector3& angular) {
     if (!_rigidBody) return;
-    _rigidBody->setLinearVelocity(_rigidBody->getLinearVelocity() + ToBt(linear) * _rigidBody->getLinearFactor());
-    _rigidBody->setAngularVelocity(_rigidBody->getAngularVelocity() + ToBt(angular) * _rigidBody->getAngularFactor());
+    _rigidBody->setLinearVelocity(_rigidBody->getLinearVelocity() +
+                                  ToBt(linear) * _rigidBody->getLinearFactor());
+    _rigidBody->setAngularVelocity(_rigidBody->getAngularVelocity() +
+                                   ToBt(angular) * _rigidBody->getAngularFactor());
     _rigidBody->activate(true);
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (_isKinematic || !_rigidBody) return;
     switch (mode) {
-        case ForceMode::Force: _pendingAcceleration += force / _mass; break;
-        case ForceMode::Acceleration: _pendingAcceleration += force; break;
-        case ForceMode::Impulse: AddVelocity(force / _mass, Vector3(0.0f)); break;
-        case ForceMode::VelocityChange: AddVelocity(force, Vector3(0.0f)); break;
-        default: throw std::invalid_argument("Rigidbody::AddForce: unknown force mode");
+        case ForceMode::Force:
+            _pendingAcceleration += force / _mass;
+            break;
+        case ForceMode::Acceleration:
+            _pendingAcceleration += force;
+            break;
+        case ForceMode::Impulse:
+            AddVelocity(force / _mass, Vector3(0.0f));
+            break;
+        case ForceMode::VelocityChange:
+            AddVelocity(force, Vector3(0.0f));
+            break;
+        default:
+            throw std::invalid_argument("Rigidbody::AddForce: unknown force mode");
     }
     _rigidBody->activate(true);
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(Rotation() * force, mode); }
+void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
+    AddForce(Rotation() * force, mode);
+}
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (_isKinematic || !_rigidBody) return;
     const Vector3 turned = ToGlm(_rigidBody->getInvInertiaTensorWorld() * ToBt(torque));
     switch (mode) {
-        case ForceMode::Force: _pendingAngularAcceleration += turned; break;
-        case ForceMode::Acceleration: _pendingAngularAcceleration += torque; break;
-        case ForceMode::Impulse: AddVelocity(Vector3(0.0f), turned); break;
-        case ForceMode::VelocityChange: AddVelocity(Vector3(0.0f), torque); break;
-        default: throw std::invalid_argument("Rigidbody::AddTorque: unknown force mode");
+        case ForceMode::Force:
+            _pendingAngularAcceleration += turned;
+            break;
+        case ForceMode::Acceleration:
+            _pendingAngularAcceleration += torque;
+            break;
+        case ForceMode::Impulse:
+            AddVelocity(Vector3(0.0f), turned);
+            break;
+        case ForceMode::VelocityChange:
+            AddVelocity(Vector3(0.0f), torque);
+            break;
+        default:
+            throw std::invalid_argument("Rigidbody::AddTorque: unknown force mode");
     }
     _rigidBody->activate(true);
 }
@@ -443,7 +478,8 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
             AddForce(force, mode);
             AddTorque(glm::cross(arm, force * _mass), ForceMode::Force);
             break;
-        default: throw std::invalid_argument("Rigidbody::AddForceAtPosition: unknown force mode");
+        default:
+            throw std::invalid_argument("Rigidbody::AddForceAtPosition: unknown force mode");
     }
 }
 
@@ -514,7 +550,8 @@ void Rigidbody::AfterStep(float alpha) {
     SweepFastMotion();
     if (!_isKinematic) {
         btVector3 w = _rigidBody->getAngularVelocity();
-        if (w.length() > _maxAngularVelocity) _rigidBody->setAngularVelocity(w * (_maxAngularVelocity / w.length()));
+        if (w.length() > _maxAngularVelocity)
+            _rigidBody->setAngularVelocity(w * (_maxAngularVelocity / w.length()));
     }
     WriteTransform(alpha);
 }

@@ -26,10 +26,10 @@
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
-using testing_support::EngineTest;
-using testing_support::EventRecorder;
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
+using testing_support::EngineTest;
+using testing_support::EventRecorder;
 
 namespace {
 
@@ -83,8 +83,11 @@ protected:
         box->SetSize(size);
         return box;
     }
-    BoxCollider* CreateFloor(int layer = 0) { return CreateBox("Floor", Vector3(0, -0.5f, 0), Vector3(50, 1, 50), layer); }
-    Rigidbody* CreateBody(const std::string& name, const Vector3& position, float mass = 1.0f, int layer = 0) {
+    BoxCollider* CreateFloor(int layer = 0) {
+        return CreateBox("Floor", Vector3(0, -0.5f, 0), Vector3(50, 1, 50), layer);
+    }
+    Rigidbody* CreateBody(const std::string& name, const Vector3& position, float mass = 1.0f,
+                          int layer = 0) {
         BoxCollider* box = CreateBox(name, position, Vector3(1), layer);
         auto* body = box->GetSceneObject().AddComponent<Rigidbody>();
         body->SetMass(mass);
@@ -145,7 +148,8 @@ TEST_F(PhysicsWorldTest, ABodyFallsLandsAndReportsTheCollisionToBothSides) {
     ContactLog* ground = Listen(*floor);
     Steps(100);
     EXPECT_NEAR(body->GetTransform().Position().y, 0.5f, 0.01f);
-    EXPECT_THAT(seen.Lines(), UnorderedElementsAre("CollisionEnter(Crate,Floor)", "CollisionEnter(Floor,Crate)"));
+    EXPECT_THAT(seen.Lines(),
+                UnorderedElementsAre("CollisionEnter(Crate,Floor)", "CollisionEnter(Floor,Crate)"));
     ASSERT_EQ(crate->enters.size(), 1u);
     const Collision& hit = crate->enters[0];
     EXPECT_EQ(hit.collider, floor);
@@ -166,7 +170,8 @@ TEST_F(PhysicsWorldTest, ABodyFallsLandsAndReportsTheCollisionToBothSides) {
     seen.Clear();
     body->SetPosition(Vector3(0, 5, 0));
     Steps(1);
-    EXPECT_THAT(seen.Lines(), UnorderedElementsAre("CollisionExit(Crate,Floor)", "CollisionExit(Floor,Crate)"));
+    EXPECT_THAT(seen.Lines(),
+                UnorderedElementsAre("CollisionExit(Crate,Floor)", "CollisionExit(Floor,Crate)"));
     EXPECT_FALSE(body->IsSleeping());
 }
 
@@ -200,11 +205,13 @@ TEST_F(PhysicsWorldTest, DisablingOrDestroyingInsideACallbackIsSafeAndEndsThePai
     // The zone switches itself off as the crate arrives; the crate destroys itself on landing. The
     // zone and the floor were made first, so they hear of each pair first.
     zoneLog->onTriggerEnter = [zone](ContactLog&, Collider&) { zone->SetEnabled(false); };
-    crateLog->onCollisionEnter = [](ContactLog& self, const Collision&) { Object::Destroy(&self.GetSceneObject()); };
+    crateLog->onCollisionEnter = [](ContactLog& self, const Collision&) {
+        Object::Destroy(&self.GetSceneObject());
+    };
     Steps(120);
-    EXPECT_THAT(seen.Lines(),
-                ElementsAre("TriggerEnter(Zone,Crate)", "TriggerExit(Zone,Crate)", "TriggerExit(Crate,Zone)",
-                            "CollisionEnter(Floor,Crate)", "CollisionEnter(Crate,Floor)", "CollisionExit(Floor,Crate)"));
+    EXPECT_THAT(seen.Lines(), ElementsAre("TriggerEnter(Zone,Crate)", "TriggerExit(Zone,Crate)",
+                                          "TriggerExit(Crate,Zone)", "CollisionEnter(Floor,Crate)",
+                                          "CollisionEnter(Crate,Floor)", "CollisionExit(Floor,Crate)"));
     EXPECT_EQ(zoneLog->triggerStays, 0);
 }
 
@@ -296,7 +303,8 @@ TEST_F(PhysicsWorldTest, BouncinessFollowsTheCombineRules) {
                  {0.2f, PhysicsMaterialCombine::Minimum, 0.6f, PhysicsMaterialCombine::Average, 0.2f},
                  {0.2f, PhysicsMaterialCombine::Minimum, 0.6f, PhysicsMaterialCombine::Multiply, 0.12f},
                  {0.2f, PhysicsMaterialCombine::Maximum, 0.6f, PhysicsMaterialCombine::Multiply, 0.6f}};
-    for (const Rule& r : rules) EXPECT_NEAR(PhysicsMaterial::Combine(r.a, r.ruleA, r.b, r.ruleB), r.expected, 1e-6f);
+    for (const Rule& r : rules)
+        EXPECT_NEAR(PhysicsMaterial::Combine(r.a, r.ruleA, r.b, r.ruleB), r.expected, 1e-6f);
 
     CreateFloor();
     auto bouncy = DataAsset::CreateInstance<PhysicsMaterial>();
@@ -391,12 +399,14 @@ TEST_F(PhysicsWorldTest, CollidersOfAnotherObjectJoinABodyAndLeaveItWhenTheBodyG
 
 TEST_F(PhysicsWorldTest, BodiesAndCollidersComeFromTemplates) {
     ContentFolder content;
-    content.Resource("Physics/Rubber", R"({"$type": "PhysicsMaterial", "_bounciness": 0.8, "_friction": 1.0})");
+    content.Resource("Physics/Rubber",
+                     R"({"$type": "PhysicsMaterial", "_bounciness": 0.8, "_friction": 1.0})");
     content.Resource("Props/Crate", R"({"$type": "Template", "root": {"name": "Crate", "components": [
         {"$type": "Rigidbody", "_mass": 3, "_drag": 0.5},
         {"$type": "BoxCollider", "_size": [1, 2, 1], "_material": "Physics/Rubber"}]}})");
     CreateFloor();
-    SceneObject* crate = Instantiate(*Resources::Load<Template>("Props/Crate"), Vector3(0, 4, 0), Quaternion(1, 0, 0, 0));
+    SceneObject* crate =
+        Instantiate(*Resources::Load<Template>("Props/Crate"), Vector3(0, 4, 0), Quaternion(1, 0, 0, 0));
     auto* body = crate->GetComponent<Rigidbody>();
     auto* box = crate->GetComponent<BoxCollider>();
     EXPECT_EQ(body->Mass(), 3.0f);
@@ -454,7 +464,8 @@ TEST_F(PhysicsWorldTest, RaysFollowTheLayerMaskAndTheTriggerMode) {
         RaycastHit hit;
         const bool any = Physics::Raycast(Ray(Vector3(0), Vector3(0, 0, 1)), hit, 100, c.mask, c.triggers);
         EXPECT_EQ(any ? hit.collider->Name() : "", c.expected);
-        EXPECT_EQ(Physics::CheckSphere(Vector3(0, 0, 3), 0.2f, c.mask, c.triggers), std::string(c.expected) == "Trigger16");
+        EXPECT_EQ(Physics::CheckSphere(Vector3(0, 0, 3), 0.2f, c.mask, c.triggers),
+                  std::string(c.expected) == "Trigger16");
     }
 }
 
@@ -491,7 +502,8 @@ TEST_F(PhysicsWorldTest, RaysReportExactHitsAndSkipWhatTheyStartIn) {
 }
 
 TEST_F(PhysicsWorldTest, AllFormsReturnEveryHitAndNonAllocFormsStopAtTheBuffer) {
-    for (int i = 0; i < 5; ++i) CreateBox("Box" + std::to_string(i), Vector3(0, 0, 3.0f + 2.0f * static_cast<float>(i)));
+    for (int i = 0; i < 5; ++i)
+        CreateBox("Box" + std::to_string(i), Vector3(0, 0, 3.0f + 2.0f * static_cast<float>(i)));
     const Ray ray(Vector3(0), Vector3(0, 0, 1));
     std::vector<RaycastHit> all = Physics::RaycastAll(ray, 100);
     ASSERT_EQ(all.size(), 5u);

@@ -9,7 +9,8 @@
 namespace engine {
 namespace {
 
-RaycastHit MakeHit(Collider* collider, const Vector3& point, const Vector3& normal, float distance, int triangle) {
+RaycastHit MakeHit(Collider* collider, const Vector3& point, const Vector3& normal, float distance,
+                   int triangle) {
     RaycastHit hit;
     hit.point = point;
     const float length = glm::length(normal);
@@ -56,8 +57,8 @@ float HitSink::Add(const RaycastHit& hit, float fraction, float currentLimit) {
     return currentLimit;
 }
 
-void ResolvePart(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info, Collider*& collider,
-                 int& triangle) {
+void ResolvePart(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info,
+                 Collider*& collider, int& triangle) {
     triangle = -1;
     if (static_cast<PhysicsLink>(object->getUserIndex()) != PhysicsLink::Body) {
         collider = ColliderOf(object, -1);
@@ -161,8 +162,9 @@ struct SingleShapeRay : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         m_closestHitFraction = result.m_hitFraction;
         m_collisionObject = result.m_collisionObject;
-        normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                    : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? result.m_hitNormalLocal
+                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         triangle = result.m_localShapeInfo && result.m_localShapeInfo->m_shapePart >= 0
                        ? result.m_localShapeInfo->m_triangleIndex
                        : -1;
@@ -213,7 +215,8 @@ void RayQuery::TestObject(const btCollisionObject* object) {
     }
     const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
     for (int i = 0; i < compound->getNumChildShapes(); ++i)
-        TestShape(ColliderOf(object, i), object, compound->getChildShape(i), transform * compound->getChildTransform(i));
+        TestShape(ColliderOf(object, i), object, compound->getChildShape(i),
+                  transform * compound->getChildTransform(i));
 }
 
 void RayQuery::TestShape(Collider* collider, const btCollisionObject* object, const btCollisionShape* shape,
@@ -226,7 +229,8 @@ void RayQuery::TestShape(Collider* collider, const btCollisionObject* object, co
     bool hit = false;
     switch (shape->getShapeType()) {
         case BOX_SHAPE_PROXYTYPE:
-            hit = SegmentBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, normal);
+            hit = SegmentBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t,
+                             normal);
             break;
         case SPHERE_SHAPE_PROXYTYPE:
             hit = SegmentSphere(o, d, static_cast<const btSphereShape*>(shape)->getRadius(), t, normal);
@@ -241,7 +245,8 @@ void RayQuery::TestShape(Collider* collider, const btCollisionObject* object, co
             single.m_flags = flags;
             single.m_closestHitFraction = limit;
             const btTransform from(btQuaternion::getIdentity(), _from), to(btQuaternion::getIdentity(), _to);
-            btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object), shape, transform, single);
+            btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object), shape,
+                                            transform, single);
             // A ray that starts inside a shape does not see it.
             if (single.hasHit() && single.m_closestHitFraction > 0)
                 Offer(collider, single.m_closestHitFraction, single.normal, single.triangle);
@@ -273,8 +278,9 @@ btScalar SweepQuery::addSingleResult(btCollisionWorld::LocalConvexResult& result
     // Overlapping where the cast starts is an overlap's business, not a cast's.
     if (!_filter.Accepts(collider) || result.m_hitFraction <= 0) return m_closestHitFraction;
     const btVector3 normal =
-        normalInWorldSpace ? result.m_hitNormalLocal
-                           : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        normalInWorldSpace
+            ? result.m_hitNormalLocal
+            : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     const float length = (_to - _from).length();
     const float limit = Add(MakeHit(collider, ToGlm(result.m_hitPointLocal), ToGlm(normal),
                                     result.m_hitFraction * length, triangle),
@@ -310,7 +316,9 @@ bool SphereTouches(const btCollisionShape* shape, const btVector3& center, float
             const float reach = radius + capsule->getRadius();
             return (center - axis).length2() <= reach * reach;
         }
-        default: known = false; return false;
+        default:
+            known = false;
+            return false;
     }
 }
 
@@ -342,7 +350,8 @@ void OverlapQuery::TestObject(btCollisionWorld& world, btCollisionObject* object
     if (probeShape->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
         static_cast<PhysicsLink>(object->getUserIndex()) == PhysicsLink::Collider) {
         const float radius = static_cast<const btSphereShape*>(probeShape)->getRadius();
-        const btVector3 center = object->getWorldTransform().invXform(_probe->getWorldTransform().getOrigin());
+        const btVector3 center =
+            object->getWorldTransform().invXform(_probe->getWorldTransform().getOrigin());
         bool known = false;
         const bool touches = SphereTouches(object->getCollisionShape(), center, radius, known);
         if (known) {
@@ -372,8 +381,8 @@ bool OverlapQuery::needsCollision(btBroadphaseProxy* proxy) const {
     return object != _probe && _filter.AcceptsObject(object);
 }
 
-btScalar OverlapQuery::addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
-                                       const btCollisionObjectWrapper* wrapper1, int, int) {
+btScalar OverlapQuery::addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int,
+                                       int, const btCollisionObjectWrapper* wrapper1, int, int) {
     if (point.getDistance() > 0) return 0;
     const btCollisionObjectWrapper* other = wrapper0->getCollisionObject() == _probe ? wrapper1 : wrapper0;
     Found(ColliderOf(other->getCollisionObject(), CompoundChildIndex(other)));

@@ -33,8 +33,9 @@ struct QueryFilter {
         return Accepts(ColliderOf(object, -1));
     }
     static QueryFilter Make(PhysicsWorld& world, uint32_t mask, QueryTriggerInteraction triggers) {
-        const bool hit = triggers == QueryTriggerInteraction::UseGlobal ? world.queriesHitTriggers
-                                                                          : triggers == QueryTriggerInteraction::Collide;
+        const bool hit = triggers == QueryTriggerInteraction::UseGlobal
+                             ? world.queriesHitTriggers
+                             : triggers == QueryTriggerInteraction::Collide;
         return QueryFilter{world, mask, hit, nullptr};
     }
 };
@@ -58,8 +59,8 @@ private:
 };
 
 // The collider a query result belongs to, and its triangle, from Bullet's shape info.
-void ResolvePart(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info, Collider*& collider,
-                 int& triangle);
+void ResolvePart(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info,
+                 Collider*& collider, int& triangle);
 
 // A ray against the world: boxes, spheres and capsules are tested exactly here, other shapes by Bullet.
 class RayQuery : public HitSink {
