@@ -395,6 +395,15 @@ TEST_F(PhysicsWorldTest, CollidersOfAnotherObjectJoinABodyAndLeaveItWhenTheBodyG
     body->SetEnabled(true);
     Steps(10);
     EXPECT_LT(wheel->GetTransform().Position().y, -0.1f);
+
+    // Moved under the cart, a static collider joins it; moved out again, it is static once more.
+    BoxCollider* crate = CreateBox("Crate", Vector3(20, 0, 0));
+    crate->GetTransform().SetParent(&cart->GetTransform(), false);
+    Steps(1);
+    EXPECT_EQ(crate->AttachedRigidbody(), body);
+    crate->GetTransform().SetParent(nullptr, false);
+    Steps(1);
+    EXPECT_EQ(crate->AttachedRigidbody(), nullptr);
 }
 
 TEST_F(PhysicsWorldTest, BodiesAndCollidersComeFromTemplates) {

@@ -355,7 +355,8 @@ void PhysicsWorld::Sync() {
         const glm::mat4& matrix = collider->GetTransform().LocalToWorldMatrix();
         if (matrix == collider->_pushedMatrix) continue;
         collider->_pushedMatrix = matrix;
-        if (collider->WorldScale() != collider->_pushedScale) {
+        // A new scale needs a new shape; a move under another body (or out from one) a new owner.
+        if (collider->WorldScale() != collider->_pushedScale || collider->FindBody() != collider->_body) {
             rebuild.push_back(collider);
         } else if (collider->_childIndex >= 0) {
             collider->_body->UpdateChildPose(*collider);
@@ -519,6 +520,7 @@ void PhysicsWorld::Deliver(std::vector<PendingEvent>& events) {
             if (event.phase != Phase::Exit && (!self->IsInWorld() || !other->IsInWorld())) break;
             if (event.trigger) {
                 ForEachReceiver(*self, [&](Behaviour& receiver) {
+                    if (!event.a || !event.b) return;
                     if (event.phase == Phase::Enter)
                         receiver.OnTriggerEnter(*other);
                     else if (event.phase == Phase::Stay)
@@ -540,6 +542,8 @@ void PhysicsWorld::Deliver(std::vector<PendingEvent>& events) {
                 collision.contacts.push_back(
                     ContactPoint{c.point, c.normal * sign, c.separation, self, other});
             ForEachReceiver(*self, [&](Behaviour& receiver) {
+                // A receiver before this one may have destroyed either side outright.
+                if (!event.a || !event.b) return;
                 if (event.phase == Phase::Enter)
                     receiver.OnCollisionEnter(collision);
                 else if (event.phase == Phase::Stay)
