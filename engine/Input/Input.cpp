@@ -101,6 +101,23 @@ void Feed(Fed fed) {
     s.queue.push_back(std::move(fed));
 }
 
+}  // namespace
+
+// Actions enabled by a callback are evaluated from the next pass on.
+void Input::EvaluateActions() {
+    State& s = S();
+    ++s.evaluating;
+    const size_t count = s.actions.size();
+    for (size_t i = 0; i < count; ++i)
+        if (InputAction* action = s.actions[i]) action->Evaluate();
+    if (--s.evaluating == 0 && s.holes > 0) {
+        std::erase(s.actions, nullptr);
+        s.holes = 0;
+    }
+}
+
+namespace {
+
 float HeldValue(Key positive, Key alternative) {
     return Input::GetKey(positive) || Input::GetKey(alternative) ? 1.0f : 0.0f;
 }
@@ -146,6 +163,7 @@ void Input::Update() {
     std::vector<Fed> queue(std::make_move_iterator(s.queue.begin()), std::make_move_iterator(due));
     s.queue.erase(s.queue.begin(), due);
     for (Fed& fed : queue) {
+        bool edge = true;
         switch (fed.kind) {
             case Fed::Kind::Key: {
                 ButtonState& b = s.keys[static_cast<size_t>(fed.code)];
@@ -167,25 +185,22 @@ void Input::Update() {
             }
             case Fed::Kind::Position:
                 s.position = fed.vector;
+                edge = false;
                 break;
             case Fed::Kind::Delta:
                 s.delta += fed.vector;
+                edge = false;
                 break;
             case Fed::Kind::Axis:
                 s.axes[std::move(fed.axis)] = fed.vector.x;
+                edge = false;
                 break;
         }
+        // After every key and button change, so a press and a release between two frames still reach the
+        // actions as a press and a release.
+        if (edge) EvaluateActions();
     }
-
-    // Actions enabled by a callback are evaluated from the next frame on.
-    ++s.evaluating;
-    const size_t count = s.actions.size();
-    for (size_t i = 0; i < count; ++i)
-        if (InputAction* action = s.actions[i]) action->Evaluate();
-    if (--s.evaluating == 0 && s.holes > 0) {
-        std::erase(s.actions, nullptr);
-        s.holes = 0;
-    }
+    EvaluateActions();
 }
 
 bool Input::GetKey(Key key) {

@@ -76,6 +76,7 @@ private:
     static void InjectTouchKey(Key key, bool down);
     static void Register(InputAction& action);
     static void Unregister(InputAction& action);
+    static void EvaluateActions();
 };
 
 }  // namespace engine

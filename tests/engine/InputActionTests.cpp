@@ -101,6 +101,23 @@ TEST_F(InputActionTest, AButtonStartsAndPerformsOnPressAndCancelsOnRelease) {
     EXPECT_THAT(Take(), IsEmpty());
 }
 
+TEST_F(InputActionTest, PressesAndReleasesBetweenTwoFramesAreNotLost) {
+    InputAction use("Use", InputActionType::Button, {"Keyboard/E"});
+    use.Enable();
+    Watch(use);
+    Input::InjectKey(Key::E, true);
+    Input::InjectKey(Key::E, false);
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("started(1)", "performed(1)", "canceled(0)"));
+    Input::InjectKey(Key::E, true);
+    Step();
+    Take();
+    Input::InjectKey(Key::E, false);
+    Input::InjectKey(Key::E, true);
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("canceled(0)", "started(1)", "performed(1)"));
+}
+
 TEST_F(InputActionTest, AValueStartsOffZeroPerformsOnEveryChangeAndTheStrongestBindingDrives) {
     InputAction move("Move", InputActionType::Value,
                      {"Axis2D/Horizontal/Vertical", "Axis2D/Mouse X/Mouse Y"});
