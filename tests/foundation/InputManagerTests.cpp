@@ -210,7 +210,9 @@ TEST_F(InputManagerTest, ContextsFromContentResolveTheirTypeNames) {
                      R"({"$type": "InputContext", "_behaviourTypes": ["WalkInput", "Jetpack"]})");
     auto* fromContent = engine::Resources::Load<InputContext>("Input/Walking");
     ASSERT_NE(fromContent, nullptr);
+    // A fresh content folder starts the run's content over, managers included.
     InputManager::CreateInstance();
+    manager = InputManager::Instance();
     WalkInput* walk = Make<WalkInput>();
     manager->PushContext(fromContent);
     EXPECT_TRUE(walk->Enabled());
