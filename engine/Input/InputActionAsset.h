@@ -25,6 +25,7 @@ struct InputActionMapDefinition {
     CAMPER_RECORD(InputActionMapDefinition, name, actions)
     // The set's name, unique within the asset.
     std::string name;
+    // The set's actions in the order they are evaluated; an empty set is allowed.
     std::vector<InputActionDefinition> actions;
 };
 

@@ -34,6 +34,6 @@ private:
     Option<bool> _cancelReloadOnShoot{false};
     // An empty gun reloads by itself; on, so a dry click is rare.
     Option<bool> _autoReloadOnDry{true};
-    // The level saves by itself now and then; off, the player saves when sleeping.
+    // The level saves by itself now and then; off, so saving stays the player's choice.
     Option<bool> _autosaveEnabled{false};
 };

@@ -210,7 +210,7 @@ TEST_F(InputManagerTest, ContextsFromContentResolveTheirTypeNames) {
                      R"({"$type": "InputContext", "_behaviourTypes": ["WalkInput", "Jetpack"]})");
     auto* fromContent = engine::Resources::Load<InputContext>("Input/Walking");
     ASSERT_NE(fromContent, nullptr);
-    // A fresh content folder starts the run's content over, managers included.
+    // The new content folder reset the resources, and the manager with them.
     InputManager::CreateInstance();
     manager = InputManager::Instance();
     WalkInput* walk = Make<WalkInput>();

@@ -238,3 +238,52 @@ TEST_F(OptionSetTest, ApplyingNeverSetsANullScreenOrANullFieldOfView) {
     EXPECT_EQ(DisplaySettings::VSyncCount(), 0);
     EXPECT_EQ(DisplaySettings::QualityLevel(), 2) << "clamped to the last of the three levels";
 }
+
+// ---- the display settings the graphics options apply to ----
+
+namespace {
+
+class RecordingDisplay final : public engine::IDisplayBackend {
+public:
+    void Apply(const engine::DisplayState& state) override { states.push_back(state); }
+    void ApplyQualityLevel(int level, bool expensive) override { quality.emplace_back(level, expensive); }
+    std::vector<engine::DisplayState> states;
+    std::vector<std::pair<int, bool>> quality;
+};
+
+}  // namespace
+
+TEST(DisplaySettings, KeepsWhatIsSetWithinItsLimitsAndTellsTheBackEnd) {
+    DisplaySettings::ResetToDefaults();
+    RecordingDisplay display;
+    DisplaySettings::SetBackend(&display);
+    ASSERT_EQ(display.states.size(), 1u) << "a new back end gets the state at once";
+
+    DisplaySettings::SetResolution(1600, 900, FullScreenMode::Windowed);
+    DisplaySettings::SetVSyncCount(9);
+    DisplaySettings::SetTargetFrameRate(144);
+    DisplaySettings::SetQualityLevel(-3, false);
+    EXPECT_THROW(DisplaySettings::SetResolution(800, 600, static_cast<FullScreenMode>(4)),
+                 std::invalid_argument);
+    EXPECT_THROW(DisplaySettings::SetQualityNames({}), std::invalid_argument);
+    const engine::DisplayState last = display.states.back();
+    EXPECT_EQ(last.width, 1600);
+    EXPECT_EQ(last.height, 900);
+    EXPECT_EQ(last.mode, FullScreenMode::Windowed);
+    EXPECT_EQ(last.vSyncCount, DisplaySettings::MAX_VSYNC_COUNT);
+    EXPECT_EQ(last.targetFrameRate, 144);
+    EXPECT_EQ(display.quality.back(), std::make_pair(0, false));
+    EXPECT_EQ(display.states.size(), 4u) << "the refused mode applied nothing";
+
+    DisplaySettings::SetDisplay({3840, 2160, 60}, {});
+    EXPECT_EQ(DisplaySettings::Resolutions(), (std::vector<engine::Resolution>{{3840, 2160, 60}}));
+    DisplaySettings::SetResolution(0, 0, FullScreenMode::FullScreenWindow);
+    EXPECT_EQ(display.states.back().width, 3840);
+    EXPECT_EQ(display.states.back().height, 2160);
+    EXPECT_EQ(engine::FullScreenModeName(FullScreenMode::MaximizedWindow), "MaximizedWindow");
+
+    DisplaySettings::SetBackend(nullptr);
+    DisplaySettings::ResetToDefaults();
+    EXPECT_EQ(DisplaySettings::QualityNames(), (std::vector<std::string>{"Low", "Medium", "High"}));
+    EXPECT_EQ(DisplaySettings::QualityLevel(), 1);
+}
