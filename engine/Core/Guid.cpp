@@ -38,4 +38,26 @@ std::string Guid::ToString() const {
     return s;
 }
 
+bool Guid::TryParse(std::string_view text, Guid& out) {
+    if (text.size() != 36) return false;
+    Guid g;
+    int nibbles = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-') return false;
+            continue;
+        }
+        int v;
+        if (c >= '0' && c <= '9') v = c - '0';
+        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+        else return false;
+        g.bytes[nibbles / 2] = static_cast<uint8_t>((g.bytes[nibbles / 2] << 4) | v);
+        ++nibbles;
+    }
+    out = g;
+    return true;
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -17,6 +18,8 @@ struct Guid {
     bool IsEmpty() const;
     // "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx", lower case.
     std::string ToString() const;
+    // The form ToString writes (either case); false for anything else.
+    static bool TryParse(std::string_view text, Guid& out);
 
     friend bool operator==(const Guid& a, const Guid& b) { return a.bytes == b.bytes; }
     friend bool operator!=(const Guid& a, const Guid& b) { return !(a == b); }

@@ -88,8 +88,8 @@ private:
 // The deepest overlap of the sweep shape with solid, non-dynamic geometry.
 class ControllerOverlap : public btCollisionWorld::ContactResultCallback {
 public:
-    ControllerOverlap(PhysicsWorld& world, const btCollisionObject& probe, const btCollisionObject* self, int layer,
-                      uint32_t exclude)
+    ControllerOverlap(PhysicsWorld& world, const btCollisionObject& probe, const btCollisionObject* self,
+                      int layer, uint32_t exclude)
         : _world(world), _probe(&probe), _self(self), _layer(layer), _exclude(exclude) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -123,9 +123,13 @@ private:
     uint32_t _exclude;
 };
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-Vector3 Horizontal(const Vector3& v) { return Vector3(v.x, 0.0f, v.z); }
+Vector3 Horizontal(const Vector3& v) {
+    return Vector3(v.x, 0.0f, v.z);
+}
 
 }  // namespace
 
@@ -204,7 +208,8 @@ public:
         btCollisionWorld::ClosestRayResultCallback ray(from, to);
         btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
         btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(sweep.object),
-                                        sweep.object->getCollisionShape(), sweep.object->getWorldTransform(), ray);
+                                        sweep.object->getCollisionShape(), sweep.object->getWorldTransform(),
+                                        ray);
         return ray.hasHit() && Walkable(glm::normalize(ToGlm(ray.m_hitNormalWorld)));
     }
 
@@ -349,7 +354,9 @@ private:
 
 // ---------------------------------------------------------------- component
 
-CharacterController::CharacterController() { _isController = true; }
+CharacterController::CharacterController() {
+    _isController = true;
+}
 
 CharacterController::~CharacterController() = default;
 
@@ -378,9 +385,15 @@ void CharacterController::RebuildSweepShape() {
     _sweepHalfHeight = cylinder * 0.5f;
 }
 
-void CharacterController::SetSlopeLimit(float degrees) { _slopeLimit = std::clamp(degrees, 0.0f, 180.0f); }
-void CharacterController::SetStepOffset(float metres) { _stepOffset = std::max(metres, 0.0f); }
-void CharacterController::SetMinMoveDistance(float metres) { _minMoveDistance = std::max(metres, 0.0f); }
+void CharacterController::SetSlopeLimit(float degrees) {
+    _slopeLimit = std::clamp(degrees, 0.0f, 180.0f);
+}
+void CharacterController::SetStepOffset(float metres) {
+    _stepOffset = std::max(metres, 0.0f);
+}
+void CharacterController::SetMinMoveDistance(float metres) {
+    _minMoveDistance = std::max(metres, 0.0f);
+}
 
 void CharacterController::SetSkinWidth(float metres) {
     _skinWidth = std::max(metres, 0.0f);
@@ -404,12 +417,15 @@ void CharacterController::SetHeight(float height) {
 
 CollisionFlags CharacterController::Move(const Vector3& motion) {
     if (!IsInWorld() || !_sweepShape || !_object) {
-        Log::Error(fmt::format("CharacterController on '{}': Move needs an active, enabled controller", Name()), this);
+        Log::Error(
+            fmt::format("CharacterController on '{}': Move needs an active, enabled controller", Name()),
+            this);
         return CollisionFlags::None;
     }
     if (!Finite(motion)) {
-        Log::Error(fmt::format("CharacterController on '{}': Move ignores a motion that is not a number", Name()),
-                   this);
+        Log::Error(
+            fmt::format("CharacterController on '{}': Move ignores a motion that is not a number", Name()),
+            this);
         return CollisionFlags::None;
     }
     PhysicsWorld& world = *_world;

@@ -20,9 +20,13 @@ constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
 constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) {
     return static_cast<CollisionFlags>(static_cast<int>(a) & static_cast<int>(b));
 }
-constexpr CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) { return a = a | b; }
+constexpr CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) {
+    return a = a | b;
+}
 // True when every bit of `flag` is set in `flags`.
-constexpr bool HasFlags(CollisionFlags flags, CollisionFlags flag) { return (flags & flag) == flag; }
+constexpr bool HasFlags(CollisionFlags flags, CollisionFlags flag) {
+    return (flags & flag) == flag;
+}
 
 // One contact of a controller's move, raised once the move is done. From here the caller may push
 // the body it touched.

@@ -18,9 +18,13 @@ Collider::~Collider() {
     if (_world) Unregister(true);
 }
 
-void Collider::OnEnable() { Register(PhysicsWorld::Current()); }
+void Collider::OnEnable() {
+    Register(PhysicsWorld::Current());
+}
 
-void Collider::OnDisable() { Unregister(false); }
+void Collider::OnDisable() {
+    Unregister(false);
+}
 
 void Collider::SetIsTrigger(bool trigger) {
     if (_isTrigger == trigger) return;
@@ -31,7 +35,9 @@ void Collider::SetIsTrigger(bool trigger) {
     if (world) Register(*world);
 }
 
-void Collider::SetMaterial(PhysicsMaterial* material) { _material = material; }
+void Collider::SetMaterial(PhysicsMaterial* material) {
+    _material = material;
+}
 
 void Collider::ShapeChanged() {
     BeginShapeEdit();
@@ -57,7 +63,9 @@ Rigidbody* Collider::FindBody() const {
     return nullptr;
 }
 
-Vector3 Collider::WorldScale() const { return GetTransform().LossyScale(); }
+Vector3 Collider::WorldScale() const {
+    return GetTransform().LossyScale();
+}
 
 void Collider::ShapePose(Vector3& position, Quaternion& rotation) const {
     const Transform& t = GetTransform();
@@ -123,7 +131,8 @@ void Collider::Unregister(bool quiet) {
 engine::Bounds Collider::Bounds() const {
     const btCollisionObject* object = nullptr;
     btTransform transform;
-    if (!_shape || !ShapeTransform(object, transform)) return engine::Bounds(GetTransform().Position(), Vector3(0));
+    if (!_shape || !ShapeTransform(object, transform))
+        return engine::Bounds(GetTransform().Position(), Vector3(0));
     btVector3 min, max;
     _shape->getAabb(transform, min, max);
     return engine::Bounds::FromMinMax(ToGlm(min), ToGlm(max));
@@ -139,7 +148,8 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
     if (!std::isfinite(maxDistance)) {
         btVector3 min, max;
         _shape->getAabb(transform, min, max);
-        maxDistance = glm::length(ray.Origin() - ToGlm((min + max) * 0.5f)) + glm::length(ToGlm(max - min)) + 1.0f;
+        maxDistance =
+            glm::length(ray.Origin() - ToGlm((min + max) * 0.5f)) + glm::length(ToGlm(max - min)) + 1.0f;
     }
     const btVector3 from = ToBt(ray.Origin());
     const btVector3 to = ToBt(ray.GetPoint(maxDistance));

@@ -90,7 +90,7 @@ private:
     // The nearest body in the world on this object or above it.
     Rigidbody* FindBody() const;
 
-    // is a trigger: overlaps raise trigger callbacks and nothing is pushed
+    // a trigger only reports overlaps and pushes nothing; off, as most colliders are solid
     bool _isTrigger = false;
     // layer mask; 0 so a collider touches every layer the collision matrix allows
     uint32_t _excludeLayers = 0;

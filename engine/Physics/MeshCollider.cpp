@@ -23,7 +23,8 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> trian
         throw std::invalid_argument("MeshCollider::SetMesh: the triangle list is not a multiple of three");
     for (int index : triangles)
         if (index < 0 || static_cast<size_t>(index) >= vertices.size())
-            throw std::invalid_argument(fmt::format("MeshCollider::SetMesh: index {} is outside the vertices", index));
+            throw std::invalid_argument(
+                fmt::format("MeshCollider::SetMesh: index {} is outside the vertices", index));
     BeginShapeEdit();
     ReleaseMesh();
     _vertices = std::move(vertices);
@@ -54,9 +55,11 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const Vector3& scale) 
     if (!MeshIsValid()) {
         // Content may hold a broken mesh; say so once and stay out of the world until it is fixed.
         if (!_reportedBadMesh && !(_triangles.empty() && _vertices.empty()))
-            Log::Error(fmt::format("MeshCollider on '{}': the mesh is not a list of whole triangles over its vertices",
-                                   Name()),
-                       this);
+            Log::Error(
+                fmt::format(
+                    "MeshCollider on '{}': the mesh is not a list of whole triangles over its vertices",
+                    Name()),
+                this);
         _reportedBadMesh = true;
         return nullptr;
     }

@@ -27,8 +27,9 @@ void CheckLayer(int layer) {
 // Query shapes need a little body to sweep: a zero-sized one has no support for GJK to work with.
 constexpr float SMALLEST_SHAPE = 1e-4f;
 
-int CastRay(const Ray& ray, float maxDistance, uint32_t mask, QueryTriggerInteraction triggers, HitSink::Mode mode,
-            std::vector<RaycastHit>* list, std::span<RaycastHit> buffer, RaycastHit* closest) {
+int CastRay(const Ray& ray, float maxDistance, uint32_t mask, QueryTriggerInteraction triggers,
+            HitSink::Mode mode, std::vector<RaycastHit>* list, std::span<RaycastHit> buffer,
+            RaycastHit* closest) {
     if (closest) *closest = RaycastHit{};
     if (ray.Direction() == Vector3(0.0f) || !(maxDistance > 0)) return 0;
     PhysicsWorld& world = SyncedWorld();
@@ -44,9 +45,10 @@ int CastRay(const Ray& ray, float maxDistance, uint32_t mask, QueryTriggerIntera
     return query.count;
 }
 
-int Sweep(const btConvexShape& shape, const Vector3& origin, const Quaternion& rotation, const Vector3& direction,
-          float maxDistance, uint32_t mask, QueryTriggerInteraction triggers, HitSink::Mode mode,
-          std::vector<RaycastHit>* list, std::span<RaycastHit> buffer, RaycastHit* closest) {
+int Sweep(const btConvexShape& shape, const Vector3& origin, const Quaternion& rotation,
+          const Vector3& direction, float maxDistance, uint32_t mask, QueryTriggerInteraction triggers,
+          HitSink::Mode mode, std::vector<RaycastHit>* list, std::span<RaycastHit> buffer,
+          RaycastHit* closest) {
     if (closest) *closest = RaycastHit{};
     const float length = glm::length(direction);
     if (!(length > 0) || !(maxDistance > 0)) return 0;
@@ -71,21 +73,25 @@ int Overlap(btCollisionShape& shape, const Vector3& position, const Quaternion& 
     OverlapQuery query(QueryFilter::Make(world, mask, triggers), probe);
     query.list = list;
     query.buffer = buffer;
-    world.Bullet().contactTest(&probe, query);
+    query.Run(world.Bullet());
     return query.count;
 }
 
-btSphereShape SphereShape(float radius) { return btSphereShape(std::max(std::abs(radius), SMALLEST_SHAPE)); }
+btSphereShape SphereShape(float radius) {
+    return btSphereShape(std::max(std::abs(radius), SMALLEST_SHAPE));
+}
 
 btBoxShape BoxShape(const Vector3& halfExtents) {
     const Vector3 he = glm::max(glm::abs(halfExtents), Vector3(SMALLEST_SHAPE));
     btBoxShape box(ToBt(he));
-    box.setMargin(std::min(0.01f, 0.5f * std::min({he.x, he.y, he.z})));
+    // A small margin: Bullet rounds box corners by it, and a query box should reach its corners.
+    box.setMargin(std::min(0.001f, 0.5f * std::min({he.x, he.y, he.z})));
     return box;
 }
 
 // A Y-axis capsule placed between two points: its centre and the rotation that turns Y onto the axis.
-btCapsuleShape CapsuleShape(const Vector3& p0, const Vector3& p1, float radius, Vector3& center, Quaternion& rotation) {
+btCapsuleShape CapsuleShape(const Vector3& p0, const Vector3& p1, float radius, Vector3& center,
+                            Quaternion& rotation) {
     center = (p0 + p1) * 0.5f;
     const Vector3 axis = p1 - p0;
     const float length = glm::length(axis);
@@ -97,8 +103,12 @@ btCapsuleShape CapsuleShape(const Vector3& p0, const Vector3& p1, float radius, 
 
 // ---------------------------------------------------------------- settings
 
-Vector3 Physics::Gravity() { return PhysicsWorld::Current().Gravity(); }
-void Physics::SetGravity(const Vector3& gravity) { PhysicsWorld::Current().SetGravity(gravity); }
+Vector3 Physics::Gravity() {
+    return PhysicsWorld::Current().Gravity();
+}
+void Physics::SetGravity(const Vector3& gravity) {
+    PhysicsWorld::Current().SetGravity(gravity);
+}
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     CheckLayer(layerA);
@@ -117,10 +127,18 @@ uint32_t Physics::GetLayerCollisionMask(int layer) {
     return PhysicsWorld::Current().LayerMask(layer);
 }
 
-bool Physics::QueriesHitTriggers() { return PhysicsWorld::Current().queriesHitTriggers; }
-void Physics::SetQueriesHitTriggers(bool hit) { PhysicsWorld::Current().queriesHitTriggers = hit; }
-bool Physics::QueriesHitBackfaces() { return PhysicsWorld::Current().queriesHitBackfaces; }
-void Physics::SetQueriesHitBackfaces(bool hit) { PhysicsWorld::Current().queriesHitBackfaces = hit; }
+bool Physics::QueriesHitTriggers() {
+    return PhysicsWorld::Current().queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool hit) {
+    PhysicsWorld::Current().queriesHitTriggers = hit;
+}
+bool Physics::QueriesHitBackfaces() {
+    return PhysicsWorld::Current().queriesHitBackfaces;
+}
+void Physics::SetQueriesHitBackfaces(bool hit) {
+    PhysicsWorld::Current().queriesHitBackfaces = hit;
+}
 
 std::string Physics::LayerToName(int layer) {
     const PhysicsLayers* layers = PhysicsLayers::Load();
@@ -132,7 +150,9 @@ int Physics::NameToLayer(std::string_view name) {
     return layers ? layers->LayerOf(name) : -1;
 }
 
-void Physics::SyncTransforms() { PhysicsWorld::Current().Sync(); }
+void Physics::SyncTransforms() {
+    PhysicsWorld::Current().Sync();
+}
 
 // ---------------------------------------------------------------- rays
 
@@ -146,7 +166,8 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
     return Raycast(Ray(origin, direction), hit, maxDistance, layerMask, triggers);
 }
 
-bool Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
+                      QueryTriggerInteraction triggers) {
     RaycastHit hit;
     return Raycast(ray, hit, maxDistance, layerMask, triggers);
 }
@@ -158,8 +179,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, u
     return hits;
 }
 
-int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance, uint32_t layerMask,
-                             QueryTriggerInteraction triggers) {
+int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance,
+                             uint32_t layerMask, QueryTriggerInteraction triggers) {
     if (results.empty()) return 0;
     return CastRay(ray, maxDistance, layerMask, triggers, HitSink::Mode::Buffer, nullptr, results, nullptr);
 }
@@ -174,12 +195,12 @@ bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit
 bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                          QueryTriggerInteraction triggers) {
     btSphereShape shape = SphereShape(radius);
-    return Sweep(shape, ray.Origin(), Quaternion(1, 0, 0, 0), ray.Direction(), maxDistance, layerMask, triggers,
-                 HitSink::Mode::Closest, nullptr, {}, &hit) > 0;
+    return Sweep(shape, ray.Origin(), Quaternion(1, 0, 0, 0), ray.Direction(), maxDistance, layerMask,
+                 triggers, HitSink::Mode::Closest, nullptr, {}, &hit) > 0;
 }
 
-std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, float maxDistance, uint32_t layerMask,
-                                               QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, float maxDistance,
+                                               uint32_t layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
     btSphereShape shape = SphereShape(radius);
     Sweep(shape, ray.Origin(), Quaternion(1, 0, 0, 0), ray.Direction(), maxDistance, layerMask, triggers,
@@ -187,31 +208,32 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, flo
     return hits;
 }
 
-int Physics::SphereCastNonAlloc(const Ray& ray, float radius, std::span<RaycastHit> results, float maxDistance,
-                                uint32_t layerMask, QueryTriggerInteraction triggers) {
+int Physics::SphereCastNonAlloc(const Ray& ray, float radius, std::span<RaycastHit> results,
+                                float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
     if (results.empty()) return 0;
     btSphereShape shape = SphereShape(radius);
-    return Sweep(shape, ray.Origin(), Quaternion(1, 0, 0, 0), ray.Direction(), maxDistance, layerMask, triggers,
-                 HitSink::Mode::Buffer, nullptr, results, nullptr);
+    return Sweep(shape, ray.Origin(), Quaternion(1, 0, 0, 0), ray.Direction(), maxDistance, layerMask,
+                 triggers, HitSink::Mode::Buffer, nullptr, results, nullptr);
 }
 
 // ---------------------------------------------------------------- boxes
 
-bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RaycastHit& hit,
-                      const Quaternion& orientation, float maxDistance, uint32_t layerMask,
+bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                      RaycastHit& hit, const Quaternion& orientation, float maxDistance, uint32_t layerMask,
                       QueryTriggerInteraction triggers) {
     btBoxShape shape = BoxShape(halfExtents);
-    return Sweep(shape, center, orientation, direction, maxDistance, layerMask, triggers, HitSink::Mode::Closest,
-                 nullptr, {}, &hit) > 0;
+    return Sweep(shape, center, orientation, direction, maxDistance, layerMask, triggers,
+                 HitSink::Mode::Closest, nullptr, {}, &hit) > 0;
 }
 
 std::vector<RaycastHit> Physics::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
                                             const Vector3& direction, const Quaternion& orientation,
-                                            float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+                                            float maxDistance, uint32_t layerMask,
+                                            QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
     btBoxShape shape = BoxShape(halfExtents);
-    Sweep(shape, center, orientation, direction, maxDistance, layerMask, triggers, HitSink::Mode::All, &hits, {},
-          nullptr);
+    Sweep(shape, center, orientation, direction, maxDistance, layerMask, triggers, HitSink::Mode::All, &hits,
+          {}, nullptr);
     return hits;
 }
 
@@ -220,14 +242,15 @@ int Physics::BoxCastNonAlloc(const Vector3& center, const Vector3& halfExtents, 
                              uint32_t layerMask, QueryTriggerInteraction triggers) {
     if (results.empty()) return 0;
     btBoxShape shape = BoxShape(halfExtents);
-    return Sweep(shape, center, orientation, direction, maxDistance, layerMask, triggers, HitSink::Mode::Buffer,
-                 nullptr, results, nullptr);
+    return Sweep(shape, center, orientation, direction, maxDistance, layerMask, triggers,
+                 HitSink::Mode::Buffer, nullptr, results, nullptr);
 }
 
 // ---------------------------------------------------------------- capsules
 
-bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
-                          RaycastHit& hit, float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                          const Vector3& direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                          QueryTriggerInteraction triggers) {
     Vector3 center;
     Quaternion rotation;
     btCapsuleShape shape = CapsuleShape(point1, point2, radius, center, rotation);
@@ -236,8 +259,8 @@ bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float ra
 }
 
 std::vector<RaycastHit> Physics::CapsuleCastAll(const Vector3& point1, const Vector3& point2, float radius,
-                                                const Vector3& direction, float maxDistance, uint32_t layerMask,
-                                                QueryTriggerInteraction triggers) {
+                                                const Vector3& direction, float maxDistance,
+                                                uint32_t layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
     Vector3 center;
     Quaternion rotation;
@@ -284,8 +307,9 @@ std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3&
     return found;
 }
 
-int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
-                                const Quaternion& orientation, uint32_t layerMask, QueryTriggerInteraction triggers) {
+int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents,
+                                std::span<Collider*> results, const Quaternion& orientation,
+                                uint32_t layerMask, QueryTriggerInteraction triggers) {
     if (results.empty()) return 0;
     btBoxShape shape = BoxShape(halfExtents);
     return Overlap(shape, center, orientation, layerMask, triggers, nullptr, results);

@@ -61,84 +61,91 @@ public:
     static void SyncTransforms();
 
     // ---- rays ----
-    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity, uint32_t layerMask = AllLayers,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = Infinity,
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
                         uint32_t layerMask = AllLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                        float maxDistance = Infinity, uint32_t layerMask = AllLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // True when anything is hit.
     static bool Raycast(const Ray& ray, float maxDistance = Infinity, uint32_t layerMask = AllLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Infinity,
-                                              uint32_t layerMask = AllLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        const Ray& ray, float maxDistance = Infinity, uint32_t layerMask = AllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance = Infinity,
                                uint32_t layerMask = AllLayers,
                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, uint32_t layerMask = AllLayers,
+    static bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit,
+                         uint32_t layerMask = AllLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // ---- shape casts ----
     static bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = Infinity,
                            uint32_t layerMask = AllLayers,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> SphereCastAll(const Ray& ray, float radius, float maxDistance = Infinity,
-                                                 uint32_t layerMask = AllLayers,
-                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> SphereCastAll(
+        const Ray& ray, float radius, float maxDistance = Infinity, uint32_t layerMask = AllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static int SphereCastNonAlloc(const Ray& ray, float radius, std::span<RaycastHit> results,
                                   float maxDistance = Infinity, uint32_t layerMask = AllLayers,
                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // A box of half extents `halfExtents`, turned by `orientation`, swept from `center` along `direction`.
-    static bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RaycastHit& hit,
-                        const Quaternion& orientation = Quaternion(1, 0, 0, 0), float maxDistance = Infinity,
-                        uint32_t layerMask = AllLayers,
+    static bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                        RaycastHit& hit, const Quaternion& orientation = Quaternion(1, 0, 0, 0),
+                        float maxDistance = Infinity, uint32_t layerMask = AllLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> BoxCastAll(const Vector3& center, const Vector3& halfExtents,
-                                              const Vector3& direction,
-                                              const Quaternion& orientation = Quaternion(1, 0, 0, 0),
-                                              float maxDistance = Infinity, uint32_t layerMask = AllLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> BoxCastAll(
+        const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+        const Quaternion& orientation = Quaternion(1, 0, 0, 0), float maxDistance = Infinity,
+        uint32_t layerMask = AllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static int BoxCastNonAlloc(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
-                               std::span<RaycastHit> results, const Quaternion& orientation = Quaternion(1, 0, 0, 0),
+                               std::span<RaycastHit> results,
+                               const Quaternion& orientation = Quaternion(1, 0, 0, 0),
                                float maxDistance = Infinity, uint32_t layerMask = AllLayers,
                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // A capsule between the centres of its two end spheres, swept along `direction`.
-    static bool CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
-                            RaycastHit& hit, float maxDistance = Infinity, uint32_t layerMask = AllLayers,
+    static bool CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                            const Vector3& direction, RaycastHit& hit, float maxDistance = Infinity,
+                            uint32_t layerMask = AllLayers,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> CapsuleCastAll(const Vector3& point1, const Vector3& point2, float radius,
-                                                  const Vector3& direction, float maxDistance = Infinity,
-                                                  uint32_t layerMask = AllLayers,
-                                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> CapsuleCastAll(
+        const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
+        float maxDistance = Infinity, uint32_t layerMask = AllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static int CapsuleCastNonAlloc(const Vector3& point1, const Vector3& point2, float radius,
                                    const Vector3& direction, std::span<RaycastHit> results,
                                    float maxDistance = Infinity, uint32_t layerMask = AllLayers,
                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // ---- overlaps ----
-    static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, uint32_t layerMask = AllLayers,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(
+        const Vector3& position, float radius, uint32_t layerMask = AllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static int OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
                                      uint32_t layerMask = AllLayers,
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
-                                             const Quaternion& orientation = Quaternion(1, 0, 0, 0),
-                                             uint32_t layerMask = AllLayers,
-                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
+    static std::vector<Collider*> OverlapBox(
+        const Vector3& center, const Vector3& halfExtents,
+        const Quaternion& orientation = Quaternion(1, 0, 0, 0), uint32_t layerMask = AllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents,
+                                  std::span<Collider*> results,
                                   const Quaternion& orientation = Quaternion(1, 0, 0, 0),
                                   uint32_t layerMask = AllLayers,
                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<Collider*> OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
-                                                 uint32_t layerMask = AllLayers,
-                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapCapsule(
+        const Vector3& point0, const Vector3& point1, float radius, uint32_t layerMask = AllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static int OverlapCapsuleNonAlloc(const Vector3& point0, const Vector3& point1, float radius,
                                       std::span<Collider*> results, uint32_t layerMask = AllLayers,
                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool CheckSphere(const Vector3& position, float radius, uint32_t layerMask = AllLayers,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool CheckBox(const Vector3& center, const Vector3& halfExtents,
-                         const Quaternion& orientation = Quaternion(1, 0, 0, 0), uint32_t layerMask = AllLayers,
+                         const Quaternion& orientation = Quaternion(1, 0, 0, 0),
+                         uint32_t layerMask = AllLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool CheckCapsule(const Vector3& point0, const Vector3& point1, float radius,
                              uint32_t layerMask = AllLayers,

@@ -19,6 +19,8 @@ int PhysicsLayers::LayerOf(std::string_view name) const {
     return -1;
 }
 
-PhysicsLayers* PhysicsLayers::Load() { return Resources::Load<PhysicsLayers>(RESOURCE_PATH); }
+PhysicsLayers* PhysicsLayers::Load() {
+    return Resources::Load<PhysicsLayers>(RESOURCE_PATH);
+}
 
 }  // namespace engine

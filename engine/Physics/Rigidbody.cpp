@@ -18,7 +18,9 @@ namespace {
 constexpr float SLEEP_LINEAR = 0.1f;
 constexpr float SLEEP_ANGULAR = 0.2f;
 
-bool Has(RigidbodyConstraints set, RigidbodyConstraints flag) { return (set & flag) == flag; }
+bool Has(RigidbodyConstraints set, RigidbodyConstraints flag) {
+    return (set & flag) == flag;
+}
 }  // namespace
 
 Rigidbody::Rigidbody() = default;
@@ -38,7 +40,8 @@ void Rigidbody::OnEnable() {
     _rigidBody = std::make_unique<btRigidBody>(info);
     _rigidBody->setUserPointer(this);
     _rigidBody->setUserIndex(static_cast<int>(PhysicsLink::Body));
-    _rigidBody->setCollisionFlags(_rigidBody->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    _rigidBody->setCollisionFlags(_rigidBody->getCollisionFlags() |
+                                  btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     const Transform& t = GetTransform();
     const btTransform pose = ToBt(t.Position(), t.Rotation());
     _rigidBody->setWorldTransform(pose);
@@ -168,6 +171,55 @@ void Rigidbody::UpdateMassProperties() {
         inertia = btVector3(1, 1, 1) * (_mass / 6.0f);
     _rigidBody->setMassProps(_mass, inertia);
     _rigidBody->updateInertiaTensor();
+    // A body that moves more than half its thickness in a step is swept, so thrown things stop at thin
+    // walls instead of passing them between two steps. Bullet does this only for single convex shapes,
+    // so the sweep is ours (SweepFastMotion).
+    _sweepThreshold = 0;
+    if (!_children.empty()) {
+        btVector3 min, max;
+        _compound->getAabb(btTransform::getIdentity(), min, max);
+        const btVector3 size = max - min;
+        const float thinnest = std::min({size.x(), size.y(), size.z()});
+        _sweepThreshold = thinnest * 0.5f;
+        _sweepRadius = thinnest * 0.4f;
+    }
+}
+
+namespace {
+class FastMotionSweep : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    FastMotionSweep(PhysicsWorld& world, const btCollisionObject& self, const btVector3& from,
+                    const btVector3& to)
+        : ClosestConvexResultCallback(from, to), _world(world), _self(&self) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return other != _self && other->hasContactResponse() &&
+               static_cast<PhysicsLink>(other->getUserIndex()) != PhysicsLink::None &&
+               _world.PairAllowed(_self, other);
+    }
+
+private:
+    PhysicsWorld& _world;
+    const btCollisionObject* _self;
+};
+}  // namespace
+
+void Rigidbody::SweepFastMotion() {
+    if (_isKinematic || _sweepThreshold <= 0) return;
+    btTransform pose = _rigidBody->getWorldTransform();
+    const btVector3 from = ToBt(_previousPosition);
+    const btVector3 to = pose.getOrigin();
+    if ((to - from).length2() <= _sweepThreshold * _sweepThreshold) return;
+    const btSphereShape sphere(_sweepRadius);
+    FastMotionSweep sweep(*_world, *_rigidBody, from, to);
+    _world->Bullet().convexSweepTest(&sphere, btTransform(pose.getRotation(), from),
+                                     btTransform(pose.getRotation(), to), sweep);
+    if (!sweep.hasHit()) return;
+    // Stopped where the sweep met something, velocity kept: the next step's contact answers it.
+    pose.setOrigin(from.lerp(to, sweep.m_closestHitFraction));
+    _rigidBody->setWorldTransform(pose);
+    _rigidBody->setInterpolationWorldTransform(pose);
+    _world->Bullet().updateSingleAabb(_rigidBody.get());
 }
 
 void Rigidbody::ApplyKinematicState() {
@@ -206,13 +258,18 @@ void Rigidbody::ApplyConstraints() {
 // ---------------------------------------------------------------- settings
 
 void Rigidbody::SetMass(float mass) {
-    if (!(mass > 0) || !std::isfinite(mass)) throw std::invalid_argument("Rigidbody::SetMass: the mass must be positive");
+    if (!(mass > 0) || !std::isfinite(mass))
+        throw std::invalid_argument("Rigidbody::SetMass: the mass must be positive");
     _mass = mass;
     UpdateMassProperties();
 }
 
-void Rigidbody::SetDrag(float drag) { _drag = std::max(drag, 0.0f); }
-void Rigidbody::SetAngularDrag(float drag) { _angularDrag = std::max(drag, 0.0f); }
+void Rigidbody::SetDrag(float drag) {
+    _drag = std::max(drag, 0.0f);
+}
+void Rigidbody::SetAngularDrag(float drag) {
+    _angularDrag = std::max(drag, 0.0f);
+}
 
 void Rigidbody::SetUseGravity(bool use) {
     _useGravity = use;
@@ -230,7 +287,9 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     _world->AddRigidBody(*_rigidBody);
 }
 
-void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) { _maxAngularVelocity = std::max(radiansPerSecond, 0.0f); }
+void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
+    _maxAngularVelocity = std::max(radiansPerSecond, 0.0f);
+}
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     _constraints = constraints;
@@ -275,7 +334,8 @@ void Rigidbody::SetAngularVelocity(const Vector3& radiansPerSecond) {
 
 Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
     if (!_rigidBody) return _storedVelocity;
-    return ToGlm(_rigidBody->getVelocityInLocalPoint(ToBt(worldPoint) - _rigidBody->getWorldTransform().getOrigin()));
+    return ToGlm(
+        _rigidBody->getVelocityInLocalPoint(ToBt(worldPoint) - _rigidBody->getWorldTransform().getOrigin()));
 }
 
 Vector3 Rigidbody::Position() const {
@@ -346,34 +406,56 @@ void Rigidbody::WakeUp() {
 
 void Rigidbody::AddVelocity(const Vector3& linear, const Vector3& angular) {
     if (!_rigidBody) return;
-    _rigidBody->setLinearVelocity(_rigidBody->getLinearVelocity() + ToBt(linear) * _rigidBody->getLinearFactor());
-    _rigidBody->setAngularVelocity(_rigidBody->getAngularVelocity() + ToBt(angular) * _rigidBody->getAngularFactor());
+    _rigidBody->setLinearVelocity(_rigidBody->getLinearVelocity() +
+                                  ToBt(linear) * _rigidBody->getLinearFactor());
+    _rigidBody->setAngularVelocity(_rigidBody->getAngularVelocity() +
+                                   ToBt(angular) * _rigidBody->getAngularFactor());
     _rigidBody->activate(true);
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (_isKinematic || !_rigidBody) return;
     switch (mode) {
-        case ForceMode::Force: _pendingAcceleration += force / _mass; break;
-        case ForceMode::Acceleration: _pendingAcceleration += force; break;
-        case ForceMode::Impulse: AddVelocity(force / _mass, Vector3(0.0f)); break;
-        case ForceMode::VelocityChange: AddVelocity(force, Vector3(0.0f)); break;
-        default: throw std::invalid_argument("Rigidbody::AddForce: unknown force mode");
+        case ForceMode::Force:
+            _pendingAcceleration += force / _mass;
+            break;
+        case ForceMode::Acceleration:
+            _pendingAcceleration += force;
+            break;
+        case ForceMode::Impulse:
+            AddVelocity(force / _mass, Vector3(0.0f));
+            break;
+        case ForceMode::VelocityChange:
+            AddVelocity(force, Vector3(0.0f));
+            break;
+        default:
+            throw std::invalid_argument("Rigidbody::AddForce: unknown force mode");
     }
     _rigidBody->activate(true);
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(Rotation() * force, mode); }
+void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
+    AddForce(Rotation() * force, mode);
+}
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (_isKinematic || !_rigidBody) return;
     const Vector3 turned = ToGlm(_rigidBody->getInvInertiaTensorWorld() * ToBt(torque));
     switch (mode) {
-        case ForceMode::Force: _pendingAngularAcceleration += turned; break;
-        case ForceMode::Acceleration: _pendingAngularAcceleration += torque; break;
-        case ForceMode::Impulse: AddVelocity(Vector3(0.0f), turned); break;
-        case ForceMode::VelocityChange: AddVelocity(Vector3(0.0f), torque); break;
-        default: throw std::invalid_argument("Rigidbody::AddTorque: unknown force mode");
+        case ForceMode::Force:
+            _pendingAngularAcceleration += turned;
+            break;
+        case ForceMode::Acceleration:
+            _pendingAngularAcceleration += torque;
+            break;
+        case ForceMode::Impulse:
+            AddVelocity(Vector3(0.0f), turned);
+            break;
+        case ForceMode::VelocityChange:
+            AddVelocity(Vector3(0.0f), torque);
+            break;
+        default:
+            throw std::invalid_argument("Rigidbody::AddTorque: unknown force mode");
     }
     _rigidBody->activate(true);
 }
@@ -396,7 +478,8 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
             AddForce(force, mode);
             AddTorque(glm::cross(arm, force * _mass), ForceMode::Force);
             break;
-        default: throw std::invalid_argument("Rigidbody::AddForceAtPosition: unknown force mode");
+        default:
+            throw std::invalid_argument("Rigidbody::AddForceAtPosition: unknown force mode");
     }
 }
 
@@ -464,9 +547,11 @@ void Rigidbody::BeforeStep(float dt) {
 }
 
 void Rigidbody::AfterStep(float alpha) {
+    SweepFastMotion();
     if (!_isKinematic) {
         btVector3 w = _rigidBody->getAngularVelocity();
-        if (w.length() > _maxAngularVelocity) _rigidBody->setAngularVelocity(w * (_maxAngularVelocity / w.length()));
+        if (w.length() > _maxAngularVelocity)
+            _rigidBody->setAngularVelocity(w * (_maxAngularVelocity / w.length()));
     }
     WriteTransform(alpha);
 }

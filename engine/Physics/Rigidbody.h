@@ -139,6 +139,7 @@ private:
     void TeleportTo(const Vector3& position, const Quaternion& rotation);
     void BeforeStep(float dt);
     void AfterStep(float alpha);
+    void SweepFastMotion();
     void WriteTransform(float alpha);
     bool IsDynamic() const { return !_isKinematic; }
 
@@ -170,6 +171,9 @@ private:
     Vector3 _pendingAcceleration{0.0f};
     Vector3 _pendingAngularAcceleration{0.0f};
     Vector3 _velocityBeforeStep{0.0f};
+    // Motion per step (m) beyond which the step is swept, and the sphere swept.
+    float _sweepThreshold = 0.0f;
+    float _sweepRadius = 0.0f;
     bool _hasMoveTarget = false;
     Vector3 _movePosition{0.0f};
     Quaternion _moveRotation{1, 0, 0, 0};

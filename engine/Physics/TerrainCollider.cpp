@@ -47,15 +47,15 @@ Vector3 TerrainCollider::ShapeCenter() const {
 std::unique_ptr<btCollisionShape> TerrainCollider::MakeShape(const Vector3& scale) {
     if (!IsValid()) {
         if (!_reportedBadData)
-            Log::Error(fmt::format("TerrainCollider on '{}': the heights do not fill its {} by {} grid", Name(),
-                                   _resolutionX, _resolutionZ),
+            Log::Error(fmt::format("TerrainCollider on '{}': the heights do not fill its {} by {} grid",
+                                   Name(), _resolutionX, _resolutionZ),
                        this);
         _reportedBadData = true;
         return nullptr;
     }
     const auto [low, high] = std::minmax_element(_heights.begin(), _heights.end());
-    auto field = std::make_unique<btHeightfieldTerrainShape>(_resolutionX, _resolutionZ, _heights.data(), *low, *high,
-                                                             1, false);
+    auto field = std::make_unique<btHeightfieldTerrainShape>(_resolutionX, _resolutionZ, _heights.data(),
+                                                             *low, *high, 1, false);
     field->setLocalScaling(btVector3(_size.x / static_cast<float>(_resolutionX - 1) * scale.x, scale.y,
                                      _size.y / static_cast<float>(_resolutionZ - 1) * scale.z));
     return field;

@@ -142,6 +142,9 @@ struct EndOfFrame {
 };
 
 // Goes on at once when the predicate already holds, else checks it once per frame.
+// With g++ 12, a lambda that captures objects with destructors (shared pointers, tasks) must not be
+// written inside the co_await expression itself: the compiler may destroy that temporary twice. Build
+// the predicate (or the Until) in a variable first, or loop on NextFrame.
 struct Until {
     std::function<bool()> predicate;
     explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "app/HeadlessRun.h"
@@ -13,7 +15,11 @@ struct Outcome {
     int code;
     std::string out, err;
 };
-Outcome Play(const std::vector<std::string>& args) {
+Outcome Play(std::vector<std::string> args) {
+    // Never the player's own data folder: the run saves option files.
+    static const std::string dataDir = (std::filesystem::temp_directory_path() / "camper-app-tests").string();
+    args.insert(args.end(), {"--data-dir", dataDir});
+    setenv("PERSISTENT_DATA_DIR", dataDir.c_str(), 1);
     std::string error;
     std::optional<Options> options = ParseOptions(args, error);
     EXPECT_TRUE(options) << error;

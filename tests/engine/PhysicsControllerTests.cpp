@@ -93,9 +93,13 @@ protected:
     std::vector<ControllerColliderHit> hits;
 };
 
-Vector3 Horizontal(const Vector3& v) { return Vector3(v.x, 0.0f, v.z); }
+Vector3 Horizontal(const Vector3& v) {
+    return Vector3(v.x, 0.0f, v.z);
+}
 
-float AngleFromUp(const Vector3& normal) { return glm::degrees(std::acos(std::clamp(normal.y, -1.0f, 1.0f))); }
+float AngleFromUp(const Vector3& normal) {
+    return glm::degrees(std::acos(std::clamp(normal.y, -1.0f, 1.0f)));
+}
 
 }  // namespace
 
@@ -172,8 +176,9 @@ TEST_P(ControllerSlopes, ClimbsOnlyWalkableSlopesAndStandsOnEveryOne) {
 
     // Dropped onto the slope half way up: it lands on it and says so with the slope's normal.
     const float along = slope.degrees > 60 ? 4.0f : 8.0f;
-    const Vector3 surface = Vector3(0, 0, 2) + glm::angleAxis(glm::radians(-slope.degrees), Vector3(1, 0, 0)) *
-                                                   Vector3(0, 0, along);
+    const Vector3 surface =
+        Vector3(0, 0, 2) +
+        glm::angleAxis(glm::radians(-slope.degrees), Vector3(1, 0, 0)) * Vector3(0, 0, along);
     const Vector3 sphere = surface + normal * (controller->Radius() + controller->SkinWidth() + 0.02f);
     Place(sphere - Vector3(0, controller->Radius(), 0));
     hits.clear();
@@ -199,7 +204,9 @@ INSTANTIATE_TEST_SUITE_P(FiveToEightyFive, ControllerSlopes,
                          ::testing::Values(SlopeCase{5, true}, SlopeCase{15, true}, SlopeCase{25, true},
                                            SlopeCase{35, true}, SlopeCase{45, true}, SlopeCase{55, false},
                                            SlopeCase{65, false}, SlopeCase{75, false}, SlopeCase{85, false}),
-                         [](const auto& info) { return std::to_string(static_cast<int>(info.param.degrees)); });
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.degrees));
+                         });
 
 class ControllerSteps : public Controller, public ::testing::WithParamInterface<float> {};
 
@@ -219,13 +226,16 @@ TEST_P(ControllerSteps, ClimbsStepsUpToTheStepOffset) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TenToSixtyCentimetres, ControllerSteps, ::testing::Values(0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f),
-                         [](const auto& info) { return std::to_string(static_cast<int>(info.param * 100 + 0.5f)); });
+INSTANTIATE_TEST_SUITE_P(TenToSixtyCentimetres, ControllerSteps,
+                         ::testing::Values(0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f), [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param * 100 + 0.5f));
+                         });
 
 TEST_F(Controller, WalksDownStairsWithoutLeavingTheGround) {
     for (int i = 0; i < 5; ++i) {
         const float top = 1.0f - 0.2f * static_cast<float>(i);
-        CreateBox("Stair", Vector3(0, top * 0.5f, 1.0f + 0.5f * static_cast<float>(i)), Vector3(4, top, 0.5f));
+        CreateBox("Stair", Vector3(0, top * 0.5f, 1.0f + 0.5f * static_cast<float>(i)),
+                  Vector3(4, top, 0.5f));
     }
     Place(Vector3(0, 1.1f, 0.8f));
     Frames(10);
@@ -254,7 +264,8 @@ TEST_P(ControllerWalls, SlidesAlongWallsAndNeverEntersThem) {
     }
     EXPECT_TRUE(HasFlags(all, CollisionFlags::Sides));
     EXPECT_GE(nearest, controller->Radius() + controller->SkinWidth() - 0.001f);
-    const Vector3 along = glm::normalize(Vector3(0, 0, 4) - wallNormal * glm::dot(Vector3(0, 0, 4), wallNormal));
+    const Vector3 along =
+        glm::normalize(Vector3(0, 0, 4) - wallNormal * glm::dot(Vector3(0, 0, 4), wallNormal));
     const float slid = glm::dot(Feet(), Vector3(along.x, 0, along.z));
     if (degrees == 0)
         EXPECT_NEAR(Feet().x, 0.0f, 1e-3f);
@@ -290,7 +301,8 @@ TEST_F(Controller, SettlesInANarrowCornerWithoutDiggingIn) {
         const Quaternion turn = glm::angleAxis(glm::radians(side * (90.0f - half)), Vector3(0, 1, 0));
         const Vector3 normal = turn * Vector3(0, 0, -1);
         const Vector3 along = turn * Vector3(1, 0, 0);
-        CreateBox("Wall", apex + along * (side * 5.0f) - normal * 0.5f + Vector3(0, 2, 0), Vector3(10, 4, 1), turn);
+        CreateBox("Wall", apex + along * (side * 5.0f) - normal * 0.5f + Vector3(0, 2, 0), Vector3(10, 4, 1),
+                  turn);
         walls.emplace_back(apex, normal);
     }
     Place(Vector3(0.2f, 0.1f, 0));
@@ -322,7 +334,8 @@ TEST_F(Controller, IsPushedOutOfABoxItWasPlacedIn) {
     Place(Vector3(0, 0.08f, 0));
     controller->Move(Vector3(0.0f));
     const Vector3 feet = Feet();
-    for (Collider* found : Physics::OverlapCapsule(feet + Vector3(0, 0.5f, 0), feet + Vector3(0, 1.5f, 0), 0.5f))
+    for (Collider* found :
+         Physics::OverlapCapsule(feet + Vector3(0, 0.5f, 0), feet + Vector3(0, 1.5f, 0), 0.5f))
         EXPECT_NE(found->Name(), "Crate");
     EXPECT_LT(feet.x, 0.3f - 0.5f - 0.5f + 0.001f);
 }

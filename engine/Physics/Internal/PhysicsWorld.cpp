@@ -65,7 +65,8 @@ Side SideOf(const btCollisionObject* object) {
             side.controller = collider->IsController();
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return side;
 }
@@ -94,28 +95,34 @@ bool OnContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap
 Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
     if (!object) return nullptr;
     switch (static_cast<PhysicsLink>(object->getUserIndex())) {
-        case PhysicsLink::Collider: return static_cast<Collider*>(object->getUserPointer());
+        case PhysicsLink::Collider:
+            return static_cast<Collider*>(object->getUserPointer());
         case PhysicsLink::Body: {
             auto* body = static_cast<Rigidbody*>(object->getUserPointer());
             if (childIndex < 0 && body->_children.size() == 1) childIndex = 0;
             return body->ChildCollider(childIndex);
         }
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 
 Rigidbody* BodyOf(const btCollisionObject* object) {
     if (!object) return nullptr;
     switch (static_cast<PhysicsLink>(object->getUserIndex())) {
-        case PhysicsLink::Body: return static_cast<Rigidbody*>(object->getUserPointer());
-        case PhysicsLink::Collider: return static_cast<Collider*>(object->getUserPointer())->AttachedRigidbody();
-        default: return nullptr;
+        case PhysicsLink::Body:
+            return static_cast<Rigidbody*>(object->getUserPointer());
+        case PhysicsLink::Collider:
+            return static_cast<Collider*>(object->getUserPointer())->AttachedRigidbody();
+        default:
+            return nullptr;
     }
 }
 
 int CompoundChildIndex(const btCollisionObjectWrapper* wrapper) {
     for (; wrapper; wrapper = wrapper->m_parent)
-        if (wrapper->m_parent && wrapper->m_parent->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE)
+        if (wrapper->m_parent &&
+            wrapper->m_parent->getCollisionShape()->getShapeType() == COMPOUND_SHAPE_PROXYTYPE)
             return wrapper->m_index;
     return -1;
 }
@@ -168,7 +175,8 @@ PhysicsWorld& PhysicsWorld::Current() {
     PhysicsWorld* world = Worlds().back().world.get();
     runtime.AddTeardownListener([&runtime] {
         auto& worlds = Worlds();
-        auto it = std::find_if(worlds.begin(), worlds.end(), [&](const WorldEntry& e) { return e.runtime == &runtime; });
+        auto it = std::find_if(worlds.begin(), worlds.end(),
+                               [&](const WorldEntry& e) { return e.runtime == &runtime; });
         if (it == worlds.end()) return;
         std::unique_ptr<PhysicsWorld> gone = std::move(it->world);
         worlds.erase(it);
@@ -196,8 +204,9 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : _runtime(&runtime) {
     if (const PhysicsLayers* layers = PhysicsLayers::Load())
         for (const glm::ivec2& pair : layers->IgnoredCollisions()) {
             if (pair.x < 0 || pair.x > 31 || pair.y < 0 || pair.y > 31) {
-                Log::Error(fmt::format("Physics/Layers: the ignored pair [{}, {}] names a layer outside 0 to 31",
-                                       pair.x, pair.y));
+                Log::Error(
+                    fmt::format("Physics/Layers: the ignored pair [{}, {}] names a layer outside 0 to 31",
+                                pair.x, pair.y));
                 continue;
             }
             IgnoreLayerCollision(pair.x, pair.y, true);
@@ -213,7 +222,9 @@ PhysicsWorld::~PhysicsWorld() {
     while (!_bodies.empty()) _bodies.back()->OnDisable();
 }
 
-uint64_t PhysicsWorld::TransformChangeCount() { return Transform::ChangeCount(); }
+uint64_t PhysicsWorld::TransformChangeCount() {
+    return Transform::ChangeCount();
+}
 
 // ---------------------------------------------------------------- settings
 
@@ -313,7 +324,8 @@ void PhysicsWorld::RemoveRigidBody(btRigidBody& body) {
 
 void PhysicsWorld::RefreshContacts(btCollisionObject& object) {
     if (!object.getBroadphaseHandle()) return;
-    _broadphase->getOverlappingPairCache()->cleanProxyFromPairs(object.getBroadphaseHandle(), _dispatcher.get());
+    _broadphase->getOverlappingPairCache()->cleanProxyFromPairs(object.getBroadphaseHandle(),
+                                                                _dispatcher.get());
     _world->updateSingleAabb(&object);
 }
 
@@ -326,7 +338,8 @@ void PhysicsWorld::WakeTouching(const btCollisionObject& object) {
             other = manifold->getBody1();
         else if (manifold->getBody1() == &object)
             other = manifold->getBody0();
-        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+        if (other && !other->isStaticOrKinematicObject())
+            const_cast<btCollisionObject*>(other)->activate(true);
     }
 }
 
@@ -342,7 +355,8 @@ void PhysicsWorld::Sync() {
         const glm::mat4& matrix = collider->GetTransform().LocalToWorldMatrix();
         if (matrix == collider->_pushedMatrix) continue;
         collider->_pushedMatrix = matrix;
-        if (collider->WorldScale() != collider->_pushedScale) {
+        // A new scale needs a new shape; a move under another body (or out from one) a new owner.
+        if (collider->WorldScale() != collider->_pushedScale || collider->FindBody() != collider->_body) {
             rebuild.push_back(collider);
         } else if (collider->_childIndex >= 0) {
             collider->_body->UpdateChildPose(*collider);
@@ -444,7 +458,8 @@ void PhysicsWorld::ReportContacts() {
             if (trigger) continue;
             // Bullet's normal points from body 1 to body 0.
             const Vector3 towardA = ToGlm(point.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
-            const Vector3 at = (ToGlm(point.getPositionWorldOnA()) + ToGlm(point.getPositionWorldOnB())) * 0.5f;
+            const Vector3 at =
+                (ToGlm(point.getPositionWorldOnA()) + ToGlm(point.getPositionWorldOnB())) * 0.5f;
             event.contacts.push_back(ContactPoint{at, towardA, distance, a, b});
             event.impulse += towardA * point.getAppliedImpulse();
         }
@@ -459,7 +474,8 @@ void PhysicsWorld::ReportContacts() {
         events.push_back(std::move(event));
     }
     for (auto& [key, touch] : _touching)
-        if (!current.count(key)) events.push_back(PendingEvent{Phase::Exit, touch.a, touch.b, touch.trigger, {}, {}, {}});
+        if (!current.count(key))
+            events.push_back(PendingEvent{Phase::Exit, touch.a, touch.b, touch.trigger, {}, {}, {}});
     _touching = std::move(touching);
     Deliver(events);
 }
@@ -468,7 +484,8 @@ void PhysicsWorld::ForgetContacts(Collider& collider) {
     std::vector<PendingEvent> exits;
     for (auto it = _touching.begin(); it != _touching.end();) {
         if (it->second.a.Get() == &collider || it->second.b.Get() == &collider) {
-            exits.push_back(PendingEvent{Phase::Exit, it->second.a, it->second.b, it->second.trigger, {}, {}, {}});
+            exits.push_back(
+                PendingEvent{Phase::Exit, it->second.a, it->second.b, it->second.trigger, {}, {}, {}});
             it = _touching.erase(it);
         } else {
             ++it;
@@ -503,6 +520,7 @@ void PhysicsWorld::Deliver(std::vector<PendingEvent>& events) {
             if (event.phase != Phase::Exit && (!self->IsInWorld() || !other->IsInWorld())) break;
             if (event.trigger) {
                 ForEachReceiver(*self, [&](Behaviour& receiver) {
+                    if (!event.a || !event.b) return;
                     if (event.phase == Phase::Enter)
                         receiver.OnTriggerEnter(*other);
                     else if (event.phase == Phase::Stay)
@@ -521,8 +539,11 @@ void PhysicsWorld::Deliver(std::vector<PendingEvent>& events) {
             collision.impulse = event.impulse * sign;
             collision.contacts.reserve(event.contacts.size());
             for (const ContactPoint& c : event.contacts)
-                collision.contacts.push_back(ContactPoint{c.point, c.normal * sign, c.separation, self, other});
+                collision.contacts.push_back(
+                    ContactPoint{c.point, c.normal * sign, c.separation, self, other});
             ForEachReceiver(*self, [&](Behaviour& receiver) {
+                // A receiver before this one may have destroyed either side outright.
+                if (!event.a || !event.b) return;
                 if (event.phase == Phase::Enter)
                     receiver.OnCollisionEnter(collision);
                 else if (event.phase == Phase::Stay)

@@ -9,7 +9,8 @@
 namespace engine {
 namespace {
 
-RaycastHit MakeHit(Collider* collider, const Vector3& point, const Vector3& normal, float distance, int triangle) {
+RaycastHit MakeHit(Collider* collider, const Vector3& point, const Vector3& normal, float distance,
+                   int triangle) {
     RaycastHit hit;
     hit.point = point;
     const float length = glm::length(normal);
@@ -56,8 +57,8 @@ float HitSink::Add(const RaycastHit& hit, float fraction, float currentLimit) {
     return currentLimit;
 }
 
-void ResolvePart(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info, Collider*& collider,
-                 int& triangle) {
+void ResolvePart(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info,
+                 Collider*& collider, int& triangle) {
     triangle = -1;
     if (static_cast<PhysicsLink>(object->getUserIndex()) != PhysicsLink::Body) {
         collider = ColliderOf(object, -1);
@@ -161,8 +162,9 @@ struct SingleShapeRay : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         m_closestHitFraction = result.m_hitFraction;
         m_collisionObject = result.m_collisionObject;
-        normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                    : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? result.m_hitNormalLocal
+                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         triangle = result.m_localShapeInfo && result.m_localShapeInfo->m_shapePart >= 0
                        ? result.m_localShapeInfo->m_triangleIndex
                        : -1;
@@ -213,7 +215,8 @@ void RayQuery::TestObject(const btCollisionObject* object) {
     }
     const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
     for (int i = 0; i < compound->getNumChildShapes(); ++i)
-        TestShape(ColliderOf(object, i), object, compound->getChildShape(i), transform * compound->getChildTransform(i));
+        TestShape(ColliderOf(object, i), object, compound->getChildShape(i),
+                  transform * compound->getChildTransform(i));
 }
 
 void RayQuery::TestShape(Collider* collider, const btCollisionObject* object, const btCollisionShape* shape,
@@ -226,7 +229,8 @@ void RayQuery::TestShape(Collider* collider, const btCollisionObject* object, co
     bool hit = false;
     switch (shape->getShapeType()) {
         case BOX_SHAPE_PROXYTYPE:
-            hit = SegmentBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, normal);
+            hit = SegmentBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t,
+                             normal);
             break;
         case SPHERE_SHAPE_PROXYTYPE:
             hit = SegmentSphere(o, d, static_cast<const btSphereShape*>(shape)->getRadius(), t, normal);
@@ -241,7 +245,8 @@ void RayQuery::TestShape(Collider* collider, const btCollisionObject* object, co
             single.m_flags = flags;
             single.m_closestHitFraction = limit;
             const btTransform from(btQuaternion::getIdentity(), _from), to(btQuaternion::getIdentity(), _to);
-            btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object), shape, transform, single);
+            btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object), shape,
+                                            transform, single);
             // A ray that starts inside a shape does not see it.
             if (single.hasHit() && single.m_closestHitFraction > 0)
                 Offer(collider, single.m_closestHitFraction, single.normal, single.triangle);
@@ -273,8 +278,9 @@ btScalar SweepQuery::addSingleResult(btCollisionWorld::LocalConvexResult& result
     // Overlapping where the cast starts is an overlap's business, not a cast's.
     if (!_filter.Accepts(collider) || result.m_hitFraction <= 0) return m_closestHitFraction;
     const btVector3 normal =
-        normalInWorldSpace ? result.m_hitNormalLocal
-                           : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        normalInWorldSpace
+            ? result.m_hitNormalLocal
+            : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     const float length = (_to - _from).length();
     const float limit = Add(MakeHit(collider, ToGlm(result.m_hitPointLocal), ToGlm(normal),
                                     result.m_hitFraction * length, triangle),
@@ -285,27 +291,101 @@ btScalar SweepQuery::addSingleResult(btCollisionWorld::LocalConvexResult& result
 
 // ---------------------------------------------------------------- overlaps
 
+namespace {
+
+// Whether a sphere (centre in the shape's frame) touches a primitive shape; false with `known` unset
+// for shapes this does not know.
+bool SphereTouches(const btCollisionShape* shape, const btVector3& center, float radius, bool& known) {
+    known = true;
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            btVector3 closest = center;
+            closest.setMax(-half);
+            closest.setMin(half);
+            return (center - closest).length2() <= radius * radius;
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const float reach = radius + static_cast<const btSphereShape*>(shape)->getRadius();
+            return center.length2() <= reach * reach;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            const float h = capsule->getHalfHeight();
+            const btVector3 axis(0, std::clamp(static_cast<float>(center.y()), -h, h), 0);
+            const float reach = radius + capsule->getRadius();
+            return (center - axis).length2() <= reach * reach;
+        }
+        default:
+            known = false;
+            return false;
+    }
+}
+
+class OverlapWalker : public btBroadphaseAabbCallback {
+public:
+    OverlapWalker(btCollisionWorld& world, OverlapQuery& query) : _world(world), _query(query) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        _query.TestObject(_world, static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+
+private:
+    btCollisionWorld& _world;
+    OverlapQuery& _query;
+};
+
+}  // namespace
+
+void OverlapQuery::Run(btCollisionWorld& world) {
+    btVector3 min, max;
+    _probe->getCollisionShape()->getAabb(_probe->getWorldTransform(), min, max);
+    OverlapWalker walker(world, *this);
+    world.getBroadphase()->aabbTest(min, max, walker);
+}
+
+void OverlapQuery::TestObject(btCollisionWorld& world, btCollisionObject* object) {
+    if (object == _probe || !_filter.AcceptsObject(object)) return;
+    const btCollisionShape* probeShape = _probe->getCollisionShape();
+    if (probeShape->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+        static_cast<PhysicsLink>(object->getUserIndex()) == PhysicsLink::Collider) {
+        const float radius = static_cast<const btSphereShape*>(probeShape)->getRadius();
+        const btVector3 center =
+            object->getWorldTransform().invXform(_probe->getWorldTransform().getOrigin());
+        bool known = false;
+        const bool touches = SphereTouches(object->getCollisionShape(), center, radius, known);
+        if (known) {
+            if (touches) Found(ColliderOf(object, -1));
+            return;
+        }
+    }
+    world.contactPairTest(_probe, object, *this);
+}
+
+void OverlapQuery::Found(Collider* collider) {
+    if (!_filter.Accepts(collider)) return;
+    if (list) {
+        for (Collider* known : *list)
+            if (known == collider) return;
+        list->push_back(collider);
+        count = static_cast<int>(list->size());
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        if (buffer[i] == collider) return;
+    if (static_cast<size_t>(count) < buffer.size()) buffer[count++] = collider;
+}
+
 bool OverlapQuery::needsCollision(btBroadphaseProxy* proxy) const {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     return object != _probe && _filter.AcceptsObject(object);
 }
 
-btScalar OverlapQuery::addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
-                                       const btCollisionObjectWrapper* wrapper1, int, int) {
+btScalar OverlapQuery::addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int,
+                                       int, const btCollisionObjectWrapper* wrapper1, int, int) {
     if (point.getDistance() > 0) return 0;
     const btCollisionObjectWrapper* other = wrapper0->getCollisionObject() == _probe ? wrapper1 : wrapper0;
-    Collider* collider = ColliderOf(other->getCollisionObject(), CompoundChildIndex(other));
-    if (!_filter.Accepts(collider)) return 0;
-    if (list) {
-        for (Collider* known : *list)
-            if (known == collider) return 0;
-        list->push_back(collider);
-        count = static_cast<int>(list->size());
-        return 0;
-    }
-    for (int i = 0; i < count; ++i)
-        if (buffer[i] == collider) return 0;
-    if (static_cast<size_t>(count) < buffer.size()) buffer[count++] = collider;
+    Found(ColliderOf(other->getCollisionObject(), CompoundChildIndex(other)));
     return 0;
 }
 

@@ -33,8 +33,9 @@ struct QueryFilter {
         return Accepts(ColliderOf(object, -1));
     }
     static QueryFilter Make(PhysicsWorld& world, uint32_t mask, QueryTriggerInteraction triggers) {
-        const bool hit = triggers == QueryTriggerInteraction::UseGlobal ? world.queriesHitTriggers
-                                                                          : triggers == QueryTriggerInteraction::Collide;
+        const bool hit = triggers == QueryTriggerInteraction::UseGlobal
+                             ? world.queriesHitTriggers
+                             : triggers == QueryTriggerInteraction::Collide;
         return QueryFilter{world, mask, hit, nullptr};
     }
 };
@@ -58,8 +59,8 @@ private:
 };
 
 // The collider a query result belongs to, and its triangle, from Bullet's shape info.
-void ResolvePart(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info, Collider*& collider,
-                 int& triangle);
+void ResolvePart(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info,
+                 Collider*& collider, int& triangle);
 
 // A ray against the world: boxes, spheres and capsules are tested exactly here, other shapes by Bullet.
 class RayQuery : public HitSink {
@@ -96,9 +97,15 @@ private:
     btVector3 _from, _to;
 };
 
+// A shape against the world: a sphere meets boxes, spheres and capsules in exact tests here, every
+// other pair goes through Bullet.
 class OverlapQuery : public btCollisionWorld::ContactResultCallback {
 public:
-    OverlapQuery(QueryFilter filter, const btCollisionObject& probe) : _filter(filter), _probe(&probe) {}
+    OverlapQuery(QueryFilter filter, btCollisionObject& probe) : _filter(filter), _probe(&probe) {}
+    // Walks the broadphase over the probe's box and tests every collider there.
+    void Run(btCollisionWorld& world);
+    void TestObject(btCollisionWorld& world, btCollisionObject* object);
+
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
                              const btCollisionObjectWrapper* wrapper1, int, int) override;
@@ -108,8 +115,10 @@ public:
     int count = 0;
 
 private:
+    void Found(Collider* collider);
+
     QueryFilter _filter;
-    const btCollisionObject* _probe;
+    btCollisionObject* _probe;
 };
 
 }  // namespace engine

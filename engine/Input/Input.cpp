@@ -1,0 +1,329 @@
+#include "engine/Input/Input.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Content/Resources.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Time.h"
+#include "engine/Input/InputAction.h"
+#include "engine/Input/InputBindingOverrides.h"
+
+namespace engine {
+namespace {
+
+constexpr uint64_t NEVER = std::numeric_limits<uint64_t>::max();
+
+// A key or button fed by the device and by the touch layer: held while either holds it.
+struct ButtonState {
+    bool device = false;
+    bool touch = false;
+    bool held = false;
+    uint64_t pressedFrame = NEVER;
+    uint64_t releasedFrame = NEVER;
+};
+
+struct Fed {
+    enum class Kind : uint8_t { Key, TouchKey, MouseButton, Position, Delta, Axis } kind;
+    int code = 0;
+    bool down = false;
+    glm::vec2 vector{0.0f};
+    std::string axis;
+    // The frame it was fed in: it takes effect in the first frame after that one.
+    uint64_t frame = 0;
+
+    static Fed Button(Kind kind, int code, bool down) { return {kind, code, down, glm::vec2(0.0f), {}, 0}; }
+    static Fed Vector(Kind kind, glm::vec2 vector) { return {kind, 0, false, vector, {}, 0}; }
+};
+
+struct State {
+    std::array<ButtonState, static_cast<size_t>(Key::Count)> keys{};
+    std::array<ButtonState, static_cast<size_t>(MouseButton::Count)> buttons{};
+    glm::vec2 position{0.0f};
+    glm::vec2 delta{0.0f};
+    std::map<std::string, float, std::less<>> axes;
+    std::vector<Fed> queue;
+    uint64_t frame = NEVER;
+    bool keyboardPresent = true;
+    bool eventSystemInput = true;
+
+    // Enabled actions in the order they were enabled; one disabled while they are evaluated leaves a hole.
+    std::vector<InputAction*> actions;
+    size_t holes = 0;
+    int evaluating = 0;
+
+    Runtime* systemRuntime = nullptr;
+    int systemToken = 0;
+};
+
+// Never destroyed: actions of static lifetime unregister while the program ends.
+State& S() {
+    static State* state = new State;
+    [[maybe_unused]] static const int resetToken = Resources::AddResetListener([] { Input::Reset(); });
+    return *state;
+}
+
+// Updates run at the latest in the frame step, so callbacks fire in the frame of the input even when
+// nothing reads the state.
+void EnsureFrameSystem(State& s) {
+    Runtime* runtime = Runtime::TryCurrent();
+    if (!runtime || s.systemRuntime == runtime) return;
+    s.systemRuntime = runtime;
+    s.systemToken = runtime->AddFrameSystem([] { Input::Update(); });
+}
+
+ButtonState* KeyState(Key key) {
+    const auto index = static_cast<size_t>(key);
+    if (key == Key::None || index >= S().keys.size()) return nullptr;
+    return &S().keys[index];
+}
+
+ButtonState* MouseState(MouseButton button) {
+    const auto index = static_cast<size_t>(button);
+    return index < S().buttons.size() ? &S().buttons[index] : nullptr;
+}
+
+void Settle(ButtonState& b, uint64_t frame) {
+    const bool held = b.device || b.touch;
+    if (held && !b.held) b.pressedFrame = frame;
+    if (!held && b.held) b.releasedFrame = frame;
+    b.held = held;
+}
+
+void Feed(Fed fed) {
+    State& s = S();
+    EnsureFrameSystem(s);
+    fed.frame = Time::FrameCount();
+    s.queue.push_back(std::move(fed));
+}
+
+}  // namespace
+
+// Actions enabled by a callback are evaluated from the next pass on.
+void Input::EvaluateActions() {
+    State& s = S();
+    ++s.evaluating;
+    const size_t count = s.actions.size();
+    for (size_t i = 0; i < count; ++i)
+        if (InputAction* action = s.actions[i]) action->Evaluate();
+    if (--s.evaluating == 0 && s.holes > 0) {
+        std::erase(s.actions, nullptr);
+        s.holes = 0;
+    }
+}
+
+namespace {
+
+float HeldValue(Key positive, Key alternative) {
+    return Input::GetKey(positive) || Input::GetKey(alternative) ? 1.0f : 0.0f;
+}
+
+}  // namespace
+
+void Input::InjectKey(Key key, bool down) {
+    if (KeyState(key)) Feed(Fed::Button(Fed::Kind::Key, static_cast<int>(key), down));
+}
+
+void Input::InjectTouchKey(Key key, bool down) {
+    if (KeyState(key)) Feed(Fed::Button(Fed::Kind::TouchKey, static_cast<int>(key), down));
+}
+
+void Input::InjectMouseButton(MouseButton button, bool down) {
+    if (MouseState(button)) Feed(Fed::Button(Fed::Kind::MouseButton, static_cast<int>(button), down));
+}
+
+void Input::InjectPointerPosition(glm::vec2 position) {
+    Feed(Fed::Vector(Fed::Kind::Position, position));
+}
+
+void Input::InjectPointerDelta(glm::vec2 delta) {
+    Feed(Fed::Vector(Fed::Kind::Delta, delta));
+}
+
+void Input::SetAxis(std::string_view name, float value) {
+    Feed({Fed::Kind::Axis, 0, false, glm::vec2(value, 0.0f), std::string(name), 0});
+}
+
+void Input::Update() {
+    State& s = S();
+    EnsureFrameSystem(s);
+    const uint64_t now = Time::FrameCount();
+    // Marked first: reads from inside the action callbacks below see this frame and return at once.
+    if (s.frame == now) return;
+    s.frame = now;
+
+    s.delta = glm::vec2(0.0f);
+    // What was fed in this very frame (before its first read) waits for the next one.
+    const auto due =
+        std::find_if(s.queue.begin(), s.queue.end(), [now](const Fed& f) { return f.frame >= now; });
+    std::vector<Fed> queue(std::make_move_iterator(s.queue.begin()), std::make_move_iterator(due));
+    s.queue.erase(s.queue.begin(), due);
+    for (Fed& fed : queue) {
+        bool edge = true;
+        switch (fed.kind) {
+            case Fed::Kind::Key: {
+                ButtonState& b = s.keys[static_cast<size_t>(fed.code)];
+                b.device = fed.down;
+                Settle(b, now);
+                break;
+            }
+            case Fed::Kind::TouchKey: {
+                ButtonState& b = s.keys[static_cast<size_t>(fed.code)];
+                b.touch = fed.down;
+                Settle(b, now);
+                break;
+            }
+            case Fed::Kind::MouseButton: {
+                ButtonState& b = s.buttons[static_cast<size_t>(fed.code)];
+                b.device = fed.down;
+                Settle(b, now);
+                break;
+            }
+            case Fed::Kind::Position:
+                s.position = fed.vector;
+                edge = false;
+                break;
+            case Fed::Kind::Delta:
+                s.delta += fed.vector;
+                edge = false;
+                break;
+            case Fed::Kind::Axis:
+                s.axes[std::move(fed.axis)] = fed.vector.x;
+                edge = false;
+                break;
+        }
+        // After every key and button change, so a press and a release between two frames still reach the
+        // actions as a press and a release.
+        if (edge) EvaluateActions();
+    }
+    EvaluateActions();
+}
+
+bool Input::GetKey(Key key) {
+    Update();
+    const ButtonState* b = KeyState(key);
+    return b && b->held;
+}
+
+bool Input::GetKeyDown(Key key) {
+    Update();
+    const ButtonState* b = KeyState(key);
+    return b && b->pressedFrame == S().frame;
+}
+
+bool Input::GetKeyUp(Key key) {
+    Update();
+    const ButtonState* b = KeyState(key);
+    return b && b->releasedFrame == S().frame;
+}
+
+bool Input::GetMouseButton(MouseButton button) {
+    Update();
+    const ButtonState* b = MouseState(button);
+    return b && b->held;
+}
+
+bool Input::GetMouseButtonDown(MouseButton button) {
+    Update();
+    const ButtonState* b = MouseState(button);
+    return b && b->pressedFrame == S().frame;
+}
+
+bool Input::GetMouseButtonUp(MouseButton button) {
+    Update();
+    const ButtonState* b = MouseState(button);
+    return b && b->releasedFrame == S().frame;
+}
+
+glm::vec2 Input::PointerPosition() {
+    Update();
+    return S().position;
+}
+
+glm::vec2 Input::PointerDelta() {
+    Update();
+    return S().delta;
+}
+
+float Input::GetAxis(std::string_view name) {
+    Update();
+    const State& s = S();
+    const auto it = s.axes.find(name);
+    float value = it == s.axes.end() ? 0.0f : it->second;
+    if (name == HORIZONTAL) {
+        value += HeldValue(Key::D, Key::RightArrow) - HeldValue(Key::A, Key::LeftArrow);
+        return std::clamp(value, -1.0f, 1.0f);
+    }
+    if (name == VERTICAL) {
+        value += HeldValue(Key::W, Key::UpArrow) - HeldValue(Key::S, Key::DownArrow);
+        return std::clamp(value, -1.0f, 1.0f);
+    }
+    if (name == MOUSE_X) return value + s.delta.x * POINTER_AXIS_SCALE;
+    if (name == MOUSE_Y) return value + s.delta.y * POINTER_AXIS_SCALE;
+    return value;
+}
+
+bool Input::KeyboardPresent() {
+    return S().keyboardPresent;
+}
+
+void Input::SetKeyboardPresent(bool present) {
+    S().keyboardPresent = present;
+}
+
+bool Input::EventSystemInputEnabled() {
+    return S().eventSystemInput;
+}
+
+void Input::SetEventSystemInputEnabled(bool enabled) {
+    S().eventSystemInput = enabled;
+}
+
+InputAction& Input::EscapeAction() {
+    // Never destroyed, like the state it registers with.
+    static InputAction* escape = new InputAction("Escape", InputActionType::Button, {"Keyboard/Escape"});
+    return *escape;
+}
+
+void Input::Reset() {
+    State& s = S();
+    if (s.systemRuntime && s.systemRuntime == Runtime::TryCurrent())
+        s.systemRuntime->RemoveFrameSystem(s.systemToken);
+    s.systemRuntime = nullptr;
+    s.systemToken = 0;
+    s.keys.fill({});
+    s.buttons.fill({});
+    s.position = s.delta = glm::vec2(0.0f);
+    s.axes.clear();
+    s.queue.clear();
+    s.frame = NEVER;
+    s.keyboardPresent = true;
+    s.eventSystemInput = true;
+    InputBindingOverrides::RemoveAll();
+    for (InputAction* action : s.actions)
+        if (action) action->ResetState();
+}
+
+void Input::Register(InputAction& action) {
+    State& s = S();
+    EnsureFrameSystem(s);
+    s.actions.push_back(&action);
+}
+
+void Input::Unregister(InputAction& action) {
+    State& s = S();
+    const auto it = std::find(s.actions.begin(), s.actions.end(), &action);
+    if (it == s.actions.end()) return;
+    if (s.evaluating > 0) {
+        *it = nullptr;
+        ++s.holes;
+    } else {
+        s.actions.erase(it);
+    }
+}
+
+}  // namespace engine

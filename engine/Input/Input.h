@@ -1,0 +1,82 @@
+#pragma once
+
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "engine/Input/Key.h"
+
+namespace engine {
+
+class InputAction;
+
+// The state of keyboard, mouse, pointer and named axes as game code reads it, frame by frame.
+//
+// What is fed in (by the window front end, the touch-control layer or a test) is queued and takes effect
+// at the start of the next frame: the first read in a frame, or the runtime's frame step when nothing
+// reads, brings the state to the current frame and then runs the callbacks of the enabled input actions.
+// So "pressed this frame" holds for the whole of the frame after the press was fed in, in fixed steps,
+// updates, routines and late updates alike. The state belongs to one run: it is cleared when the
+// resource cache is reset, which the runtime does when it is torn down.
+class Input {
+public:
+    // The axes every device feeds: the keyboard's WASD and arrow keys, the pointer's motion, the touch
+    // sticks.
+    static constexpr std::string_view HORIZONTAL = "Horizontal";
+    static constexpr std::string_view VERTICAL = "Vertical";
+    static constexpr std::string_view MOUSE_X = "Mouse X";
+    static constexpr std::string_view MOUSE_Y = "Mouse Y";
+    // Axis units per pixel of pointer motion on "Mouse X" and "Mouse Y": a brisk mouse flick gives a look
+    // input of the same order as a touch drag.
+    static constexpr float POINTER_AXIS_SCALE = 0.1f;
+
+    // ---- feeding ----
+    static void InjectKey(Key key, bool down);
+    static void InjectMouseButton(MouseButton button, bool down);
+    // Pixels from the bottom-left corner of the screen, +y up.
+    static void InjectPointerPosition(glm::vec2 position);
+    // Motion in pixels, +y up; everything fed during a frame adds up, and the delta is zero in a frame
+    // with no motion.
+    static void InjectPointerDelta(glm::vec2 delta);
+    // A named axis stays at the value until it is set again, like a stick held in place.
+    static void SetAxis(std::string_view name, float value);
+
+    // ---- reading ----
+    static bool GetKey(Key key);
+    // The key went down (or up) since the previous frame; both hold when it went down and up between frames.
+    static bool GetKeyDown(Key key);
+    static bool GetKeyUp(Key key);
+    static bool GetMouseButton(MouseButton button);
+    static bool GetMouseButtonDown(MouseButton button);
+    static bool GetMouseButtonUp(MouseButton button);
+    static glm::vec2 PointerPosition();
+    static glm::vec2 PointerDelta();
+    // The set value plus what the keys and the pointer give: "Horizontal" and "Vertical" stay within -1 to 1.
+    // An axis nobody feeds reads 0.
+    static float GetAxis(std::string_view name);
+
+    // Whether a physical keyboard is attached; the touch controls show when it is not. Immediate.
+    static bool KeyboardPresent();
+    static void SetKeyboardPresent(bool present);
+    // Whether the interface's event system takes pointer and navigation input. Immediate.
+    static bool EventSystemInputEnabled();
+    static void SetEventSystemInputEnabled(bool enabled);
+
+    // The built-in "Escape" action on the Escape key, for when content names none. Disabled until enabled.
+    static InputAction& EscapeAction();
+
+    // Brings the state to the current frame; every read does it, so callers seldom need to.
+    static void Update();
+    // Forgets everything fed in, the binding overrides and the frame; enabled actions go back to waiting.
+    static void Reset();
+
+private:
+    friend class InputAction;
+    friend class TouchControls;
+    static void InjectTouchKey(Key key, bool down);
+    static void Register(InputAction& action);
+    static void Unregister(InputAction& action);
+    static void EvaluateActions();
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "engine/Input/Key.h"
+
+namespace engine {
+
+// The on-screen controls of a touch device: buttons that press named keys and sticks and drag areas that
+// hold the named axes. They feed the same state as the keyboard, so game code reads a key or an axis
+// without knowing where it came from; a key is held while the keyboard or a touch button holds it.
+class TouchControls {
+public:
+    // "E", "G", "H", "R", "B", "C", "Left Shift", "Space".
+    static bool IsEmulatedKey(std::string_view name);
+    // "Horizontal", "Vertical", "Mouse X", "Mouse Y".
+    static bool IsEmulatedAxis(std::string_view name);
+    // The key a touch button name stands for; nullopt for a name the layer does not emulate.
+    static std::optional<Key> KeyFor(std::string_view name);
+
+    // False for a name the layer does not emulate; the state is left alone then. Like every input, it takes
+    // effect at the start of the next frame.
+    static bool SetKey(std::string_view name, bool down);
+    static bool SetAxis(std::string_view name, float value);
+    // Lets go of every button and centres every axis (the controls were hidden).
+    static void ReleaseAll();
+};
+
+}  // namespace engine

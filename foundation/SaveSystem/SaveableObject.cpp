@@ -1,0 +1,65 @@
+#include "foundation/SaveSystem/SaveableObject.h"
+
+#include "engine/Content/TypeRegistry.h"
+#include "foundation/SaveSystem/LevelManager.h"
+
+CAMPER_REGISTER_TYPE(SaveableObject)
+CAMPER_REGISTER_TYPE(SaveableObjectWithPriority)
+
+namespace {
+template <class T>
+std::vector<T*> Live(const std::vector<engine::Ref<T>>& refs) {
+    std::vector<T*> out;
+    for (const auto& r : refs) out.push_back(r.Get());
+    return out;
+}
+}  // namespace
+
+void SaveableObject::SetIsSaveable(bool saveable) {
+    if (saveable == _isSaveable) return;
+    _isSaveable = saveable;
+    if (saveable)
+        Register();
+    else
+        Unregister();
+}
+
+void SaveableObject::Register() {
+    if (_isRegistered || !_isSaveable) return;
+    LevelManager* levels = LevelManager::Instance();
+    if (!levels) return;
+    _isRegistered = true;
+    levels->RegisterSaveable(*this);
+}
+
+void SaveableObject::Unregister() {
+    if (!_isRegistered) return;
+    _isRegistered = false;
+    if (LevelManager* levels = LevelManager::Instance()) levels->UnregisterSaveable(*this);
+}
+
+void SaveableObject::OnStart() { Register(); }
+
+void SaveableObject::OnDestroy() {
+    GuidComponent::OnDestroy();
+    Unregister();
+}
+
+ObjectSaveData SaveableObject::GetSaveData() {
+    ObjectSaveData d;
+    d.MoldpieceGuid = _moldpieceGuid;
+    d.InstanceGuid = InstanceGuid();
+    d.Transform = SerializedTransformData(GetTransform());
+    d.Components = SerializedComponentData::ExtractFromObject(GetSceneObject());
+    d.Transforms = SerializedTransformData::ExtractFromTransforms(Live(_childrenToSave));
+    d.Rigidbodies = SerializedRigidbodyData::ExtractFromRigidbodies(Live(_rigidbodiesToSave));
+    return d;
+}
+
+void SaveableObject::LoadData(const ObjectSaveData& data) {
+    SetInstanceGuid(data.InstanceGuid);
+    SerializedTransformData::ApplyToTransform(GetTransform(), data.Transform, _rootSaveFlags);
+    SerializedTransformData::ApplyToTransforms(Live(_childrenToSave), data.Transforms);
+    SerializedComponentData::ApplyToObject(GetSceneObject(), data.Components);
+    SerializedRigidbodyData::ApplyToRigidbodies(Live(_rigidbodiesToSave), data.Rigidbodies);
+}

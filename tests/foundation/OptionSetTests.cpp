@@ -1,0 +1,289 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Content/StartupHooks.h"
+#include "foundation/Options/AudioOptions.h"
+#include "foundation/Options/GameplayOptions.h"
+#include "foundation/Options/GraphicsOptions.h"
+#include "foundation/Options/InputOptions.h"
+#include "foundation/Options/MixerParameterStore.h"
+#include "foundation/Options/MixerVolumes.h"
+#include "tests/support/ContentFolder.h"
+
+using engine::DisplaySettings;
+using engine::FullScreenMode;
+using engine::LogLevel;
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+using testing_support::EngineTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    if (fs::is_directory(folder))
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+nlohmann::json ReadJsonFile(const fs::path& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in);
+}
+
+void Put(const fs::path& path, std::string_view text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void CreateAll() {
+    AudioOptions::CreateInstance();
+    GameplayOptions::CreateInstance();
+    GraphicsOptions::CreateInstance();
+    InputOptions::CreateInstance();
+}
+
+}  // namespace
+
+// The shipped content, a display of its own and a clean mixer for every test.
+class OptionSetTest : public EngineTest {
+protected:
+    OptionSetTest() {
+        DisplaySettings::ResetToDefaults();
+        DisplaySettings::SetDisplay({2560, 1440, 120}, {{1920, 1080, 120}, {2560, 1440, 120}});
+        DisplaySettings::SetQualityLevel(2);
+        DisplaySettings::SetVSyncCount(1);
+        DisplaySettings::SetTargetFrameRate(120);
+        MixerParameterStore::Shared().Clear();
+    }
+    ~OptionSetTest() override {
+        MixerVolumes::Unbind();
+        DisplaySettings::ResetToDefaults();
+    }
+    fs::path Folder() const { return DataDir() / "Options"; }
+};
+
+TEST_F(OptionSetTest, TheFirstRunTakesTheShippedDefaultsAndRecordsOnlyTheGraphics) {
+    EXPECT_FALSE(fs::exists(Folder()));
+    CreateAll();
+    EXPECT_THAT(FilesIn(Folder()), ElementsAre("GraphicsOptions.json"));
+
+    GraphicsOptions& graphics = *GraphicsOptions::Instance();
+    EXPECT_FLOAT_EQ(graphics.FieldOfView().Value(), 80.0f);
+    EXPECT_EQ(graphics.Resolution().Value(), glm::ivec2(2560, 1440));
+    EXPECT_EQ(graphics.Quality().Value(), 2);
+    EXPECT_EQ(graphics.VSyncMode().Value(), 1);
+    EXPECT_EQ(graphics.FrameRateCap().Value(), 120);
+    EXPECT_EQ(graphics.FullscreenMode().Value(), FullScreenMode::ExclusiveFullScreen);
+    const nlohmann::json saved = ReadJsonFile(Folder() / "GraphicsOptions.json");
+    EXPECT_EQ(saved["_fieldOfView"]["_value"], 80.0);
+    EXPECT_EQ(saved["_resolution"]["_value"], nlohmann::json({{"x", 2560}, {"y", 1440}}));
+    EXPECT_EQ(DisplaySettings::ScreenMode(), FullScreenMode::ExclusiveFullScreen);
+
+    for (UserOptions<>* set : std::initializer_list<UserOptions<>*>{
+             AudioOptions::Instance(), GameplayOptions::Instance(), &graphics, InputOptions::Instance()}) {
+        ASSERT_NE(set, nullptr);
+        EXPECT_FALSE(set->IsChanged());
+    }
+    EXPECT_TRUE(GameplayOptions::Instance()->AutoReloadOnDry().Value());
+    EXPECT_FLOAT_EQ(InputOptions::Instance()->MouseSensitivity().Value(), 0.5f);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(OptionSetTest, TheStartUpHooksMakeEverySetAndBindTheVolumesToTheMixer) {
+    Put(Folder() / "AudioOptions.json", R"({"_musicVolume": {"_value": 0.5}, "_uiVolume": {"_value": 0.0}})");
+    engine::StartupHooks::ResetForTests();
+    engine::StartupHooks::RunAll();
+    ASSERT_NE(AudioOptions::Instance(), nullptr);
+    ASSERT_NE(GameplayOptions::Instance(), nullptr);
+    ASSERT_NE(GraphicsOptions::Instance(), nullptr);
+    ASSERT_NE(InputOptions::Instance(), nullptr);
+
+    const MixerParameterStore& mixer = MixerParameterStore::Shared();
+    EXPECT_FLOAT_EQ(*mixer.GetFloat("MasterVolume"), 0.0f);
+    EXPECT_NEAR(*mixer.GetFloat("MusicVolume"), -13.8629f, 1e-3f);
+    EXPECT_NEAR(*mixer.GetFloat("UIVolume"), -138.155f, 1e-2f);
+    AudioOptions::Instance()->EffectsVolume().SetValue(0.5f);
+    EXPECT_NEAR(*mixer.GetFloat("EffectsVolume"), -13.8629f, 1e-3f);
+}
+
+TEST(MixerVolumes, VolumesBecomeDecibelsByTheNaturalLogarithm) {
+    const std::pair<float, float> cases[] = {{1.0f, 0.0f},      {0.5f, -13.8629f},  {0.001f, -138.155f},
+                                             {0.0f, -138.155f}, {-1.0f, -138.155f}, {2.0f, 0.0f},
+                                             {0.1f, -46.0517f}};
+    for (const auto& [volume, db] : cases)
+        EXPECT_NEAR(MixerVolumes::GetDBForVolume(volume), db, 1e-3f) << volume;
+}
+
+TEST_F(OptionSetTest, EditsMarkTheSetOnceAndSavingOrRevertingClearsThem) {
+    CreateAll();
+    InputOptions& input = *InputOptions::Instance();
+    std::vector<bool> changed;
+    input.Changed.Add([&](bool c) { changed.push_back(c); });
+    const fs::path file = Folder() / "InputOptions.json";
+
+    input.AutoRun().SetValue(false);
+    EXPECT_FALSE(input.IsChanged()) << "the current value again is no edit";
+    input.SaveToFileAndApply();
+    EXPECT_FALSE(fs::exists(file)) << "nothing to save writes nothing";
+
+    input.AutoRun().SetValue(true);
+    input.MouseSensitivity().SetValue(0.9f);
+    input.SaveToFileAndApply();
+    EXPECT_THAT(changed, ElementsAre(true, false));
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(ReadJsonFile(file)["_autoRun"]["_value"], true);
+
+    // Restoring the defaults is an edit; reverting takes the saved values back and tells the subscribers.
+    std::vector<float> sensitivities;
+    input.MouseSensitivity().Changed.Add([&](const float& v) { sensitivities.push_back(v); });
+    input.RestoreDefaults();
+    EXPECT_TRUE(input.IsChanged());
+    EXPECT_FALSE(input.AutoRun().Value());
+    input.LoadFromFileAndApply();
+    EXPECT_FALSE(input.IsChanged());
+    EXPECT_TRUE(input.AutoRun().Value());
+    EXPECT_THAT(sensitivities, ElementsAre(0.5f, 0.9f));
+    EXPECT_THAT(changed, ElementsAre(true, false, true, false));
+}
+
+TEST_F(OptionSetTest, ASavedFileWinsAndWhatItLacksKeepsTheShippedDefaults) {
+    Put(Folder() / "InputOptions.json", R"({"_invertMouse": {"_value": true}})");
+    Put(Folder() / "GraphicsOptions.json",
+        R"({"_resolution": {"_value": {"x": 1280, "y": 720}}, "_fullscreenMode": {"_value": {"_value": 3}}})");
+    CreateAll();
+    EXPECT_TRUE(InputOptions::Instance()->InvertMouse().Value());
+    EXPECT_FALSE(InputOptions::Instance()->AutoRun().Value());
+    GraphicsOptions& graphics = *GraphicsOptions::Instance();
+    // The code's own default is 0: a file from before the field existed must not give a blind camera.
+    EXPECT_FLOAT_EQ(graphics.FieldOfView().Value(), 80.0f);
+    EXPECT_EQ(DisplaySettings::Width(), 1280);
+    EXPECT_EQ(DisplaySettings::ScreenMode(), FullScreenMode::Windowed);
+    EXPECT_THAT(FilesIn(Folder()), UnorderedElementsAre("InputOptions.json", "GraphicsOptions.json"));
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(OptionSetTest, ABrokenFileIsMovedAsideAndTheSetStartsAsOnTheFirstRun) {
+    const char* broken[] = {"", "{\"_invertMouse\": {\"_value\": tr", "[1, 2]", "not json at all"};
+    for (const char* text : broken) {
+        fs::remove_all(Folder());
+        log.Clear();
+        Put(Folder() / "InputOptions.json", text);
+        Put(Folder() / "GraphicsOptions.json", text);
+        CreateAll();
+        EXPECT_FALSE(InputOptions::Instance()->InvertMouse().Value()) << text;
+        EXPECT_FLOAT_EQ(GraphicsOptions::Instance()->FieldOfView().Value(), 80.0f) << text;
+        EXPECT_EQ(GraphicsOptions::Instance()->Resolution().Value(), glm::ivec2(2560, 1440)) << text;
+        // The broken copies stay beside the new graphics file, which the first-run path wrote.
+        std::vector<std::string> files = FilesIn(Folder());
+        EXPECT_EQ(files.size(), 3u) << text;
+        EXPECT_EQ(
+            std::count_if(files.begin(), files.end(),
+                          [](const std::string& f) { return f.find(".json.broken-") != std::string::npos; }),
+            2)
+            << text;
+        EXPECT_TRUE(log.Contains((Folder() / "InputOptions.json").string(), LogLevel::Warning)) << text;
+        EXPECT_TRUE(ReadJsonFile(Folder() / "GraphicsOptions.json").is_object()) << text;
+    }
+}
+
+TEST_F(OptionSetTest, ApplyingNeverSetsANullScreenOrANullFieldOfView) {
+    struct Case {
+        glm::ivec2 resolution;
+        float fov;
+        int mode;
+        glm::ivec2 screen;
+        float appliedFov;
+        FullScreenMode appliedMode;
+    };
+    const Case cases[] = {
+        {{0, 0}, 0.0f, 0, {2560, 1440}, 80.0f, FullScreenMode::ExclusiveFullScreen},
+        {{1280, 0}, -5.0f, 1, {2560, 1440}, 80.0f, FullScreenMode::FullScreenWindow},
+        {{1280, 720},
+         std::numeric_limits<float>::quiet_NaN(),
+         3,
+         {1280, 720},
+         80.0f,
+         FullScreenMode::Windowed},
+        {{1920, 1080}, 120.0f, 9, {1920, 1080}, 100.0f, FullScreenMode::ExclusiveFullScreen},
+        {{1920, 1080}, 30.0f, 2, {1920, 1080}, 50.0f, FullScreenMode::MaximizedWindow},
+        {{1920, 1080}, 72.5f, 0, {1920, 1080}, 72.5f, FullScreenMode::ExclusiveFullScreen},
+    };
+    CreateAll();
+    GraphicsOptions& graphics = *GraphicsOptions::Instance();
+    for (const Case& c : cases) {
+        graphics.Resolution().SetValue(c.resolution);
+        graphics.FieldOfView().SetValue(c.fov);
+        graphics.FullscreenMode().SetValue(static_cast<FullScreenMode>(c.mode));
+        graphics.SetIsChanged(false);
+        graphics.Apply();
+        EXPECT_EQ(glm::ivec2(DisplaySettings::Width(), DisplaySettings::Height()), c.screen) << c.fov;
+        EXPECT_FLOAT_EQ(graphics.FieldOfView().Value(), c.appliedFov) << c.fov;
+        EXPECT_EQ(DisplaySettings::ScreenMode(), c.appliedMode) << c.mode;
+        EXPECT_FALSE(graphics.IsChanged()) << "mending on apply is no edit";
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 4);
+
+    graphics.FrameRateCap().SetValue(-1);
+    graphics.VSyncMode().SetValue(0);
+    graphics.Quality().SetValue(7);
+    graphics.Apply();
+    EXPECT_EQ(DisplaySettings::TargetFrameRate(), -1);
+    EXPECT_EQ(DisplaySettings::VSyncCount(), 0);
+    EXPECT_EQ(DisplaySettings::QualityLevel(), 2) << "clamped to the last of the three levels";
+}
+
+// ---- the display settings the graphics options apply to ----
+
+namespace {
+
+class RecordingDisplay final : public engine::IDisplayBackend {
+public:
+    void Apply(const engine::DisplayState& state) override { states.push_back(state); }
+    void ApplyQualityLevel(int level, bool expensive) override { quality.emplace_back(level, expensive); }
+    std::vector<engine::DisplayState> states;
+    std::vector<std::pair<int, bool>> quality;
+};
+
+}  // namespace
+
+TEST(DisplaySettings, KeepsWhatIsSetWithinItsLimitsAndTellsTheBackEnd) {
+    DisplaySettings::ResetToDefaults();
+    RecordingDisplay display;
+    DisplaySettings::SetBackend(&display);
+    ASSERT_EQ(display.states.size(), 1u) << "a new back end gets the state at once";
+
+    DisplaySettings::SetResolution(1600, 900, FullScreenMode::Windowed);
+    DisplaySettings::SetVSyncCount(9);
+    DisplaySettings::SetTargetFrameRate(144);
+    DisplaySettings::SetQualityLevel(-3, false);
+    EXPECT_THROW(DisplaySettings::SetResolution(800, 600, static_cast<FullScreenMode>(4)),
+                 std::invalid_argument);
+    EXPECT_THROW(DisplaySettings::SetQualityNames({}), std::invalid_argument);
+    const engine::DisplayState last = display.states.back();
+    EXPECT_EQ(last.width, 1600);
+    EXPECT_EQ(last.height, 900);
+    EXPECT_EQ(last.mode, FullScreenMode::Windowed);
+    EXPECT_EQ(last.vSyncCount, DisplaySettings::MAX_VSYNC_COUNT);
+    EXPECT_EQ(last.targetFrameRate, 144);
+    EXPECT_EQ(display.quality.back(), std::make_pair(0, false));
+    EXPECT_EQ(display.states.size(), 4u) << "the refused mode applied nothing";
+
+    DisplaySettings::SetDisplay({3840, 2160, 60}, {});
+    EXPECT_EQ(DisplaySettings::Resolutions(), (std::vector<engine::Resolution>{{3840, 2160, 60}}));
+    DisplaySettings::SetResolution(0, 0, FullScreenMode::FullScreenWindow);
+    EXPECT_EQ(display.states.back().width, 3840);
+    EXPECT_EQ(display.states.back().height, 2160);
+    EXPECT_EQ(engine::FullScreenModeName(FullScreenMode::MaximizedWindow), "MaximizedWindow");
+
+    DisplaySettings::SetBackend(nullptr);
+    DisplaySettings::ResetToDefaults();
+    EXPECT_EQ(DisplaySettings::QualityNames(), (std::vector<std::string>{"Low", "Medium", "High"}));
+    EXPECT_EQ(DisplaySettings::QualityLevel(), 1);
+}

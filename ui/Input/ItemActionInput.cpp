@@ -1,0 +1,5 @@
+#include "ui/Input/ItemActionInput.h"
+
+#include "engine/Content/TypeRegistry.h"
+
+CAMPER_REGISTER_TYPE(ItemActionInput)

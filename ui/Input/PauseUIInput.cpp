@@ -1,0 +1,5 @@
+#include "ui/Input/PauseUIInput.h"
+
+#include "engine/Content/TypeRegistry.h"
+
+CAMPER_REGISTER_TYPE(PauseUIInput)

@@ -1,0 +1,13 @@
+#include "ui/Input/PlayerUIInputBehaviour.h"
+
+#include "foundation/Input/InputManager.h"
+
+void PlayerUIInputBehaviour::OnCreate() {
+    CharacterUIBehaviour::OnCreate();
+    InputManager::TryRegister(*this);
+}
+
+void PlayerUIInputBehaviour::OnDestroy() {
+    CharacterUIBehaviour::OnDestroy();
+    InputManager::TryUnregister(*this);
+}
