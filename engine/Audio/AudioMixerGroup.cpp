@@ -21,10 +21,11 @@ void AudioMixerGroup::SetMixer(AudioMixer* mixer) { _audioMixer = mixer; }
 
 float AudioMixerGroup::Decibels() const {
     float decibels = _volume;
-    if (!_volumeParameter.empty())
-        if (const AudioMixer* mixer = Mixer()) {
+    if (_volumeParameters.empty()) return decibels;
+    if (const AudioMixer* mixer = Mixer())
+        for (const std::string& parameter : _volumeParameters) {
             float value = 0.0f;
-            if (mixer->GetFloat(_volumeParameter, value)) decibels += value;
+            if (mixer->GetFloat(parameter, value)) decibels += value;
         }
     return decibels;
 }

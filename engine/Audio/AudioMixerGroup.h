@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Content/DataAsset.h"
 #include "engine/Content/Serialization.h"
@@ -10,10 +11,11 @@ namespace engine {
 
 class AudioMixer;
 
-// One bus of a mixer that sources play into. A group's loudness is its own attenuation plus the value
-// of the exposed parameter that drives it, and it passes through its parent on the way to the master.
+// One bus of a mixer that sources play into. A group's loudness is its own attenuation plus the values
+// of the exposed parameters that drive it (a player's volume, a snapshot's fade), and it passes through
+// its parent on the way to the master.
 class AudioMixerGroup final : public DataAsset {
-    CAMPER_FIELDS(AudioMixerGroup, DataAsset, _audioMixer, _parent, _volume, _volumeParameter)
+    CAMPER_FIELDS(AudioMixerGroup, DataAsset, _audioMixer, _parent, _volume, _volumeParameters)
 
 public:
     // Null when content named no mixer, or an asset of another type.
@@ -23,10 +25,10 @@ public:
     void SetParent(AudioMixerGroup* parent) { _parent = parent; }
     float Volume() const { return _volume; }
     void SetVolume(float decibels) { _volume = decibels; }
-    const std::string& VolumeParameter() const { return _volumeParameter; }
-    void SetVolumeParameter(std::string name) { _volumeParameter = std::move(name); }
+    const std::vector<std::string>& VolumeParameters() const { return _volumeParameters; }
+    void AddVolumeParameter(std::string name) { _volumeParameters.push_back(std::move(name)); }
 
-    // This group's own level in decibels: its attenuation plus its parameter's current value.
+    // This group's own level in decibels: its attenuation plus its parameters' current values.
     float Decibels() const;
     // The linear gain from this group through its parents to the master, each level as 10^(dB / 20).
     float AudibleGain() const;
@@ -42,8 +44,8 @@ private:
     Ref<AudioMixerGroup> _parent;
     // Fixed attenuation in decibels; 0, so a group passes its sound on unchanged until mixed.
     float _volume = 0.0f;
-    // The exposed parameter (in decibels) added to the attenuation; empty for a group nobody turns up or down.
-    std::string _volumeParameter;
+    // Exposed parameters (in decibels) added to the attenuation; none for a group nobody turns up or down.
+    std::vector<std::string> _volumeParameters;
 };
 
 }  // namespace engine

@@ -366,11 +366,11 @@ TEST_F(AudioMixerTest, SnapshotsOfNoMixerOrAnotherOrNamingUnknownParametersAreRe
 TEST_F(AudioMixerTest, GroupsAttenuateThroughTheirParentsAndShowInTheLog) {
     AudioMixerGroup master;
     master.SetName("Master");
-    master.SetVolumeParameter("MasterVolume");
+    master.AddVolumeParameter("MasterVolume");
     AudioMixerGroup effects;
     effects.SetName("Effects");
     effects.SetParent(&master);
-    effects.SetVolumeParameter("EffectsVolume");
+    effects.AddVolumeParameter("EffectsVolume");
     effects.SetVolume(-6.0206f);
     mixer->AddGroup(master);
     mixer->AddGroup(effects);
@@ -398,12 +398,13 @@ class AudioContentTest : public ContentFolderTest {};
 TEST_F(AudioContentTest, AMixerItsGroupsAndSnapshotsNameEachOtherInContent) {
     content.Resource("Audio/Step", R"({"$type": "AudioClip", "_length": 0.4, "_channels": 2, "_file": "Step.ogg"})");
     content.Resource("Mix/Mixer", R"({"$type": "AudioMixer", "_groups": ["Mix/Master", "Mix/Effects"],
-        "_parameters": [{"_name": "MasterVolume", "_value": 0}, {"_name": "EffectsVolume", "_value": -3}],
+        "_parameters": [{"_name": "MasterVolume", "_value": -2}, {"_name": "EffectsVolume", "_value": -3},
+                        {"_name": "Fade", "_value": -4}],
         "_snapshots": ["Mix/Default"]})");
     content.Resource("Mix/Master", R"({"$type": "AudioMixerGroup", "_audioMixer": "Mix/Mixer",
-        "_volumeParameter": "MasterVolume"})");
+        "_volumeParameters": ["MasterVolume", "Fade"]})");
     content.Resource("Mix/Effects", R"({"$type": "AudioMixerGroup", "_audioMixer": "Mix/Mixer",
-        "_parent": "Mix/Master", "_volumeParameter": "EffectsVolume"})");
+        "_parent": "Mix/Master", "_volumeParameters": ["EffectsVolume"]})");
     content.Resource("Mix/Default", R"({"$type": "AudioMixerSnapshot", "_audioMixer": "Mix/Mixer",
         "_values": [{"_parameter": "EffectsVolume", "_value": -3}]})");
     content.Resource("Mix/Stray", R"({"$type": "AudioMixerGroup", "_audioMixer": "Audio/Step"})");
@@ -421,6 +422,7 @@ TEST_F(AudioContentTest, AMixerItsGroupsAndSnapshotsNameEachOtherInContent) {
     ASSERT_NE(mixer, nullptr);
     EXPECT_EQ(mixer->MasterGroup(), effects->Parent());
     EXPECT_FLOAT_EQ(effects->Decibels(), -3.0f);
+    EXPECT_FLOAT_EQ(effects->Parent()->Decibels(), -6.0f) << "a group's parameters add up";
     ASSERT_NE(mixer->FindSnapshot("Default"), nullptr);
     EXPECT_EQ(mixer->FindSnapshot("Default")->Mixer(), mixer);
     EXPECT_EQ(Resources::Load<AudioMixerGroup>("Mix/Stray")->Mixer(), nullptr);
