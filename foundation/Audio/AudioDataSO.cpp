@@ -1,0 +1,23 @@
+#include "foundation/Audio/AudioDataSO.h"
+
+#include "engine/Content/TypeRegistry.h"
+#include "engine/Core/Time.h"
+#include "foundation/Utilities/CollectionExtensions.h"
+#include "foundation/Utilities/MathExtensions.h"
+
+CAMPER_REGISTER_TYPE(AudioDataSO)
+
+bool AudioDataSO::IsPlayable() const { return _playTimer < engine::Time::GameTime(); }
+
+engine::AudioClip* AudioDataSO::Clip() {
+    return CollectionExtensions::SelectRandomExcludeLast(_clips, _lastPlayedClip).Get();
+}
+
+float AudioDataSO::Volume() {
+    const float now = engine::Time::GameTime();
+    if (!(_playTimer < now)) return 0.0f;
+    _playTimer = now + _cooldown;
+    return MathExtensions::Jitter(_volume, _volumeJitter);
+}
+
+float AudioDataSO::Pitch() const { return MathExtensions::Jitter(_pitch, _pitchJitter); }
