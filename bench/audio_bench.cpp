@@ -46,14 +46,15 @@ void BM_PlayClipAtPoint(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayClipAtPoint)->Arg(1000);
 
-// N lends of a spatial source to an object without a clip, so only the pool works: each hand-out takes
-// back the source its slot lent before (the release) and lends it again (the get).
+// N lends of a spatial source to one of two objects (feet and hands), without a clip so only the pool
+// works: each hand-out takes the source back from the object its slot lent it to before (the release)
+// and lends it to the other one (the get).
 void BM_PoolGetRelease(benchmark::State& state) {
     AudioWorld world;
-    SceneObject* holder = SceneObject::Create("Holder");
+    Transform* holders[] = {&SceneObject::Create("Feet")->GetTransform(), &SceneObject::Create("Hands")->GetTransform()};
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state)
-        for (int i = 0; i < n; ++i) world.manager->PlayClipAtTransformDelayed(nullptr, holder->GetTransform(), 0.0f);
+        for (int i = 0; i < n; ++i) world.manager->PlayClipAtTransformDelayed(nullptr, *holders[i & 1], 0.0f);
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_PoolGetRelease)->Arg(1000);
