@@ -157,14 +157,14 @@ void AudioManager::ReturnToRuntimeObject(AudioSource& source) const {
     if (source.GetTransform().Parent() != &home) source.GetTransform().SetParent(&home, true);
 }
 
-AudioSource* AudioManager::NextSpatialSource(int* indexOut) {
+AudioSource* AudioManager::NextSpatialSource(Transform* lendTo, int* indexOut) {
     const int index = NextIndex(_3dAudioSourceIndex, _3dAudioSources.size());
     if (index < 0 || !_runtimeComponent) return nullptr;
     Ref<AudioSource>& slot = _3dAudioSources[index];
     if (!slot) {
         SceneObject* child = SceneObject::Create("Parented Audio Source", &RuntimeObject().GetTransform());
         slot = MakeSource(*child, true, false, _effectsGroup.Get());
-    } else if (_3dAttached[index]) {
+    } else if (_3dAttached[index] && !lendTo) {
         ReturnToRuntimeObject(*slot);
     }
     _3dAttached[index] = 0;
@@ -234,7 +234,8 @@ void AudioManager::PlayClipAtPositionDelayed(AudioClip* clip, const glm::vec3& p
 void AudioManager::PlayClipAtTransformDelayed(AudioClip* clip, Transform& transform, float delay, float volume,
                                               float pitch) {
     int index = -1;
-    AudioSource* source = NextSpatialSource(&index);
+    // Lent straight from its last object to this one: moving it home in between would only cost time.
+    AudioSource* source = NextSpatialSource(&transform, &index);
     if (!source) return;
     source->GetTransform().SetParent(&transform, false);
     source->GetTransform().SetLocalPosition(glm::vec3(0.0f));

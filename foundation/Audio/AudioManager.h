@@ -124,9 +124,9 @@ private:
     engine::SceneObject& RuntimeObject() const;
     // The next index of a pool, stored back as its last; -1 for an empty pool.
     static int NextIndex(int& lastIndex, size_t size);
-    // The next source of a spatial pool, a fresh one in place of a destroyed one, and any source still
-    // lent to an object taken back first.
-    engine::AudioSource* NextSpatialSource(int* indexOut = nullptr);
+    // The next source of the spatial pool, a fresh one in place of a destroyed one. A source still lent
+    // to an object is taken back first, unless it is about to be lent again (`lendTo`).
+    engine::AudioSource* NextSpatialSource(engine::Transform* lendTo = nullptr, int* indexOut = nullptr);
     engine::AudioSource* NextLoopSource(int& indexOut);
     engine::AudioSource* NextFlatSource(std::vector<engine::Ref<engine::AudioSource>>& pool, int& lastIndex);
     void ReturnToRuntimeObject(engine::AudioSource& source) const;

@@ -1,7 +1,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "character/Character/BodyPoint.h"
+#include "foundation/Utilities/BodyPoint.h"
 
 int BodyPointUtils::GetIndex(BodyPoint point) {
     switch (point) {

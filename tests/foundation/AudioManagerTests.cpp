@@ -157,6 +157,21 @@ TEST_F(AudioManagerTest, ASourceLentToAnObjectFollowsItAndComesBackOnceItsSoundI
     EXPECT_EQ(source.GetTransform().Position(), glm::vec3(20, 0, 0)) << "no longer follows the van";
 }
 
+TEST_F(AudioManagerTest, ALentSourceHandedOutAgainLeavesTheObjectItWasLentTo) {
+    AudioManager& manager = Load();
+    SceneObject* van = SceneObject::Create("Van");
+    SceneObject* cart = SceneObject::Create("Cart");
+    const AudioSource& first = *manager.AudioSources3D()[0];
+    manager.PlayClipAtTransformDelayed(clips[0].get(), van->GetTransform(), 0.0f);
+    for (int i = 0; i < 8; ++i) manager.PlayClipAtPoint(clips[1].get(), glm::vec3(0));
+    manager.PlayClipAtTransformDelayed(clips[2].get(), cart->GetTransform(), 0.0f);
+    EXPECT_EQ(first.GetTransform().Parent(), &cart->GetTransform());
+    EXPECT_EQ(van->ChildCount(), 0u);
+    for (int i = 0; i < 9; ++i) manager.PlayClipAtPoint(clips[3].get(), glm::vec3(0));
+    EXPECT_EQ(first.GetTransform().Parent(), &Home());
+    EXPECT_EQ(cart->ChildCount(), 0u);
+}
+
 TEST_F(AudioManagerTest, ASourceLentToADyingObjectPlaysOnAtItsPlaceOrIsReplacedWhenItDiedWithIt) {
     AudioManager& manager = Load();
     SceneObject* bird = SceneObject::Create("Bird");
