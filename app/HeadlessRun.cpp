@@ -4,6 +4,8 @@
 
 #include "app/Sample/SampleBehaviours.h"
 #include "app/Sample/SampleReport.h"
+#include "engine/Audio/AudioSystem.h"
+#include "engine/Audio/NullAudioBackend.h"
 #include "engine/Content/SceneLoader.h"
 #include "engine/Content/StartupHooks.h"
 #include "engine/Core/Log.h"
@@ -27,6 +29,21 @@ std::string KnownScenes() {
     std::string names;
     for (const SceneEntry& e : SceneCatalogue::Entries()) names += (names.empty() ? "" : ", ") + e.name;
     return names.empty() ? "none" : names;
+}
+
+// What the null audio back end heard.
+void ReportSounds(SampleReport& report) {
+    AudioSystem* audio = AudioSystem::TryCurrent();
+    NullAudioBackend* heard = audio ? audio->Null() : nullptr;
+    if (!heard) {
+        report.Line("audio: nothing was played");
+        return;
+    }
+    for (const auto& play : heard->Plays())
+        report.Line("audio: '{}' played on '{}' into group '{}' at ({:.1f}, {:.1f}, {:.1f}), volume {:.2f}", play.clip,
+                    play.source, play.group.empty() ? "none" : play.group, play.position.x, play.position.y,
+                    play.position.z, play.volume);
+    report.Line("audio: {} sound(s) began, {} reached their end", heard->PlayCount(), heard->EndCount());
 }
 
 // Saves the scene into slot 0, disturbs it, and takes the slot back, telling what came back.
@@ -118,6 +135,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                             scene->Name(), scene->RootCount(), camera ? camera->Name() : "none",
                             camera ? camera->FieldOfView() : 0.0f);
                 runtime.RunFrames(frames, FRAME_TIME);
+                ReportSounds(report);
                 SaveAndRestore(runtime, report);
 
                 const Clock& clock = runtime.GetClock();

@@ -4,7 +4,10 @@
 
 #include "app/Sample/SampleReport.h"
 #include "engine/Content/Instantiate.h"
+#include "engine/Audio/AudioClip.h"
+#include "engine/Content/Resources.h"
 #include "engine/Content/StartupHooks.h"
+#include "foundation/Audio/AudioManager.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Physics/CharacterController.h"
 #include "engine/Physics/Collider.h"
@@ -123,6 +126,11 @@ void SampleGlow::SetIntensity(float value) {
 void SampleSwitch::Press() {
     SampleReport::Get().Line("switch on '{}' pressed: {} designer call(s)", GetSceneObject().Root()->Name(),
                              _onPress.Count());
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->PlayUIClip(engine::Resources::Load<engine::AudioClip>("Audio/Clips/Click"));
+        audio->PlayClipAtPoint(engine::Resources::Load<engine::AudioClip>("Audio/Clips/DoorClose"),
+                               GetTransform().Position(), 0.8f);
+    }
     _onPress.Invoke();
 }
 
