@@ -258,8 +258,8 @@ TEST_F(AudioManagerTest, AnEndlessLoopFadesInHoldsUntilStoppedAndFadesOut) {
 
 TEST_F(AudioManagerTest, ALoopOfNoDurationFadesInHoldsOneFrameAndFadesOut) {
     AudioManager& manager = Load();
-    const int id = manager.StartLoopAtTransform(hum.get(), SceneObject::Create("Stove")->GetTransform(), false,
-                                                1.0f, 1.0f, 0.0f);
+    const int id = manager.StartLoopAtTransform(hum.get(), SceneObject::Create("Stove")->GetTransform(),
+                                                false, 1.0f, 1.0f, 0.0f);
     const AudioSource& source = *manager.LoopAudioSources()[0];
     EXPECT_FLOAT_EQ(source.SpatialBlend(), 0.0f);
     std::vector<std::string> trace;
