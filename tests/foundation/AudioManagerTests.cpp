@@ -9,6 +9,8 @@
 #include "engine/Audio/AudioSystem.h"
 #include "engine/Audio/NullAudioBackend.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Content/Resources.h"
+#include "foundation/Audio/AudioDataSO.h"
 #include "foundation/Audio/AudioManager.h"
 #include "foundation/Options/AudioOptions.h"
 #include "foundation/Options/UserOptionsUtility.h"
@@ -89,6 +91,17 @@ TEST_F(AudioManagerTest, StartUpMakesTheRuntimeObjectAndFourPoolsOnce) {
     AudioManager::LoadOrCreateInstance();
     EXPECT_EQ(manager.GetRuntimeComponent(), runtimeComponent);
     EXPECT_EQ(Manager<>::GetManagersRoot()->ChildCount(), 1u);
+    EXPECT_TRUE(log.Entries().empty()) << "the shipped audio content reads cleanly";
+}
+
+TEST_F(AudioManagerTest, TheShippedSharedSoundsReadCleanly) {
+    const auto sounds = Resources::LoadAll<AudioDataSO>("Audio/Data");
+    EXPECT_FALSE(sounds.empty());
+    for (AudioDataSO* sound : sounds) {
+        ASSERT_FALSE(sound->Clips().empty()) << sound->ResourcePath();
+        for (const auto& clip : sound->Clips()) EXPECT_GT(clip->Length(), 0.0f) << sound->ResourcePath();
+    }
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST_F(AudioManagerTest, EachPoolHandsOutItsSourcesInTurnWhateverTheyAreDoing) {
