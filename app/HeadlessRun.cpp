@@ -11,6 +11,10 @@
 #include "engine/Math/Random.h"
 #include "engine/Rendering/Camera.h"
 #include "engine/Rendering/RenderBackend.h"
+#include "engine/Tasks/WorkerTasks.h"
+#include "foundation/SaveSystem/LevelManager.h"
+#include "foundation/SaveSystem/SaveLoadManager.h"
+#include "foundation/SaveSystem/SaveableObject.h"
 
 using namespace engine;
 
@@ -23,6 +27,44 @@ std::string KnownScenes() {
     std::string names;
     for (const SceneEntry& e : SceneCatalogue::Entries()) names += (names.empty() ? "" : ", ") + e.name;
     return names.empty() ? "none" : names;
+}
+
+// Saves the scene into slot 0, disturbs it, and takes the slot back, telling what came back.
+void SaveAndRestore(Runtime& runtime, SampleReport& report) {
+    LevelManager* levels = LevelManager::Instance();
+    if (!levels || !levels->TrySaveCurrentGameToIndex(0)) {
+        report.Line("save: the level manager cannot save now");
+        return;
+    }
+    for (int i = 0; i < 600 && levels->IsSaving(); ++i) {
+        WorkerTasks::WaitIdle();
+        runtime.Tick(FRAME_TIME);
+    }
+    report.Line("save: slot 0 {} with {} saveable object(s) ({})",
+                levels->LastSaveSucceeded() ? "written" : "NOT written", levels->SaveableCount(),
+                SaveLoadManager::GetSaveDataPath(0).filename().string());
+    if (!levels->LastSaveSucceeded()) return;
+
+    auto saveables = runtime.FindObjectsOfType<SaveableObject>();
+    SceneObject* walker = runtime.FindObject("Walker");
+    glm::vec3 before = walker ? walker->GetTransform().Position() : glm::vec3(0);
+    if (walker) walker->GetTransform().SetPosition({50, 0, 50});
+    for (SaveableObject* s : saveables)
+        if (s->GetSceneObject().Name() != "Walker") Object::Destroy(&s->GetSceneObject());
+    runtime.Tick(FRAME_TIME);
+    report.Line("save: walker moved away to (50.00, 0.00, 50.00); {} other saveable(s) destroyed", saveables.size() - 1);
+
+    levels->TryLoadGame(0);
+    runtime.Tick(FRAME_TIME);
+    if (walker) {
+        glm::vec3 p = walker->GetTransform().Position();
+        report.Line("load: slot 0 put the walker back at ({:.2f}, {:.2f}, {:.2f}) (saved at ({:.2f}, {:.2f}, {:.2f}))", p.x,
+                    p.y, p.z, before.x, before.y, before.z);
+    }
+    std::string names;
+    for (SaveableObject* s : runtime.FindObjectsOfType<SaveableObject>())
+        names += (names.empty() ? "" : ", ") + s->GetSceneObject().Name();
+    report.Line("load: saveable objects in the scene again: {}", names);
 }
 
 }  // namespace
@@ -76,6 +118,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                             scene->Name(), scene->RootCount(), camera ? camera->Name() : "none",
                             camera ? camera->FieldOfView() : 0.0f);
                 runtime.RunFrames(frames, FRAME_TIME);
+                SaveAndRestore(runtime, report);
 
                 const Clock& clock = runtime.GetClock();
                 size_t spawned = 0;

@@ -31,11 +31,12 @@ IHealthManager* Alive(IHealthManager* health, const engine::Ref<engine::Object>&
 
 }  // namespace
 
+void WorldHitbox::OnEnable() { SwitchCollider(*this, true); }
+void WorldHitbox::OnDisable() { SwitchCollider(*this, false); }
+
 // ---- GenericHitbox ----
 
 void GenericHitbox::OnStart() { _health = FindHealth(*this, _healthObject); }
-void GenericHitbox::OnEnable() { SwitchCollider(*this, true); }
-void GenericHitbox::OnDisable() { SwitchCollider(*this, false); }
 
 DamageResult GenericHitbox::ReceiveDamage(float damage, const DamageArgs& args) {
     const DamageResult result = _isCritical ? DamageResult::Critical : DamageResult::Normal;
@@ -50,8 +51,6 @@ DamageResult GenericHitbox::ReceiveDamage(float damage, const DamageArgs& args) 
 // ---- SimpleGenericHitbox ----
 
 void SimpleGenericHitbox::OnStart() { _health = FindHealth(*this, _healthObject); }
-void SimpleGenericHitbox::OnEnable() { SwitchCollider(*this, true); }
-void SimpleGenericHitbox::OnDisable() { SwitchCollider(*this, false); }
 
 DamageResult SimpleGenericHitbox::ReceiveDamage(float damage, const DamageArgs& args) {
     IHealthManager* health = Alive(_health, _healthObject);
@@ -97,9 +96,6 @@ DamageResult CharacterHitbox::ReceiveDamage(float damage, const DamageArgs& args
 }
 
 // ---- FakeHitbox ----
-
-void FakeHitbox::OnEnable() { SwitchCollider(*this, true); }
-void FakeHitbox::OnDisable() { SwitchCollider(*this, false); }
 
 DamageResult FakeHitbox::ReceiveDamage(float damage, const DamageArgs& args) {
     const DamageResult result = _isCritical ? DamageResult::Critical : DamageResult::Normal;

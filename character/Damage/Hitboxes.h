@@ -8,19 +8,29 @@
 // Receivers that sit on colliders and pass hits on to a health manager. The four kinds share one
 // header: each is a few lines, and side by side it is plain how they differ.
 
-// Hurts the first health manager under its hierarchy's root, scaled, and tells the designer.
-class GenericHitbox final : public SceneBehaviour, public IDamageReceiver {
-    CAMPER_FIELDS(GenericHitbox, SceneBehaviour, _damageMultiplier, _isCritical, _onDamage)
-
+// A receiver of a world object: belongs to no character and switches its object's collider with
+// itself.
+class WorldHitbox : public SceneBehaviour, public IDamageReceiver {
 public:
     ICharacter* Character() const override { return nullptr; }
     DamageResult ReceiveDamage(float damage) override { return ReceiveDamage(damage, DamageArgs::Default); }
+    using IDamageReceiver::ReceiveDamage;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// Hurts the first health manager under its hierarchy's root, scaled, and tells the designer.
+class GenericHitbox final : public WorldHitbox {
+    CAMPER_FIELDS(GenericHitbox, WorldHitbox, _damageMultiplier, _isCritical, _onDamage)
+
+public:
+    using WorldHitbox::ReceiveDamage;
     DamageResult ReceiveDamage(float damage, const DamageArgs& args) override;
 
 protected:
     void OnStart() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
     // Scales every hit: 2 on a head, 0.5 on armour; 1 passes hits on unchanged.
@@ -34,16 +44,13 @@ private:
 };
 
 // Passes hits on unscaled and always counts them as normal.
-class SimpleGenericHitbox final : public SceneBehaviour, public IDamageReceiver {
+class SimpleGenericHitbox final : public WorldHitbox {
 public:
-    ICharacter* Character() const override { return nullptr; }
-    DamageResult ReceiveDamage(float damage) override { return ReceiveDamage(damage, DamageArgs::Default); }
+    using WorldHitbox::ReceiveDamage;
     DamageResult ReceiveDamage(float damage, const DamageArgs& args) override;
 
 protected:
     void OnStart() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
     IHealthManager* _health = nullptr;
@@ -71,17 +78,12 @@ private:
 };
 
 // Reports hits (a hit marker shows) without hurting anything.
-class FakeHitbox final : public SceneBehaviour, public IDamageReceiver {
-    CAMPER_FIELDS(FakeHitbox, SceneBehaviour, _isCritical)
+class FakeHitbox final : public WorldHitbox {
+    CAMPER_FIELDS(FakeHitbox, WorldHitbox, _isCritical)
 
 public:
-    ICharacter* Character() const override { return nullptr; }
-    DamageResult ReceiveDamage(float damage) override { return ReceiveDamage(damage, DamageArgs::Default); }
+    using WorldHitbox::ReceiveDamage;
     DamageResult ReceiveDamage(float damage, const DamageArgs& args) override;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
     // Hits here count as critical.

@@ -99,7 +99,7 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
 
     if (!WriteAll(fd, contents)) return discard("writing failed");
-    if (Retrying([&] { return ::fsync(fd); }) != 0) return discard("flushing to disk failed");
+    if (Retrying([&] { return ::fdatasync(fd); }) != 0) return discard("flushing to disk failed");
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());

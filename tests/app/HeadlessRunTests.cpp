@@ -50,6 +50,9 @@ TEST(HeadlessRun, TheWalkerCrossesTheSampleCourse) {
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("walker reached waypoint 3 at (0.00, 0.08, 10.00), on the ground"));
     EXPECT_THAT(run.out, HasSubstr("touched 3 collider(s)"));
+    EXPECT_THAT(run.out, HasSubstr("save: slot 0 written with 2 saveable object(s)"));
+    EXPECT_THAT(run.out, HasSubstr("load: slot 0 put the walker back at (0.00, 0.08, 10.00)"));
+    EXPECT_THAT(run.out, HasSubstr("load: saveable objects in the scene again: Walker, Camp Lamp(Clone)"));
 }
 
 TEST(HeadlessRun, UnknownSceneEndsWithAClearMessage) {

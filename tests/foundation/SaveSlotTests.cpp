@@ -9,6 +9,7 @@
 #include "engine/Physics/Rigidbody.h"
 #include "engine/Rendering/RenderBackend.h"
 #include "engine/Tasks/WorkerTasks.h"
+#include "engine/Core/Time.h"
 #include "foundation/Options/GameplayOptions.h"
 #include "foundation/SaveSystem/ISaveableComponent.h"
 #include "foundation/SaveSystem/LevelManager.h"
@@ -180,4 +181,43 @@ TEST_F(SaveSlots, LoadingAnUnknownSceneEndsCleanly) {
     EXPECT_FALSE(levels->IsLoading());
     EXPECT_EQ(failed, 1);
     EXPECT_FALSE(static_cast<InstantLoadScreen*>(levels->RuntimeLoadScreen())->Covered());
+}
+
+TEST_F(SaveSlots, ChildrenAndBodiesComeBackAndAutosaveKeepsItsOneClock) {
+    SceneObject* cart = SceneObject::Create("Cart");
+    SceneObject* wheel = SceneObject::Create("Wheel", &cart->GetTransform());
+    SceneObject* ball = SceneObject::Create("Ball");
+    ball->AddComponent<BoxCollider>();
+    auto* body = ball->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    auto* saveable = cart->AddComponent<SaveableObject>();
+    ReadContext context;
+    context.findObject = [&](std::string_view path) -> SceneObject* {
+        return path == "Wheel" ? wheel : path == "Ball" ? ball : nullptr;
+    };
+    saveable->ReadFields({{"_childrenToSave", {{{"object", "Wheel"}}}}, {"_rigidbodiesToSave", {{{"object", "Ball"}}}}},
+                         context);
+    wheel->GetTransform().SetLocalPosition({0, 0.3f, 1});
+    body->SetVelocity({2, 0, 0});
+    Step();
+    SaveAndWait(6);
+    wheel->GetTransform().SetLocalPosition({0, 0, 0});
+    body->SetVelocity({0, 0, 0});
+    ASSERT_TRUE(levels->TryLoadGame(6));
+    EXPECT_NEAR(wheel->GetTransform().LocalPosition().z, 1, 1e-5);
+    EXPECT_NEAR(body->Velocity().x, 2, 1e-4);
+
+    // Autosave: once a slot is current and the option is on, every delay of game time.
+    int saves = 0;
+    levels->GameSaved.Add([&] { ++saves; });
+    GameplayOptions::Instance()->AutosaveEnabled().SetValue(true);
+    levels->ResetAutoSaveTimer();
+    for (int i = 0; i < 130 * 10; ++i) {
+        WorkerTasks::WaitIdle();
+        Step(1, 0.1f);
+    }
+    EXPECT_EQ(saves, 1);
+    Time::SetTimeScale(0);
+    for (int i = 0; i < 200; ++i) Step(1, 1.0f);
+    EXPECT_EQ(saves, 1);  // a paused game does not save itself
 }
