@@ -84,7 +84,8 @@ void AudioManager::CreatePools() {
         SceneObject* child = SceneObject::Create("Loop Audio Source", &runtimeObject.GetTransform());
         _loopAudioSources.emplace_back(MakeSource(*child, true, true, effects));
     }
-    _loopGenerations.assign(_loopAudioSources.size(), -1);
+    // Generations carry over a rebuild, so ids handed out before it stay stale.
+    _loopGenerations.resize(_loopAudioSources.size(), -1);
 
     _uiAudioSources.clear();
     const int uiCount = PoolSize(_uIAudioSourceCount, "interface");

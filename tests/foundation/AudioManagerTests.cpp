@@ -8,8 +8,8 @@
 
 #include "engine/Audio/AudioSystem.h"
 #include "engine/Audio/NullAudioBackend.h"
-#include "engine/Core/Runtime.h"
 #include "engine/Content/Resources.h"
+#include "engine/Core/Runtime.h"
 #include "foundation/Audio/AudioDataSO.h"
 #include "foundation/Audio/AudioManager.h"
 #include "foundation/Options/AudioOptions.h"
@@ -102,6 +102,23 @@ TEST_F(AudioManagerTest, TheShippedSharedSoundsReadCleanly) {
         for (const auto& clip : sound->Clips()) EXPECT_GT(clip->Length(), 0.0f) << sound->ResourcePath();
     }
     EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(AudioManagerTest, AfterTheManagersRootIsGoneStartUpMakesEverythingAgainAndOldLoopIdsStayStale) {
+    AudioManager& manager = Load();
+    int old = -1;
+    manager.StartLoop(old, hum.get(), glm::vec3(0));
+    Manager<>::Reload();
+    EXPECT_EQ(manager.GetRuntimeComponent(), nullptr);
+    AudioManager::LoadOrCreateInstance();
+    ASSERT_NE(manager.GetRuntimeComponent(), nullptr);
+    EXPECT_EQ(manager.AudioSources3D().size(), 9u);
+    EXPECT_TRUE(manager.AudioSources3D()[0]);
+    EXPECT_FALSE(manager.IsLoopPlaying(old));
+    int next = -1;
+    manager.StartLoop(next, hum.get(), glm::vec3(0));
+    EXPECT_EQ(next, 4);
+    EXPECT_FALSE(manager.IsLoopPlaying(old));
 }
 
 TEST_F(AudioManagerTest, EachPoolHandsOutItsSourcesInTurnWhateverTheyAreDoing) {
