@@ -51,7 +51,8 @@ BENCHMARK(BM_PlayClipAtPoint)->Arg(1000);
 // and lends it to the other one (the get).
 void BM_PoolGetRelease(benchmark::State& state) {
     AudioWorld world;
-    Transform* holders[] = {&SceneObject::Create("Feet")->GetTransform(), &SceneObject::Create("Hands")->GetTransform()};
+    Transform* holders[] = {&SceneObject::Create("Feet")->GetTransform(),
+                            &SceneObject::Create("Hands")->GetTransform()};
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state)
         for (int i = 0; i < n; ++i) world.manager->PlayClipAtTransformDelayed(nullptr, *holders[i & 1], 0.0f);

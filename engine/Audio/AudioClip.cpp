@@ -9,9 +9,11 @@ namespace engine {
 
 CAMPER_REGISTER_TYPE(AudioClip)
 
-std::unique_ptr<AudioClip> AudioClip::Create(std::string name, float lengthSeconds, int channels, int frequency) {
+std::unique_ptr<AudioClip> AudioClip::Create(std::string name, float lengthSeconds, int channels,
+                                             int frequency) {
     if (!(lengthSeconds >= 0.0f) || !std::isfinite(lengthSeconds))
-        throw std::invalid_argument("AudioClip::Create: the length must be a finite number of seconds, 0 or more");
+        throw std::invalid_argument(
+            "AudioClip::Create: the length must be a finite number of seconds, 0 or more");
     if (channels < 1 || frequency < 1)
         throw std::invalid_argument("AudioClip::Create: a clip needs at least one channel and a frequency");
     auto clip = std::make_unique<AudioClip>();

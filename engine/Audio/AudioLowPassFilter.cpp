@@ -13,6 +13,8 @@ void AudioLowPassFilter::SetCutoffFrequency(float hertz) {
     _cutoffFrequency = std::isnan(hertz) ? MAX_CUTOFF : std::clamp(hertz, MIN_CUTOFF, MAX_CUTOFF);
 }
 
-void AudioLowPassFilter::SetLowpassResonanceQ(float q) { _lowpassResonanceQ = std::isnan(q) ? 1.0f : std::clamp(q, 1.0f, 10.0f); }
+void AudioLowPassFilter::SetLowpassResonanceQ(float q) {
+    _lowpassResonanceQ = std::isnan(q) ? 1.0f : std::clamp(q, 1.0f, 10.0f);
+}
 
 }  // namespace engine

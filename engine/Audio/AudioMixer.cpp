@@ -14,7 +14,9 @@ namespace engine {
 
 CAMPER_REGISTER_TYPE(AudioMixer)
 
-AudioMixerGroup* AudioMixer::MasterGroup() const { return _groups.empty() ? nullptr : _groups.front().Get(); }
+AudioMixerGroup* AudioMixer::MasterGroup() const {
+    return _groups.empty() ? nullptr : _groups.front().Get();
+}
 
 AudioMixerGroup* AudioMixer::FindGroup(std::string_view name) const {
     for (const auto& group : _groups)
@@ -75,8 +77,9 @@ bool AudioMixer::ClearFloat(std::string_view name) {
 
 void AudioMixer::TransitionToSnapshot(const AudioMixerSnapshot& snapshot, float seconds) {
     if (snapshot.Mixer() != this) {
-        Log::Warning(fmt::format("The snapshot '{}' belongs to another mixer than '{}'.", snapshot.Name(), Name()),
-                     this);
+        Log::Warning(
+            fmt::format("The snapshot '{}' belongs to another mixer than '{}'.", snapshot.Name(), Name()),
+            this);
         return;
     }
     EnsureState();
@@ -142,7 +145,8 @@ void AudioMixer::AddGroup(AudioMixerGroup& group) {
 }
 
 void AudioMixer::AddSnapshot(AudioMixerSnapshot& snapshot) {
-    if (std::find(_snapshots.begin(), _snapshots.end(), Ref<AudioMixerSnapshot>(&snapshot)) == _snapshots.end())
+    if (std::find(_snapshots.begin(), _snapshots.end(), Ref<AudioMixerSnapshot>(&snapshot)) ==
+        _snapshots.end())
         _snapshots.emplace_back(&snapshot);
     snapshot.SetMixer(this);
 }

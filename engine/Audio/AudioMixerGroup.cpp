@@ -15,9 +15,13 @@ constexpr int MAX_GROUP_DEPTH = 32;
 constexpr float SILENCE_DB = -80.0f;
 }  // namespace
 
-AudioMixer* AudioMixerGroup::Mixer() const { return dynamic_cast<AudioMixer*>(_audioMixer.Get()); }
+AudioMixer* AudioMixerGroup::Mixer() const {
+    return dynamic_cast<AudioMixer*>(_audioMixer.Get());
+}
 
-void AudioMixerGroup::SetMixer(AudioMixer* mixer) { _audioMixer = mixer; }
+void AudioMixerGroup::SetMixer(AudioMixer* mixer) {
+    _audioMixer = mixer;
+}
 
 float AudioMixerGroup::Decibels() const {
     float decibels = _volume;
@@ -33,7 +37,8 @@ float AudioMixerGroup::Decibels() const {
 float AudioMixerGroup::AudibleGain() const {
     float gain = 1.0f;
     int depth = 0;
-    for (const AudioMixerGroup* group = this; group && depth < MAX_GROUP_DEPTH; group = group->Parent(), ++depth)
+    for (const AudioMixerGroup* group = this; group && depth < MAX_GROUP_DEPTH;
+         group = group->Parent(), ++depth)
         gain *= DecibelsToGain(group->Decibels());
     return gain;
 }

@@ -8,9 +8,13 @@ namespace engine {
 
 CAMPER_REGISTER_TYPE(AudioMixerSnapshot)
 
-AudioMixer* AudioMixerSnapshot::Mixer() const { return dynamic_cast<AudioMixer*>(_audioMixer.Get()); }
+AudioMixer* AudioMixerSnapshot::Mixer() const {
+    return dynamic_cast<AudioMixer*>(_audioMixer.Get());
+}
 
-void AudioMixerSnapshot::SetMixer(AudioMixer* mixer) { _audioMixer = mixer; }
+void AudioMixerSnapshot::SetMixer(AudioMixer* mixer) {
+    _audioMixer = mixer;
+}
 
 void AudioMixerSnapshot::SetValue(std::string_view parameter, float decibels) {
     for (ParameterValue& value : _values)

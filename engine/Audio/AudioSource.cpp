@@ -18,7 +18,9 @@ float ClampOr(float value, float low, float high, float fallback) {
 }
 }  // namespace
 
-AudioSource::~AudioSource() { Release(); }
+AudioSource::~AudioSource() {
+    Release();
+}
 
 void AudioSource::Release() {
     if (_voice.backend) _voice.backend->Stop(*this);
@@ -30,14 +32,28 @@ void AudioSource::SetClip(AudioClip* clip) {
     _clip = clip;
 }
 
-void AudioSource::SetVolume(float volume) { _volume = ClampOr(volume, 0.0f, 1.0f, 0.0f); }
-void AudioSource::SetPitch(float pitch) { _pitch = ClampOr(pitch, -3.0f, 3.0f, 1.0f); }
-void AudioSource::SetSpatialBlend(float blend) { _spatialBlend = ClampOr(blend, 0.0f, 1.0f, 0.0f); }
-void AudioSource::SetMinDistance(float metres) { _minDistance = std::isnan(metres) ? 0.0f : std::max(metres, 0.0f); }
-void AudioSource::SetMaxDistance(float metres) { _maxDistance = std::isnan(metres) ? 0.0f : std::max(metres, 0.0f); }
-void AudioSource::SetDopplerLevel(float level) { _dopplerLevel = ClampOr(level, 0.0f, 5.0f, 1.0f); }
+void AudioSource::SetVolume(float volume) {
+    _volume = ClampOr(volume, 0.0f, 1.0f, 0.0f);
+}
+void AudioSource::SetPitch(float pitch) {
+    _pitch = ClampOr(pitch, -3.0f, 3.0f, 1.0f);
+}
+void AudioSource::SetSpatialBlend(float blend) {
+    _spatialBlend = ClampOr(blend, 0.0f, 1.0f, 0.0f);
+}
+void AudioSource::SetMinDistance(float metres) {
+    _minDistance = std::isnan(metres) ? 0.0f : std::max(metres, 0.0f);
+}
+void AudioSource::SetMaxDistance(float metres) {
+    _maxDistance = std::isnan(metres) ? 0.0f : std::max(metres, 0.0f);
+}
+void AudioSource::SetDopplerLevel(float level) {
+    _dopplerLevel = ClampOr(level, 0.0f, 5.0f, 1.0f);
+}
 
-void AudioSource::Play() { PlayDelayed(0.0f); }
+void AudioSource::Play() {
+    PlayDelayed(0.0f);
+}
 
 void AudioSource::PlayDelayed(float seconds) {
     ++_playbackRun;
@@ -71,7 +87,9 @@ void AudioSource::UnPause() {
     if (_voice.backend) _voice.backend->UnPause(*this);
 }
 
-bool AudioSource::IsPlaying() const { return !_voice.paused && (_voice.playing || !_voice.oneShots.empty()); }
+bool AudioSource::IsPlaying() const {
+    return !_voice.paused && (_voice.playing || !_voice.oneShots.empty());
+}
 
 void AudioSource::SetTime(float seconds) {
     const float length = _clip ? _clip->Length() : 0.0f;
@@ -86,6 +104,8 @@ void AudioSource::OnEnable() {
     if (_playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Release(); }
+void AudioSource::OnDisable() {
+    Release();
+}
 
 }  // namespace engine

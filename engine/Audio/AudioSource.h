@@ -124,7 +124,8 @@ protected:
 private:
     void Release();
 
-    // The clip Play starts, by resource path; none, for sources that only play one-shots or get theirs in code.
+    // The clip Play starts, by resource path; none, for sources that only play one-shots or get theirs in
+    // code.
     Ref<AudioClip> _clip;
     // The mixer group the sound goes through; none plays straight to the listener.
     Ref<AudioMixerGroup> _outputAudioMixerGroup;

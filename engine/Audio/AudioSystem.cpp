@@ -77,20 +77,27 @@ AudioSystem& AudioSystem::Current() {
     return *system;
 }
 
-AudioSystem::AudioSystem(Runtime& runtime) : _runtime(&runtime), _backend(std::make_unique<NullAudioBackend>()) {
+AudioSystem::AudioSystem(Runtime& runtime)
+    : _runtime(&runtime), _backend(std::make_unique<NullAudioBackend>()) {
     runtime.AddFrameSystem([this] { Frame(); });
 }
 
-AudioSystem::~AudioSystem() { _backend->StopAll(); }
+AudioSystem::~AudioSystem() {
+    _backend->StopAll();
+}
 
 void AudioSystem::SetBackend(std::unique_ptr<IAudioBackend> backend) {
     _backend->StopAll();
     _backend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
 }
 
-NullAudioBackend* AudioSystem::Null() const { return dynamic_cast<NullAudioBackend*>(_backend.get()); }
+NullAudioBackend* AudioSystem::Null() const {
+    return dynamic_cast<NullAudioBackend*>(_backend.get());
+}
 
-void AudioSystem::SetVolume(float volume) { _volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+void AudioSystem::SetVolume(float volume) {
+    _volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
 
 AudioListener* AudioSystem::Listener() const {
     for (const auto& listener : _listeners)
@@ -102,8 +109,9 @@ void AudioSystem::AddListener(AudioListener& listener) {
     std::erase_if(_listeners, [](const Ref<AudioListener>& l) { return !l; });
     _listeners.emplace_back(&listener);
     if (_listeners.size() > 1)
-        Log::Warning(fmt::format("There are {} audio listeners enabled; only the first one hears.", _listeners.size()),
-                     &listener);
+        Log::Warning(
+            fmt::format("There are {} audio listeners enabled; only the first one hears.", _listeners.size()),
+            &listener);
 }
 
 void AudioSystem::RemoveListener(AudioListener& listener) {
@@ -136,8 +144,9 @@ void AudioSystem::Frame() {
         // Transitions that end in this pass are dropped after it.
         for (size_t i = 0; i < _transitions.size(); ++i)
             if (AudioMixer* mixer = _transitions[i].Get())
-                mixer->Advance(mixer->UpdateMode() == AudioMixerUpdateMode::UnscaledTime ? clock.unscaledDeltaTime
-                                                                                        : clock.deltaTime);
+                mixer->Advance(mixer->UpdateMode() == AudioMixerUpdateMode::UnscaledTime
+                                   ? clock.unscaledDeltaTime
+                                   : clock.deltaTime);
         std::erase_if(_transitions, [](const Ref<AudioMixer>& m) { return !m || !m->IsTransitioning(); });
     }
     _backend->Update(*this, clock.unscaledDeltaTime);

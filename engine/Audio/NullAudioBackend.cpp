@@ -78,9 +78,13 @@ void NullAudioBackend::Pause(AudioSource& source) {
     if (voice.slot >= 0) voice.paused = true;
 }
 
-void NullAudioBackend::UnPause(AudioSource& source) { source.MutableVoice().paused = false; }
+void NullAudioBackend::UnPause(AudioSource& source) {
+    source.MutableVoice().paused = false;
+}
 
-void NullAudioBackend::Seek(AudioSource& source, double seconds) { source.MutableVoice().time = seconds; }
+void NullAudioBackend::Seek(AudioSource& source, double seconds) {
+    source.MutableVoice().time = seconds;
+}
 
 void NullAudioBackend::Update(AudioSystem& system, float seconds) {
     if (!(seconds > 0.0f)) return;

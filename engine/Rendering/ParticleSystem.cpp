@@ -46,15 +46,16 @@ ParticleSimulation& CurrentSimulation() {
         for (size_t i = simulation->playing.size(); i-- > 0;)
             if (i < simulation->playing.size()) simulation->playing[i]->Advance(scaled, unscaled);
     });
-    runtime.AddTeardownListener([&runtime] {
-        std::erase_if(Simulations(), [&](const auto& s) { return s->runtime == &runtime; });
-    });
+    runtime.AddTeardownListener(
+        [&runtime] { std::erase_if(Simulations(), [&](const auto& s) { return s->runtime == &runtime; }); });
     return *simulation;
 }
 
 }  // namespace
 
-ParticleSystem::~ParticleSystem() { StopSelf(); }
+ParticleSystem::~ParticleSystem() {
+    StopSelf();
+}
 
 void ParticleSystem::Play(bool withChildren) {
     if (!withChildren) {
@@ -136,7 +137,9 @@ void ParticleSystem::Advance(float scaledSeconds, float unscaledSeconds) {
         StopSelf();
 }
 
-void ParticleSystem::SetDuration(float seconds) { _duration = std::isnan(seconds) ? 0.0f : std::max(0.0f, seconds); }
+void ParticleSystem::SetDuration(float seconds) {
+    _duration = std::isnan(seconds) ? 0.0f : std::max(0.0f, seconds);
+}
 
 void ParticleSystem::SetStartDelay(float seconds) {
     _startDelay = std::isnan(seconds) ? 0.0f : std::max(0.0f, seconds);
@@ -150,6 +153,8 @@ void ParticleSystem::OnEnable() {
     if (_playOnAwake) PlaySelf();
 }
 
-void ParticleSystem::OnDisable() { StopSelf(); }
+void ParticleSystem::OnDisable() {
+    StopSelf();
+}
 
 }  // namespace engine

@@ -7,10 +7,20 @@ const AdvancedAudioData AdvancedAudioData::Default{};
 
 AdvancedAudioData::AdvancedAudioData(std::vector<engine::Ref<engine::AudioClip>> clips, float volume,
                                      float volumeJitter, float pitch, float pitchJitter)
-    : _volume(volume), _volumeJitter(volumeJitter), _pitch(pitch), _pitchJitter(pitchJitter), _clips(std::move(clips)) {}
+    : _volume(volume),
+      _volumeJitter(volumeJitter),
+      _pitch(pitch),
+      _pitchJitter(pitchJitter),
+      _clips(std::move(clips)) {}
 
-engine::AudioClip* AdvancedAudioData::Clip() const { return CollectionExtensions::SelectRandom(_clips).Get(); }
+engine::AudioClip* AdvancedAudioData::Clip() const {
+    return CollectionExtensions::SelectRandom(_clips).Get();
+}
 
-float AdvancedAudioData::Volume() const { return MathExtensions::Jitter(_volume, _volumeJitter); }
+float AdvancedAudioData::Volume() const {
+    return MathExtensions::Jitter(_volume, _volumeJitter);
+}
 
-float AdvancedAudioData::Pitch() const { return MathExtensions::Jitter(_pitch, _pitchJitter); }
+float AdvancedAudioData::Pitch() const {
+    return MathExtensions::Jitter(_pitch, _pitchJitter);
+}

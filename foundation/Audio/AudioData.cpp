@@ -8,8 +8,14 @@ const AudioData AudioData::Default{};
 AudioData::AudioData(std::vector<engine::Ref<engine::AudioClip>> clips, float volume, float volumeJitter)
     : _volume(volume), _volumeJitter(volumeJitter), _clips(std::move(clips)) {}
 
-bool AudioData::IsPlayable() const { return _volume > 0.01f && !_clips.empty(); }
+bool AudioData::IsPlayable() const {
+    return _volume > 0.01f && !_clips.empty();
+}
 
-engine::AudioClip* AudioData::Clip() const { return CollectionExtensions::SelectRandom(_clips).Get(); }
+engine::AudioClip* AudioData::Clip() const {
+    return CollectionExtensions::SelectRandom(_clips).Get();
+}
 
-float AudioData::Volume() const { return MathExtensions::Jitter(_volume, _volumeJitter); }
+float AudioData::Volume() const {
+    return MathExtensions::Jitter(_volume, _volumeJitter);
+}

@@ -5,7 +5,8 @@
 namespace {
 
 float CheckSpeed(float speed) {
-    if (!(speed > 0.0f)) throw std::invalid_argument("AudioDataExtensions::PlayDelayed: the speed must be above 0");
+    if (!(speed > 0.0f))
+        throw std::invalid_argument("AudioDataExtensions::PlayDelayed: the speed must be above 0");
     return speed;
 }
 
@@ -15,7 +16,8 @@ void AudioDataExtensions::Play(IAudioPlayer& audioPlayer, const SimpleAudioData&
     audioPlayer.Play(data.Clip.Get(), point, data.Volume, 1.0f);
 }
 
-void AudioDataExtensions::Play(IAudioPlayer& audioPlayer, const SimpleAudioData& data, float volume, BodyPoint point) {
+void AudioDataExtensions::Play(IAudioPlayer& audioPlayer, const SimpleAudioData& data, float volume,
+                               BodyPoint point) {
     audioPlayer.Play(data.Clip.Get(), point, data.Volume * volume, 1.0f);
 }
 
@@ -24,7 +26,8 @@ void AudioDataExtensions::Play(IAudioPlayer& audioPlayer, const AudioData& data,
     audioPlayer.Play(clip, point, data.Volume(), 1.0f);
 }
 
-void AudioDataExtensions::Play(IAudioPlayer& audioPlayer, const AudioData& data, float volume, BodyPoint point) {
+void AudioDataExtensions::Play(IAudioPlayer& audioPlayer, const AudioData& data, float volume,
+                               BodyPoint point) {
     engine::AudioClip* clip = data.Clip();
     audioPlayer.Play(clip, point, data.Volume() * volume, 1.0f);
 }
@@ -47,19 +50,21 @@ void AudioDataExtensions::PlayDelayed(IAudioPlayer& audioPlayer, const DelayedSi
     audioPlayer.PlayDelayed(data.Clip.Get(), point, data.Delay, data.Volume, 1.0f);
 }
 
-void AudioDataExtensions::PlayDelayed(IAudioPlayer& audioPlayer, const DelayedSimpleAudioData& data, float volume,
-                                      BodyPoint point) {
+void AudioDataExtensions::PlayDelayed(IAudioPlayer& audioPlayer, const DelayedSimpleAudioData& data,
+                                      float volume, BodyPoint point) {
     audioPlayer.PlayDelayed(data.Clip.Get(), point, data.Delay, data.Volume * volume, 1.0f);
 }
 
-void AudioDataExtensions::PlayDelayed(IAudioPlayer& audioPlayer, const std::vector<DelayedSimpleAudioData>& data,
-                                      float speed, BodyPoint point) {
+void AudioDataExtensions::PlayDelayed(IAudioPlayer& audioPlayer,
+                                      const std::vector<DelayedSimpleAudioData>& data, float speed,
+                                      BodyPoint point) {
     CheckSpeed(speed);
     for (const DelayedSimpleAudioData& element : data)
         audioPlayer.PlayDelayed(element.Clip.Get(), point, element.Delay / speed, element.Volume, 1.0f);
 }
 
-void AudioDataExtensions::PlayDelayed(IAudioPlayer& audioPlayer, const DelayedAudioData& data, BodyPoint point) {
+void AudioDataExtensions::PlayDelayed(IAudioPlayer& audioPlayer, const DelayedAudioData& data,
+                                      BodyPoint point) {
     engine::AudioClip* clip = data.Clip();
     audioPlayer.PlayDelayed(clip, point, data.Delay(), data.Volume(), 1.0f);
 }

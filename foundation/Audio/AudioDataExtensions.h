@@ -16,13 +16,15 @@
 // IsPlayable: callers do where it matters. Random draws go clip, then volume, then pitch.
 class AudioDataExtensions {
 public:
-    static void Play(IAudioPlayer& audioPlayer, const SimpleAudioData& data, BodyPoint point = BodyPoint::Hands);
+    static void Play(IAudioPlayer& audioPlayer, const SimpleAudioData& data,
+                     BodyPoint point = BodyPoint::Hands);
     static void Play(IAudioPlayer& audioPlayer, const SimpleAudioData& data, float volume,
                      BodyPoint point = BodyPoint::Hands);
     static void Play(IAudioPlayer& audioPlayer, const AudioData& data, BodyPoint point = BodyPoint::Hands);
     static void Play(IAudioPlayer& audioPlayer, const AudioData& data, float volume,
                      BodyPoint point = BodyPoint::Hands);
-    static void Play(IAudioPlayer& audioPlayer, const AdvancedAudioData& data, BodyPoint point = BodyPoint::Hands);
+    static void Play(IAudioPlayer& audioPlayer, const AdvancedAudioData& data,
+                     BodyPoint point = BodyPoint::Hands);
     static void Play(IAudioPlayer& audioPlayer, const AdvancedAudioData& data, float volume,
                      BodyPoint point = BodyPoint::Hands);
 

@@ -7,7 +7,9 @@
 
 CAMPER_REGISTER_TYPE(AudioDataSO)
 
-bool AudioDataSO::IsPlayable() const { return _playTimer < engine::Time::GameTime(); }
+bool AudioDataSO::IsPlayable() const {
+    return _playTimer < engine::Time::GameTime();
+}
 
 engine::AudioClip* AudioDataSO::Clip() {
     return CollectionExtensions::SelectRandomExcludeLast(_clips, _lastPlayedClip).Get();
@@ -20,4 +22,6 @@ float AudioDataSO::Volume() {
     return MathExtensions::Jitter(_volume, _volumeJitter);
 }
 
-float AudioDataSO::Pitch() const { return MathExtensions::Jitter(_pitch, _pitchJitter); }
+float AudioDataSO::Pitch() const {
+    return MathExtensions::Jitter(_pitch, _pitchJitter);
+}

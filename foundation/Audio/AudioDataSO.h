@@ -12,7 +12,8 @@
 //
 // Reading Volume is what starts the cooldown; Clip remembers its pick. Game time here is scaled time.
 class AudioDataSO final : public engine::DataAsset {
-    CAMPER_FIELDS(AudioDataSO, engine::DataAsset, _volume, _volumeJitter, _pitch, _pitchJitter, _cooldown, _clips)
+    CAMPER_FIELDS(AudioDataSO, engine::DataAsset, _volume, _volumeJitter, _pitch, _pitchJitter, _cooldown,
+                  _clips)
 
 public:
     // Silent until the cooldown of the last play is over.

@@ -42,9 +42,10 @@ void AudioEffect::OnFixedUpdate() {
     const float fadeTime = _isOn ? _fadeInDuration : _fadeOutDuration;
     const float step = fadeTime > 0.0f ? engine::Time::FixedDeltaTime() / fadeTime : 1.0f;
     _weight = engine::Mathf::MoveTowards(_weight, target, step);
-    const float noise = _noise.Enabled
-                            ? engine::Noise::Perlin(engine::Time::GameTime() * _noise.Speed, 0.0f) * _noise.Intensity
-                            : 0.0f;
+    const float noise =
+        _noise.Enabled
+            ? engine::Noise::Perlin(engine::Time::GameTime() * _noise.Speed, 0.0f) * _noise.Intensity
+            : 0.0f;
     if (engine::AudioSource* source = _audioSource.Get())
         source->SetVolume(_volume * (1.0f + noise) * _volumeMultiplier * _weight);
     // Only a fade towards silence ends the effect; a slow fade-in starts below the mark too.

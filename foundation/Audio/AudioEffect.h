@@ -21,8 +21,8 @@ public:
     };
 
 private:
-    CAMPER_FIELDS(AudioEffect, engine::Behaviour, _audioSource, _volume, _fadeInDuration, _fadeOutDuration, _noise,
-                  _isOn, _weight)
+    CAMPER_FIELDS(AudioEffect, engine::Behaviour, _audioSource, _volume, _fadeInDuration, _fadeOutDuration,
+                  _noise, _isOn, _weight)
 
 public:
     engine::AudioSource* GetAudioSource() const { return _audioSource.Get(); }

@@ -37,7 +37,8 @@ bool OwnerIsGoing(const AudioSource& source, const Transform* home) {
 
 int PoolSize(int count, const char* pool) {
     if (count >= 1) return count;
-    engine::Log::Warning(fmt::format("The audio manager's {} pool needs at least one source; it gets one.", pool));
+    engine::Log::Warning(
+        fmt::format("The audio manager's {} pool needs at least one source; it gets one.", pool));
     return 1;
 }
 
@@ -45,7 +46,9 @@ int PoolSize(int count, const char* pool) {
 
 // ---------------------------------------------------------------- start-up
 
-AudioManager::~AudioManager() { UnbindVolumes(); }
+AudioManager::~AudioManager() {
+    UnbindVolumes();
+}
 
 void AudioManager::OnInitialized() {
     if (!_runtimeComponent) {
@@ -72,7 +75,8 @@ void AudioManager::CreatePools() {
 
     _2dAudioSources.clear();
     const int flatCount = PoolSize(_2dAudioSourceCount, "flat");
-    for (int i = 0; i < flatCount; ++i) _2dAudioSources.emplace_back(MakeSource(runtimeObject, false, false, effects));
+    for (int i = 0; i < flatCount; ++i)
+        _2dAudioSources.emplace_back(MakeSource(runtimeObject, false, false, effects));
 
     _loopAudioSources.clear();
     const int loopCount = PoolSize(_loopAudioSourceCount, "loop");
@@ -80,11 +84,13 @@ void AudioManager::CreatePools() {
         SceneObject* child = SceneObject::Create("Loop Audio Source", &runtimeObject.GetTransform());
         _loopAudioSources.emplace_back(MakeSource(*child, true, true, effects));
     }
-    _loopGenerations.assign(_loopAudioSources.size(), -1);
+    // Generations carry over a rebuild, so ids handed out before it stay stale.
+    _loopGenerations.resize(_loopAudioSources.size(), -1);
 
     _uiAudioSources.clear();
     const int uiCount = PoolSize(_uIAudioSourceCount, "interface");
-    for (int i = 0; i < uiCount; ++i) _uiAudioSources.emplace_back(MakeSource(runtimeObject, false, false, _uIGroup.Get()));
+    for (int i = 0; i < uiCount; ++i)
+        _uiAudioSources.emplace_back(MakeSource(runtimeObject, false, false, _uIGroup.Get()));
 }
 
 AudioSource* AudioManager::MakeSource(SceneObject& object, bool spatial, bool loop,
@@ -100,7 +106,9 @@ AudioSource* AudioManager::MakeSource(SceneObject& object, bool spatial, bool lo
     return source;
 }
 
-SceneObject& AudioManager::RuntimeObject() const { return _runtimeComponent->GetSceneObject(); }
+SceneObject& AudioManager::RuntimeObject() const {
+    return _runtimeComponent->GetSceneObject();
+}
 
 void AudioManager::BindVolumes() {
     // The option set is read here, not taken from its own start-up, which may not have run yet.
@@ -124,7 +132,8 @@ void AudioManager::BindVolumes() {
         for (size_t i = 0; i < volumes.size(); ++i) {
             const std::string_view key = volumes[i].second;
             _volumeTokens[i] = volumes[i].first->Changed.Add([self, key](const float& volume) {
-                if (AudioManager* manager = self.Get()) manager->_mixerParameters.SetFloat(key, GetDBForVolume(volume));
+                if (AudioManager* manager = self.Get())
+                    manager->_mixerParameters.SetFloat(key, GetDBForVolume(volume));
             });
         }
     }
@@ -133,15 +142,18 @@ void AudioManager::BindVolumes() {
 
 void AudioManager::UnbindVolumes() {
     if (AudioOptions* options = _options.Get()) {
-        Option<float>* volumes[] = {&options->MasterVolume(), &options->EffectsVolume(), &options->AmbienceVolume(),
-                                    &options->MusicVolume(), &options->UIVolume()};
+        Option<float>* volumes[] = {&options->MasterVolume(), &options->EffectsVolume(),
+                                    &options->AmbienceVolume(), &options->MusicVolume(),
+                                    &options->UIVolume()};
         for (size_t i = 0; i < _volumeTokens.size(); ++i) volumes[i]->Changed.Remove(_volumeTokens[i]);
     }
     _options = nullptr;
     _volumeTokens = {};
 }
 
-float AudioManager::GetDBForVolume(float volume) { return MixerVolumes::GetDBForVolume(volume); }
+float AudioManager::GetDBForVolume(float volume) {
+    return MixerVolumes::GetDBForVolume(volume);
+}
 
 // ---------------------------------------------------------------- hand-out
 
@@ -220,8 +232,8 @@ void AudioManager::PlayClipAtPoint(AudioClip* clip, const glm::vec3& position, f
     source->Play();
 }
 
-void AudioManager::PlayClipAtPositionDelayed(AudioClip* clip, const glm::vec3& position, float delay, float volume,
-                                             float pitch) {
+void AudioManager::PlayClipAtPositionDelayed(AudioClip* clip, const glm::vec3& position, float delay,
+                                             float volume, float pitch) {
     AudioSource* source = NextSpatialSource();
     if (!source) return;
     source->GetTransform().SetPosition(position);
@@ -231,8 +243,8 @@ void AudioManager::PlayClipAtPositionDelayed(AudioClip* clip, const glm::vec3& p
     source->PlayDelayed(delay);
 }
 
-void AudioManager::PlayClipAtTransformDelayed(AudioClip* clip, Transform& transform, float delay, float volume,
-                                              float pitch) {
+void AudioManager::PlayClipAtTransformDelayed(AudioClip* clip, Transform& transform, float delay,
+                                              float volume, float pitch) {
     int index = -1;
     // Lent straight from its last object to this one: moving it home in between would only cost time.
     AudioSource* source = NextSpatialSource(&transform, &index);
@@ -283,8 +295,8 @@ void AudioManager::PlayUIClipDelayed(AudioClip* clip, float delay, float volume,
 
 // ---------------------------------------------------------------- loops
 
-void AudioManager::StartLoop(int& loopId, AudioClip* clip, const glm::vec3& position, bool spatialize, float volume,
-                             float pitch, float duration) {
+void AudioManager::StartLoop(int& loopId, AudioClip* clip, const glm::vec3& position, bool spatialize,
+                             float volume, float pitch, float duration) {
     loopId = StartLoopOn(clip, nullptr, position, spatialize, volume, pitch, duration);
 }
 
@@ -293,8 +305,8 @@ int AudioManager::StartLoopAtTransform(AudioClip* clip, Transform& transform, bo
     return StartLoopOn(clip, &transform, glm::vec3(0.0f), spatialize, volume, pitch, duration);
 }
 
-int AudioManager::StartLoopOn(AudioClip* clip, Transform* transform, const glm::vec3& position, bool spatialize,
-                              float volume, float pitch, float duration) {
+int AudioManager::StartLoopOn(AudioClip* clip, Transform* transform, const glm::vec3& position,
+                              bool spatialize, float volume, float pitch, float duration) {
     int index = -1;
     AudioSource* source = NextLoopSource(index);
     if (!source) return NULL_LOOP_ID;
@@ -357,8 +369,9 @@ void AudioManager::StopLoop(int& loopId) {
 }
 
 // Parameters by value, so the routine owns everything it uses for as long as it runs.
-engine::Routine AudioManager::PlayLoopRoutine(Ref<AudioManager> manager, Ref<AudioSource> source, float volume,
-                                              float duration, bool reparent, float minEase, float maxEase) {
+engine::Routine AudioManager::PlayLoopRoutine(Ref<AudioManager> manager, Ref<AudioSource> source,
+                                              float volume, float duration, bool reparent, float minEase,
+                                              float maxEase) {
     if (!source) co_return;
     const Transform* home =
         manager && manager->GetRuntimeComponent() ? &manager->GetRuntimeComponent()->GetTransform() : nullptr;
@@ -368,7 +381,9 @@ engine::Routine AudioManager::PlayLoopRoutine(Ref<AudioManager> manager, Ref<Aud
     const auto takenOver = [&] { return !source || source->PlaybackRun() != run; };
     // Its object went inactive or is being destroyed: the loop ends at once, as nothing is left to hear.
     const auto silenced = [&] { return !source->IsActiveAndEnabled() || OwnerIsGoing(*source, home); };
-    const auto fade = [&](float t, float from, float to) { source->SetVolume(from + engine::Mathf::Clamp01(t) * (to - from)); };
+    const auto fade = [&](float t, float from, float to) {
+        source->SetVolume(from + engine::Mathf::Clamp01(t) * (to - from));
+    };
     bool cut = false;
 
     for (float t = 0.0f; t < 1.0f && !cut; t += engine::Time::DeltaTime() / ease) {

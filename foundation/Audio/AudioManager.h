@@ -107,7 +107,9 @@ public:
     RuntimeComponent* GetRuntimeComponent() const { return _runtimeComponent.Get(); }
     const std::vector<engine::Ref<engine::AudioSource>>& AudioSources3D() const { return _3dAudioSources; }
     const std::vector<engine::Ref<engine::AudioSource>>& AudioSources2D() const { return _2dAudioSources; }
-    const std::vector<engine::Ref<engine::AudioSource>>& LoopAudioSources() const { return _loopAudioSources; }
+    const std::vector<engine::Ref<engine::AudioSource>>& LoopAudioSources() const {
+        return _loopAudioSources;
+    }
     const std::vector<engine::Ref<engine::AudioSource>>& UIAudioSources() const { return _uiAudioSources; }
 
 protected:
@@ -134,9 +136,9 @@ private:
     int StartLoopOn(engine::AudioClip* clip, engine::Transform* transform, const glm::vec3& position,
                     bool spatialize, float volume, float pitch, float duration);
     bool DecodeLoopId(int loopId, int& index, int& generation) const;
-    static engine::Routine PlayLoopRoutine(engine::Ref<AudioManager> manager, engine::Ref<engine::AudioSource> source,
-                                           float volume, float duration, bool reparent, float minEase,
-                                           float maxEase);
+    static engine::Routine PlayLoopRoutine(engine::Ref<AudioManager> manager,
+                                           engine::Ref<engine::AudioSource> source, float volume,
+                                           float duration, bool reparent, float minEase, float maxEase);
 
     // The mixer whose exposed parameters carry the five volumes, by resource path.
     engine::Ref<engine::AudioMixer> _mixer;

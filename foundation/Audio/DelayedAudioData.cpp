@@ -5,6 +5,10 @@
 
 const DelayedAudioData DelayedAudioData::Default{};
 
-engine::AudioClip* DelayedAudioData::Clip() const { return CollectionExtensions::SelectRandom(_clips).Get(); }
+engine::AudioClip* DelayedAudioData::Clip() const {
+    return CollectionExtensions::SelectRandom(_clips).Get();
+}
 
-float DelayedAudioData::Volume() const { return MathExtensions::Jitter(_volume, _volumeJitter); }
+float DelayedAudioData::Volume() const {
+    return MathExtensions::Jitter(_volume, _volumeJitter);
+}

@@ -12,10 +12,12 @@ public:
     // Once, at the point, now.
     virtual void Play(engine::AudioClip* clip, BodyPoint point, float volume, float pitch) = 0;
     // Once, at the point, after `delay` seconds.
-    virtual void PlayDelayed(engine::AudioClip* clip, BodyPoint point, float delay, float volume, float pitch) = 0;
+    virtual void PlayDelayed(engine::AudioClip* clip, BodyPoint point, float delay, float volume,
+                             float pitch) = 0;
     // A loop faded in at the point that holds for `duration` seconds (infinity: until stopped) and fades out.
     // Returns its id, or -1 when no loop was started.
-    virtual int StartLoop(engine::AudioClip* clip, BodyPoint point, float volume, float pitch, float duration) = 0;
+    virtual int StartLoop(engine::AudioClip* clip, BodyPoint point, float volume, float pitch,
+                          float duration) = 0;
     virtual bool IsLoopPlaying(int loopId) const = 0;
     // Fades the loop out; the caller's id becomes -1.
     virtual void StopLoop(int& loopId) = 0;

@@ -51,8 +51,9 @@ TEST_F(AudioTest, PlaybackRunsAtThePitchAndEndsAtTheClipsLengthUnlessLooping) {
         float timeThen;
     };
     // A one-second clip: at pitch 1 it ends after 16 frames, at 2 after 8, at -2 too; a loop goes on.
-    for (const Case c : {Case{1.0f, false, 15, 0.9375f}, Case{2.0f, false, 7, 0.875f}, Case{-2.0f, false, 7, 0.875f},
-                         Case{0.5f, false, 31, 0.96875f}, Case{1.0f, true, 24, 0.5f}}) {
+    for (const Case c :
+         {Case{1.0f, false, 15, 0.9375f}, Case{2.0f, false, 7, 0.875f}, Case{-2.0f, false, 7, 0.875f},
+          Case{0.5f, false, 31, 0.96875f}, Case{1.0f, true, 24, 0.5f}}) {
         SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << (c.loop ? " looping" : ""));
         AudioSource* source = MakeSource();
         source->SetPitch(c.pitch);
@@ -274,7 +275,8 @@ TEST_F(AudioTest, AudibleVolumeFollowsTheListenersVolumeAndTheRollOff) {
 TEST_F(AudioTest, SecondListenerIsWarnedAboutAndTheFirstOneHears) {
     AudioListener* first = SceneObject::Create("First")->AddComponent<AudioListener>();
     SceneObject::Create("Second")->AddComponent<AudioListener>();
-    EXPECT_TRUE(log.Contains("There are 2 audio listeners enabled; only the first one hears.", LogLevel::Warning));
+    EXPECT_TRUE(
+        log.Contains("There are 2 audio listeners enabled; only the first one hears.", LogLevel::Warning));
     EXPECT_EQ(AudioListener::Main(), first);
     first->SetEnabled(false);
     EXPECT_EQ(AudioListener::Main()->Name(), "Second");
@@ -355,7 +357,8 @@ TEST_F(AudioMixerTest, SnapshotsOfNoMixerOrAnotherOrNamingUnknownParametersAreRe
     AudioMixer other;
     other.SetName("Other");
     other.TransitionToSnapshot(*quiet, 1.0f);
-    EXPECT_TRUE(log.Contains("The snapshot 'Quiet' belongs to another mixer than 'Other'.", LogLevel::Warning));
+    EXPECT_TRUE(
+        log.Contains("The snapshot 'Quiet' belongs to another mixer than 'Other'.", LogLevel::Warning));
     quiet->SetValue("Reverb", 3.0f);
     quiet->TransitionTo(0.0f);
     EXPECT_TRUE(log.Contains("The snapshot 'Quiet' sets 'Reverb', which the mixer 'Mix' does not expose.",
@@ -396,7 +399,8 @@ TEST_F(AudioMixerTest, GroupsAttenuateThroughTheirParentsAndShowInTheLog) {
 class AudioContentTest : public ContentFolderTest {};
 
 TEST_F(AudioContentTest, AMixerItsGroupsAndSnapshotsNameEachOtherInContent) {
-    content.Resource("Audio/Step", R"({"$type": "AudioClip", "_length": 0.4, "_channels": 2, "_file": "Step.ogg"})");
+    content.Resource("Audio/Step",
+                     R"({"$type": "AudioClip", "_length": 0.4, "_channels": 2, "_file": "Step.ogg"})");
     content.Resource("Mix/Mixer", R"({"$type": "AudioMixer", "_groups": ["Mix/Master", "Mix/Effects"],
         "_parameters": [{"_name": "MasterVolume", "_value": -2}, {"_name": "EffectsVolume", "_value": -3},
                         {"_name": "Fade", "_value": -4}],

@@ -102,24 +102,27 @@ TEST_F(AudioDataTest, ExtensionsPassClipVolumePitchAndDelayAsTheirTableSays) {
     AudioDataExtensions::Play(player, advanced, 0.5f, BodyPoint::Head);
     AudioDataExtensions::PlayDelayed(player, delayed);
     AudioDataExtensions::PlayDelayed(player, delayed, 2.0f, BodyPoint::Legs);
-    EXPECT_THAT(player.lines, ElementsAre("play A at 8 v0.50 p1.00", "play A at 2 v0.25 p1.00",
-                                          "play A at 1 v0.80 p1.00", "play A at 8 v0.40 p1.00",
-                                          "play A at 8 v0.80 p1.50", "play A at 0 v0.40 p1.50",
-                                          "delayed B at 8 d0.40 v0.50 p1.00", "delayed B at 4 d0.40 v1.00 p1.00"));
+    EXPECT_THAT(player.lines,
+                ElementsAre("play A at 8 v0.50 p1.00", "play A at 2 v0.25 p1.00", "play A at 1 v0.80 p1.00",
+                            "play A at 8 v0.40 p1.00", "play A at 8 v0.80 p1.50", "play A at 0 v0.40 p1.50",
+                            "delayed B at 8 d0.40 v0.50 p1.00", "delayed B at 4 d0.40 v1.00 p1.00"));
 }
 
 TEST_F(AudioDataTest, DelayedListsPlayInOrderWithTheirDelaysDividedBySpeed) {
-    const std::vector<DelayedSimpleAudioData> simple{{1.0f, 0.0f, clips[0].get()}, {0.5f, 0.6f, clips[1].get()}};
+    const std::vector<DelayedSimpleAudioData> simple{{1.0f, 0.0f, clips[0].get()},
+                                                     {0.5f, 0.6f, clips[1].get()}};
     AudioDataExtensions::PlayDelayed(player, simple, 2.0f);
     nlohmann::json json = {{"_volume", 0.9}, {"_volumeJitter", 0}, {"_delay", 0.3}, {"_clips", nullptr}};
     ReadContext context;
     DelayedAudioData take;
     take.ReadFields(json, context);
-    AudioDataExtensions::PlayDelayed(player, std::vector<DelayedAudioData>{take, take}, 0.5f, BodyPoint::Torso);
+    AudioDataExtensions::PlayDelayed(player, std::vector<DelayedAudioData>{take, take}, 0.5f,
+                                     BodyPoint::Torso);
     AudioDataExtensions::PlayDelayed(player, take, 0.5f);
-    EXPECT_THAT(player.lines, ElementsAre("delayed A at 8 d0.00 v1.00 p1.00", "delayed B at 8 d0.30 v0.50 p1.00",
-                                          "delayed none at 1 d0.60 v0.90 p1.00",
-                                          "delayed none at 1 d0.60 v0.90 p1.00", "delayed none at 8 d0.30 v0.45 p1.00"));
+    EXPECT_THAT(player.lines,
+                ElementsAre("delayed A at 8 d0.00 v1.00 p1.00", "delayed B at 8 d0.30 v0.50 p1.00",
+                            "delayed none at 1 d0.60 v0.90 p1.00", "delayed none at 1 d0.60 v0.90 p1.00",
+                            "delayed none at 8 d0.30 v0.45 p1.00"));
     for (const float speed : {0.0f, -1.0f, NAN})
         EXPECT_THROW(AudioDataExtensions::PlayDelayed(player, simple, speed), std::invalid_argument) << speed;
 }
@@ -131,7 +134,8 @@ protected:
     void SetUp() override {
         for (const char* name : {"One", "Two", "Three"})
             content.Resource(std::string("Clips/") + name, R"({"$type": "AudioClip", "_length": 0.5})");
-        content.Resource("Door", R"({"$type": "AudioDataSO", "_volume": 0.7, "_volumeJitter": 0, "_pitchJitter": 0,
+        content.Resource("Door",
+                         R"({"$type": "AudioDataSO", "_volume": 0.7, "_volumeJitter": 0, "_pitchJitter": 0,
                                      "_clips": ["Clips/One", "Clips/Two", "Clips/Three"]})");
         door = Resources::Load<AudioDataSO>("Door");
         ASSERT_NE(door, nullptr);

@@ -75,7 +75,8 @@ TEST_F(AudioEffectTest, StopWithoutAFadeSilencesAtOnceAndWithOneDisablesItselfWh
 }
 
 TEST_F(AudioEffectTest, NoiseWobblesTheVolumeAndASlowFadeInDoesNotEndTheEffect) {
-    Configure({{"_noise", {{"Enabled", true}, {"Intensity", 0.5}, {"Speed", 0.3}}}, {"_fadeInDuration", 1000.0}});
+    Configure(
+        {{"_noise", {{"Enabled", true}, {"Intensity", 0.5}, {"Speed", 0.3}}}, {"_fadeInDuration", 1000.0}});
     object->SetActive(true);
     Step(3, DT);
     EXPECT_TRUE(effect->Enabled());

@@ -8,7 +8,9 @@
 
 #include "engine/Audio/AudioSystem.h"
 #include "engine/Audio/NullAudioBackend.h"
+#include "engine/Content/Resources.h"
 #include "engine/Core/Runtime.h"
+#include "foundation/Audio/AudioDataSO.h"
 #include "foundation/Audio/AudioManager.h"
 #include "foundation/Options/AudioOptions.h"
 #include "foundation/Options/UserOptionsUtility.h"
@@ -89,6 +91,34 @@ TEST_F(AudioManagerTest, StartUpMakesTheRuntimeObjectAndFourPoolsOnce) {
     AudioManager::LoadOrCreateInstance();
     EXPECT_EQ(manager.GetRuntimeComponent(), runtimeComponent);
     EXPECT_EQ(Manager<>::GetManagersRoot()->ChildCount(), 1u);
+    EXPECT_TRUE(log.Entries().empty()) << "the shipped audio content reads cleanly";
+}
+
+TEST_F(AudioManagerTest, TheShippedSharedSoundsReadCleanly) {
+    const auto sounds = Resources::LoadAll<AudioDataSO>("Audio/Data");
+    EXPECT_FALSE(sounds.empty());
+    for (AudioDataSO* sound : sounds) {
+        ASSERT_FALSE(sound->Clips().empty()) << sound->ResourcePath();
+        for (const auto& clip : sound->Clips()) EXPECT_GT(clip->Length(), 0.0f) << sound->ResourcePath();
+    }
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(AudioManagerTest, AfterTheManagersRootIsGoneStartUpMakesEverythingAgainAndOldLoopIdsStayStale) {
+    AudioManager& manager = Load();
+    int old = -1;
+    manager.StartLoop(old, hum.get(), glm::vec3(0));
+    Manager<>::Reload();
+    EXPECT_EQ(manager.GetRuntimeComponent(), nullptr);
+    AudioManager::LoadOrCreateInstance();
+    ASSERT_NE(manager.GetRuntimeComponent(), nullptr);
+    EXPECT_EQ(manager.AudioSources3D().size(), 9u);
+    EXPECT_TRUE(manager.AudioSources3D()[0]);
+    EXPECT_FALSE(manager.IsLoopPlaying(old));
+    int next = -1;
+    manager.StartLoop(next, hum.get(), glm::vec3(0));
+    EXPECT_EQ(next, 4);
+    EXPECT_FALSE(manager.IsLoopPlaying(old));
 }
 
 TEST_F(AudioManagerTest, EachPoolHandsOutItsSourcesInTurnWhateverTheyAreDoing) {
@@ -258,8 +288,8 @@ TEST_F(AudioManagerTest, AnEndlessLoopFadesInHoldsUntilStoppedAndFadesOut) {
 
 TEST_F(AudioManagerTest, ALoopOfNoDurationFadesInHoldsOneFrameAndFadesOut) {
     AudioManager& manager = Load();
-    const int id = manager.StartLoopAtTransform(hum.get(), SceneObject::Create("Stove")->GetTransform(), false,
-                                                1.0f, 1.0f, 0.0f);
+    const int id = manager.StartLoopAtTransform(hum.get(), SceneObject::Create("Stove")->GetTransform(),
+                                                false, 1.0f, 1.0f, 0.0f);
     const AudioSource& source = *manager.LoopAudioSources()[0];
     EXPECT_FLOAT_EQ(source.SpatialBlend(), 0.0f);
     std::vector<std::string> trace;
