@@ -186,6 +186,26 @@ TEST_F(OptionFileTest, MembersAFileLacksOrHoldsOfTheWrongKindKeepTheirValues) {
     EXPECT_TRUE(log.Contains(File().string() + "': the option '_volume' keeps its value"));
 }
 
+TEST_F(OptionFileTest, ShippedDefaultsComeFromContentOrElseFromTheCode) {
+    SampleOptions::CreateInstance();
+    EXPECT_EQ(SampleOptions::Instance()->Count().Value(), 3);
+    EXPECT_FALSE(fs::exists(File())) << "only a set that records something on its first run writes";
+    EXPECT_TRUE(log.Entries().empty());
+
+    // Content is read once per run: each case starts a fresh cache.
+    engine::Resources::Reset();
+    Write("Options/Renamed.json", R"({"$type": "SampleOptions", "_count": {"_value": 12}})");
+    SampleOptions options;
+    options.RestoreDefaults();
+    EXPECT_EQ(options.Count().Value(), 12) << "the first set of the type in the folder, whatever its name";
+    EXPECT_TRUE(options.IsChanged());
+
+    engine::Resources::Reset();
+    Write("Options/SampleOptions.json", R"({"$type": "SampleOptions", "_count": {"_value": 9}})");
+    options.RestoreDefaults();
+    EXPECT_EQ(options.Count().Value(), 9) << "the asset named after the set comes first";
+}
+
 TEST_F(OptionFileTest, FileNamesStayInTheirFolderWhateverTheTypeName) {
     struct Case {
         const char* name;
