@@ -55,6 +55,15 @@ void LevelManager::OnInitialized() {
     });
 }
 
+LevelManager::~LevelManager() {
+    if (LoadScreen* screen = _runtimeLoadScreen.Get()) {
+        screen->Started.Clear();
+        screen->Destroyed.Clear();
+        screen->StopAllRoutines();
+    }
+    if (GameplayOptions* options = GameplayOptions::Instance()) options->AutosaveEnabled().Changed.Remove(_optionToken);
+}
+
 void LevelManager::ApplyAutosave(bool enabled) {
     LoadScreen* screen = _runtimeLoadScreen.Get();
     if (!screen) return;

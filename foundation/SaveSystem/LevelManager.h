@@ -52,6 +52,8 @@ public:
     void ResetAutoSaveTimer();
 
     static GameSaveInfo CreateGameSaveInfo(int saveId, const std::string& scene);
+    // The load screen and the option outlive a manager dropped with the run's content: let go of them.
+    ~LevelManager() override;
     LoadScreen* RuntimeLoadScreen() const { return _runtimeLoadScreen.Get(); }
 
 protected:

@@ -221,3 +221,13 @@ TEST_F(SaveSlots, ChildrenAndBodiesComeBackAndAutosaveKeepsItsOneClock) {
     for (int i = 0; i < 200; ++i) Step(1, 1.0f);
     EXPECT_EQ(saves, 1);  // a paused game does not save itself
 }
+
+TEST_F(SaveSlots, ManagersDroppedWithTheRunsContentLeaveNothingBehind) {
+    Van("Van", 1);
+    Step();
+    ASSERT_TRUE(levels->TrySaveCurrentGameToIndex(7));
+    WorkerTasks::WaitIdle();
+    Resources::Reset();  // the managers go while the load screen and its save routine are still there
+    levels = nullptr;
+    Step(3);
+}
