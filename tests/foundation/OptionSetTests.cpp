@@ -10,7 +10,8 @@
 #include "foundation/Options/GameplayOptions.h"
 #include "foundation/Options/GraphicsOptions.h"
 #include "foundation/Options/InputOptions.h"
-#include "foundation/Options/MixerParameterStore.h"
+#include "engine/Audio/AudioMixer.h"
+#include "foundation/Audio/AudioManager.h"
 #include "foundation/Options/MixerVolumes.h"
 #include "tests/support/ContentFolder.h"
 
@@ -60,7 +61,6 @@ protected:
         DisplaySettings::SetQualityLevel(2);
         DisplaySettings::SetVSyncCount(1);
         DisplaySettings::SetTargetFrameRate(120);
-        MixerParameterStore::Shared().Clear();
     }
     ~OptionSetTest() override {
         MixerVolumes::Unbind();
@@ -105,12 +105,15 @@ TEST_F(OptionSetTest, TheStartUpHooksMakeEverySetAndBindTheVolumesToTheMixer) {
     ASSERT_NE(GraphicsOptions::Instance(), nullptr);
     ASSERT_NE(InputOptions::Instance(), nullptr);
 
-    const MixerParameterStore& mixer = MixerParameterStore::Shared();
-    EXPECT_FLOAT_EQ(*mixer.GetFloat("MasterVolume"), 0.0f);
-    EXPECT_NEAR(*mixer.GetFloat("MusicVolume"), -13.8629f, 1e-3f);
-    EXPECT_NEAR(*mixer.GetFloat("UIVolume"), -138.155f, 1e-2f);
+    // The audio service's mixer follows the volumes, whichever start-up hook ran first.
+    ASSERT_NE(AudioManager::Instance(), nullptr);
+    engine::AudioMixer* mixer = AudioManager::Instance()->AudioMixer();
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_FLOAT_EQ(*mixer->GetFloat("MasterVolume"), 0.0f);
+    EXPECT_NEAR(*mixer->GetFloat("MusicVolume"), -13.8629f, 1e-3f);
+    EXPECT_NEAR(*mixer->GetFloat("UIVolume"), -138.155f, 1e-2f);
     AudioOptions::Instance()->EffectsVolume().SetValue(0.5f);
-    EXPECT_NEAR(*mixer.GetFloat("EffectsVolume"), -13.8629f, 1e-3f);
+    EXPECT_NEAR(*mixer->GetFloat("EffectsVolume"), -13.8629f, 1e-3f);
 }
 
 TEST(MixerVolumes, VolumesBecomeDecibelsByTheNaturalLogarithm) {
