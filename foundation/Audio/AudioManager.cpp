@@ -118,37 +118,13 @@ void AudioManager::BindVolumes() {
         options = AudioOptions::Instance();
     }
     if (!options) return;
-    const std::array<std::pair<Option<float>*, std::string_view>, 5> volumes = {{
-        {&options->MasterVolume(), MASTER_VOLUME_KEY},
-        {&options->EffectsVolume(), EFFECTS_VOLUME_KEY},
-        {&options->AmbienceVolume(), AMBIENCE_VOLUME_KEY},
-        {&options->MusicVolume(), MUSIC_VOLUME_KEY},
-        {&options->UIVolume(), UI_VOLUME_KEY},
-    }};
-    if (options != _options.Get()) {
-        UnbindVolumes();
-        _options = options;
-        const Ref<AudioManager> self(this);
-        for (size_t i = 0; i < volumes.size(); ++i) {
-            const std::string_view key = volumes[i].second;
-            _volumeTokens[i] = volumes[i].first->Changed.Add([self, key](const float& volume) {
-                if (AudioManager* manager = self.Get())
-                    manager->_mixerParameters.SetFloat(key, GetDBForVolume(volume));
-            });
-        }
-    }
-    for (const auto& [option, key] : volumes) _mixerParameters.SetFloat(key, GetDBForVolume(option->Value()));
+    MixerVolumes::Bind(*options, _mixerParameters);
+    _volumesBound = true;
 }
 
 void AudioManager::UnbindVolumes() {
-    if (AudioOptions* options = _options.Get()) {
-        Option<float>* volumes[] = {&options->MasterVolume(), &options->EffectsVolume(),
-                                    &options->AmbienceVolume(), &options->MusicVolume(),
-                                    &options->UIVolume()};
-        for (size_t i = 0; i < _volumeTokens.size(); ++i) volumes[i]->Changed.Remove(_volumeTokens[i]);
-    }
-    _options = nullptr;
-    _volumeTokens = {};
+    if (_volumesBound) MixerVolumes::Unbind();
+    _volumesBound = false;
 }
 
 float AudioManager::GetDBForVolume(float volume) {

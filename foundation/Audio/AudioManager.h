@@ -178,6 +178,6 @@ private:
     engine::Ref<RuntimeComponent> _runtimeComponent;
 
     AudioMixerParameters _mixerParameters;
-    engine::Ref<AudioOptions> _options;
-    std::array<engine::EventToken, 5> _volumeTokens{};
+    // The volumes follow the audio options through MixerVolumes while this is set.
+    bool _volumesBound = false;
 };
