@@ -38,10 +38,13 @@ glm::quat ReadQuat(ArchiveReader& r) {
     glm::quat q(w, x, y, z);
     const float length = glm::length(q);
     // A corrupt rotation must not make every later computation NaN.
-    if (!(length > 1e-6f) || !std::isfinite(length)) throw engine::ArchiveError("a rotation in the data is not one");
+    if (!(length > 1e-6f) || !std::isfinite(length))
+        throw engine::ArchiveError("a rotation in the data is not one");
     return q / length;
 }
-void WriteGuid(ArchiveWriter& w, const engine::Guid& g) { w.WriteBytes(g.bytes); }
+void WriteGuid(ArchiveWriter& w, const engine::Guid& g) {
+    w.WriteBytes(g.bytes);
+}
 engine::Guid ReadGuid(ArchiveReader& r) {
     std::vector<uint8_t> bytes = r.ReadBytes();
     if (bytes.size() != 16) throw engine::ArchiveError("an identity in the data is not 16 bytes");
@@ -65,6 +68,22 @@ std::vector<T> ReadList(ArchiveReader& r, size_t minElementBytes, F each) {
     return out;
 }
 
+// One record per entry, a default one for an entry that is gone.
+template <class Data, class T>
+std::vector<Data> ExtractEach(const std::vector<T*>& list) {
+    std::vector<Data> out;
+    out.reserve(list.size());
+    for (T* item : list) out.push_back(item ? Data(*item) : Data());
+    return out;
+}
+
+// Pairwise, up to the shorter list, skipping entries that are gone.
+template <class T, class Data, class F>
+void ApplyEach(const std::vector<T*>& list, const std::vector<Data>& data, F apply) {
+    for (size_t i = 0; i < list.size() && i < data.size(); ++i)
+        if (list[i]) apply(*list[i], data[i]);
+}
+
 }  // namespace
 
 // ---- transforms ----
@@ -81,22 +100,23 @@ void SerializedTransformData::ApplyToTransform(engine::Transform& target, const 
 
 std::vector<SerializedTransformData> SerializedTransformData::ExtractFromTransforms(
     const std::vector<engine::Transform*>& list) {
-    std::vector<SerializedTransformData> out;
-    for (engine::Transform* t : list) out.push_back(t ? SerializedTransformData(*t) : SerializedTransformData());
-    return out;
+    return ExtractEach<SerializedTransformData>(list);
 }
 
 void SerializedTransformData::ApplyToTransforms(const std::vector<engine::Transform*>& list,
-                                                const std::vector<SerializedTransformData>& data, uint8_t flags) {
-    for (size_t i = 0; i < list.size() && i < data.size(); ++i)
-        if (list[i]) ApplyToTransform(*list[i], data[i], flags);
+                                                const std::vector<SerializedTransformData>& data,
+                                                uint8_t flags) {
+    ApplyEach(list, data, [flags](engine::Transform& t, const SerializedTransformData& d) {
+        ApplyToTransform(t, d, flags);
+    });
 }
 
 std::string SerializedTransformData::ToString() const {
     const glm::vec3 e = engine::Quat::EulerAngles(Rotation);
-    return fmt::format("Position: ({:.2f}, {:.2f}, {:.2f}) | Rotation: ({:.2f}, {:.2f}, {:.2f}) | Scale: ({:.2f}, "
-                       "{:.2f}, {:.2f})",
-                       Position.x, Position.y, Position.z, e.x, e.y, e.z, Scale.x, Scale.y, Scale.z);
+    return fmt::format(
+        "Position: ({:.2f}, {:.2f}, {:.2f}) | Rotation: ({:.2f}, {:.2f}, {:.2f}) | Scale: ({:.2f}, "
+        "{:.2f}, {:.2f})",
+        Position.x, Position.y, Position.z, e.x, e.y, e.z, Scale.x, Scale.y, Scale.z);
 }
 
 void SerializedTransformData::Write(ArchiveWriter& w) const {
@@ -116,7 +136,9 @@ SerializedTransformData SerializedTransformData::Read(ArchiveReader& r) {
 // ---- bodies ----
 
 SerializedRigidbodyData::SerializedRigidbodyData(const engine::Rigidbody& body)
-    : Position(body.Position()), Rotation(body.Rotation()), Velocity(body.Velocity()),
+    : Position(body.Position()),
+      Rotation(body.Rotation()),
+      Velocity(body.Velocity()),
       AngularVelocity(body.AngularVelocity()) {}
 
 void SerializedRigidbodyData::ApplyToRigidbody(engine::Rigidbody& body) const {
@@ -128,15 +150,13 @@ void SerializedRigidbodyData::ApplyToRigidbody(engine::Rigidbody& body) const {
 
 std::vector<SerializedRigidbodyData> SerializedRigidbodyData::ExtractFromRigidbodies(
     const std::vector<engine::Rigidbody*>& list) {
-    std::vector<SerializedRigidbodyData> out;
-    for (engine::Rigidbody* b : list) out.push_back(b ? SerializedRigidbodyData(*b) : SerializedRigidbodyData());
-    return out;
+    return ExtractEach<SerializedRigidbodyData>(list);
 }
 
 void SerializedRigidbodyData::ApplyToRigidbodies(const std::vector<engine::Rigidbody*>& list,
                                                  const std::vector<SerializedRigidbodyData>& data) {
-    for (size_t i = 0; i < list.size() && i < data.size(); ++i)
-        if (list[i]) data[i].ApplyToRigidbody(*list[i]);
+    ApplyEach(list, data,
+              [](engine::Rigidbody& b, const SerializedRigidbodyData& d) { d.ApplyToRigidbody(b); });
 }
 
 void SerializedRigidbodyData::Write(ArchiveWriter& w) const {
@@ -180,7 +200,8 @@ std::vector<SerializedComponentData> SerializedComponentData::ExtractFromObject(
     return out;
 }
 
-void SerializedComponentData::ApplyToObject(engine::SceneObject& root, const std::vector<SerializedComponentData>& data) {
+void SerializedComponentData::ApplyToObject(engine::SceneObject& root,
+                                            const std::vector<SerializedComponentData>& data) {
     for (const SerializedComponentData& d : data) {
         engine::SceneObject* target = nullptr;
         if (d.WorldObjectPath.empty() || d.WorldObjectPath == root.Name()) {
@@ -192,10 +213,12 @@ void SerializedComponentData::ApplyToObject(engine::SceneObject& root, const std
         if (!target || !info || info->kind != engine::TypeKind::Component || !d.Data) continue;
         engine::Component* component = nullptr;
         for (size_t i = 0; i < target->ComponentCount() && !component; ++i)
-            if (std::type_index(typeid(*target->ComponentAt(i))) == info->type) component = target->ComponentAt(i);
+            if (std::type_index(typeid(*target->ComponentAt(i))) == info->type)
+                component = target->ComponentAt(i);
         if (!component) {
             std::unique_ptr<engine::Object> made = info->create();
-            component = target->AddComponent(std::unique_ptr<engine::Component>(static_cast<engine::Component*>(made.release())));
+            component = target->AddComponent(
+                std::unique_ptr<engine::Component>(static_cast<engine::Component*>(made.release())));
         }
         if (auto* saveable = dynamic_cast<ISaveableComponent*>(component)) saveable->LoadMembers(*d.Data);
     }
@@ -213,8 +236,8 @@ SerializedComponentData SerializedComponentData::Read(ArchiveReader& r) {
     d.ComponentType = r.ReadString();
     const engine::TypeInfo* info = engine::TypeRegistry::Find(d.ComponentType);
     if (!info || info->kind != engine::TypeKind::Component)
-        throw engine::ArchiveError(fmt::format("the data names the component type '{}', which is not registered",
-                                               d.ComponentType));
+        throw engine::ArchiveError(
+            fmt::format("the data names the component type '{}', which is not registered", d.ComponentType));
     d.Data = r.ReadRecord();
     return d;
 }
@@ -235,9 +258,12 @@ ObjectSaveData ObjectSaveData::Read(ArchiveReader& r) {
     d.MoldpieceGuid = ReadGuid(r);
     d.InstanceGuid = ReadGuid(r);
     d.Transform = SerializedTransformData::Read(r);
-    d.Transforms = ReadList<SerializedTransformData>(r, MIN_TRANSFORM_BYTES, [&] { return SerializedTransformData::Read(r); });
-    d.Components = ReadList<SerializedComponentData>(r, MIN_ELEMENT_BYTES, [&] { return SerializedComponentData::Read(r); });
-    d.Rigidbodies = ReadList<SerializedRigidbodyData>(r, MIN_BODY_BYTES, [&] { return SerializedRigidbodyData::Read(r); });
+    d.Transforms = ReadList<SerializedTransformData>(r, MIN_TRANSFORM_BYTES,
+                                                     [&] { return SerializedTransformData::Read(r); });
+    d.Components = ReadList<SerializedComponentData>(r, MIN_ELEMENT_BYTES,
+                                                     [&] { return SerializedComponentData::Read(r); });
+    d.Rigidbodies = ReadList<SerializedRigidbodyData>(r, MIN_BODY_BYTES,
+                                                      [&] { return SerializedRigidbodyData::Read(r); });
     return d;
 }
 
