@@ -5,16 +5,13 @@
 #include "character/Movement/IMotorCC.h"
 #include "engine/Physics/BoxCollider.h"
 #include "engine/Physics/Rigidbody.h"
+#include "tests/character/StubMotor.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
 
 namespace {
-class FallingMotor : public SceneBehaviour, public IMotorCC {
-public:
-    glm::vec3 velocity{0};
-    glm::vec3 Velocity() const override { return velocity; }
-};
+using FallingMotor = StubMotor;
 class Body : public Character {
 public:
     Transform& GetTransformOfBodyPoint(BodyPoint) const override { return GetTransform(); }

@@ -4,6 +4,7 @@
 #include "character/Character/FPSPlayer.h"
 #include "character/Damage/DamageTracker.h"
 #include "character/Movement/IMotorCC.h"
+#include "tests/character/StubMotor.h"
 #include "tests/support/EngineTest.h"
 
 using engine::LogLevel;
@@ -41,9 +42,9 @@ private:
     EventRecorder* _rec;
 };
 
-class Motor : public SceneBehaviour, public IMotorCC {
+class Motor : public StubMotor {
 public:
-    glm::vec3 Velocity() const override { return {1, 2, 3}; }
+    Motor() { velocity = {1, 2, 3}; }
 };
 
 class NoInterfacePart : public SceneBehaviour, public ICharacterComponent {};
