@@ -60,7 +60,7 @@ TEST(HeadlessRun, TheWalkerCrossesTheSampleCourse) {
 TEST(HeadlessRun, UnknownSceneEndsWithAClearMessage) {
     Outcome run = Play({"--scene", "Atlantis"});
     EXPECT_EQ(run.code, 2);
-    EXPECT_THAT(run.err, HasSubstr("there is no scene named 'Atlantis' (known scenes: Sample)"));
+    EXPECT_THAT(run.err, HasSubstr("there is no scene named 'Atlantis' (known scenes: Sample, Course)"));
 }
 
 TEST(Options, BadArgumentsAreRefusedWithAReason) {
