@@ -465,13 +465,18 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     if (synced && GetSceneObject().ChildCount() == 0) world.MarkSynced();
 
     if (!_hits.empty()) {
-        const std::vector<ControllerColliderHit> hits = std::move(_hits);
-        _hits.clear();
+        // The hits go out from a second buffer, so a callback may move this controller again, and
+        // both buffers keep their memory from move to move. A move from inside a callback uses a
+        // buffer of its own.
+        std::vector<ControllerColliderHit> nested;
+        std::vector<ControllerColliderHit>& hits = _sendingHits ? nested : _sentHits;
+        hits.clear();
+        hits.swap(_hits);
+        const bool outermost = !_sendingHits;
+        _sendingHits = true;
         Ref<CharacterController> alive(this);
-        for (const ControllerColliderHit& hit : hits) {
-            if (!alive) break;
-            world.SendControllerHit(*this, hit);
-        }
+        for (size_t i = 0; alive && i < hits.size(); ++i) world.SendControllerHit(*this, hits[i]);
+        if (alive && outermost) _sendingHits = false;
     }
     return _collisionFlags;
 }

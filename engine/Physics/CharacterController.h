@@ -124,6 +124,8 @@ private:
     float _sweepRadius = 0.0f;
     float _sweepHalfHeight = 0.0f;
     std::vector<ControllerColliderHit> _hits;
+    std::vector<ControllerColliderHit> _sentHits;
+    bool _sendingHits = false;
 };
 
 }  // namespace engine

@@ -392,6 +392,26 @@ TEST_F(Controller, HitsReachBehavioursOfTheObjectAfterTheMove) {
     EXPECT_EQ(whereWhenHit, Feet());
 }
 
+TEST_F(Controller, AHitCallbackMayMoveTheControllerAgainAndEveryHitOfBothMovesArrives) {
+    CreateBox("Wall", Vector3(0, 1, 1.0f), Vector3(4, 2, 0.2f));
+    Place(Vector3(0, 0.02f, 0));
+    std::vector<std::string> seen;
+    bool nested = false;
+    controller->ColliderHit.Add([&](const ControllerColliderHit& hit) {
+        seen.push_back(hit.collider->Name());
+        if (nested) return;
+        nested = true;
+        controller->Move(Vector3(0, 0, 1));
+    });
+    controller->Move(Vector3(0, -0.1f, 0));
+    // The outer move's floor, then the nested move's wall and the floor it keeps to.
+    EXPECT_THAT(seen, testing::ElementsAre("Floor", "Wall", "Floor"));
+    // Later moves report from the reused buffers as before.
+    seen.clear();
+    controller->Move(Vector3(0, -0.1f, 0.1f));
+    EXPECT_FALSE(seen.empty());
+}
+
 TEST_F(Controller, MovesAtOnceSoLaterQueriesSeeIt) {
     controller->GetSceneObject().SetLayer(13);
     Place(Vector3(0, 0.08f, 0));
