@@ -20,10 +20,7 @@
 
 CAMPER_REGISTER_TYPE(CharacterControllerMotor)
 // Under its owner's name: every part's record is called SaveData.
-namespace {
-[[maybe_unused]] const engine::TypeInfo* s_saveDataType =
-    engine::TypeRegistry::Register<CharacterControllerMotor::SaveData>("CharacterControllerMotor.SaveData");
-}
+CAMPER_REGISTER_TYPE_AS(CharacterControllerMotor::SaveData, "CharacterControllerMotor.SaveData")
 
 using engine::Vector3;
 

@@ -68,3 +68,11 @@ private:
     [[maybe_unused]] const ::engine::TypeInfo* CAMPER_CONCAT(s_registeredType_, __LINE__) = \
         ::engine::TypeRegistry::Register<T>(#T);                        \
     }
+
+// In a .cpp: makes the type known under a name of its own choosing, for nested types whose simple
+// names would clash ("CharacterControllerMotor.SaveData").
+#define CAMPER_REGISTER_TYPE_AS(T, name)                                \
+    namespace {                                                         \
+    [[maybe_unused]] const ::engine::TypeInfo* CAMPER_CONCAT(s_registeredType_, __LINE__) = \
+        ::engine::TypeRegistry::Register<T>(name);                      \
+    }
