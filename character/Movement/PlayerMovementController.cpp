@@ -10,7 +10,11 @@
 #include "engine/Math/Mathf.h"
 
 CAMPER_REGISTER_TYPE(PlayerMovementController)
-CAMPER_REGISTER_TYPE(PlayerMovementController::SaveData)
+namespace {
+// Named with its class: every saved record type needs a name of its own in a slot.
+[[maybe_unused]] const engine::TypeInfo* s_saveDataType =
+    engine::TypeRegistry::Register<PlayerMovementController::SaveData>("PlayerMovementController.SaveData");
+}  // namespace
 
 void PlayerMovementController::TransitionListeners::Add(const MovementStateCallback& callback) {
     if (!callback) return;
