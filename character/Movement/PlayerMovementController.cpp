@@ -10,11 +10,8 @@
 #include "engine/Math/Mathf.h"
 
 CAMPER_REGISTER_TYPE(PlayerMovementController)
-namespace {
 // Named with its class: every saved record type needs a name of its own in a slot.
-[[maybe_unused]] const engine::TypeInfo* s_saveDataType =
-    engine::TypeRegistry::Register<PlayerMovementController::SaveData>("PlayerMovementController.SaveData");
-}  // namespace
+CAMPER_REGISTER_TYPE_AS(PlayerMovementController::SaveData, "PlayerMovementController.SaveData")
 
 void PlayerMovementController::TransitionListeners::Add(const MovementStateCallback& callback) {
     if (!callback) return;
