@@ -92,15 +92,19 @@ std::optional<SavedGameRequestStatus> TakeFailure(SavedGameOperation operation) 
 bool ValidName(std::string_view name) {
     if (name.empty() || name.size() > MAX_NAME_LENGTH || name.front() == '.') return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                        c == '_' || c == '.';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '-' || c == '_' || c == '.';
         if (!ok) return false;
     }
     return true;
 }
 
-std::filesystem::path DataPath(const std::string& name) { return SavedGames::Folder() / (name + ".data"); }
-std::filesystem::path MetaPath(const std::string& name) { return SavedGames::Folder() / (name + ".meta.json"); }
+std::filesystem::path DataPath(const std::string& name) {
+    return SavedGames::Folder() / (name + ".data");
+}
+std::filesystem::path MetaPath(const std::string& name) {
+    return SavedGames::Folder() / (name + ".meta.json");
+}
 
 template <class T>
 T NumberOr(const nlohmann::json& object, const char* key, T fallback) {
@@ -113,7 +117,8 @@ SavedGameMetadata LoadMetadata(const std::string& name) {
     meta.name = name;
     meta.isOpen = true;
     // A broken header is moved aside and logged by the reader; the game opens as never committed.
-    if (std::optional<nlohmann::json> read = AtomicFile::ReadJson(MetaPath(name)); read && read->is_object()) {
+    if (std::optional<nlohmann::json> read = AtomicFile::ReadJson(MetaPath(name));
+        read && read->is_object()) {
         if (auto it = read->find("description"); it != read->end() && it->is_string())
             meta.description = it->get<std::string>();
         meta.totalTimePlayed = NumberOr<int64_t>(*read, "totalTimePlayed", 0);
@@ -143,9 +148,13 @@ std::filesystem::path SavedGames::Folder() {
     return std::filesystem::path(home ? home : "/tmp") / ".local" / "share" / "camper-cloud";
 }
 
-void SavedGames::SetFolder(const std::filesystem::path& folder) { S().folderSetting = folder; }
+void SavedGames::SetFolder(const std::filesystem::path& folder) {
+    S().folderSetting = folder;
+}
 
-bool SavedGames::IsSignedIn() { return S().signedIn; }
+bool SavedGames::IsSignedIn() {
+    return S().signedIn;
+}
 
 void SavedGames::SignIn(SignInCallback callback) {
     auto answer = [callback = std::move(callback)](bool ok) {
@@ -160,12 +169,16 @@ void SavedGames::SignIn(SignInCallback callback) {
         [answer] { answer(false); });
 }
 
-void SavedGames::SignOut() { S().signedIn = false; }
+void SavedGames::SignOut() {
+    S().signedIn = false;
+}
 
-std::string SavedGames::UserName() { return S().signedIn ? S().userName : std::string(); }
+std::string SavedGames::UserName() {
+    return S().signedIn ? S().userName : std::string();
+}
 
-void SavedGames::OpenWithAutomaticConflictResolution(std::string_view name, DataSource, ConflictResolutionStrategy,
-                                                     OpenCallback callback) {
+void SavedGames::OpenWithAutomaticConflictResolution(std::string_view name, DataSource,
+                                                     ConflictResolutionStrategy, OpenCallback callback) {
     auto answer = [callback = std::move(callback), name = std::string(name)](SavedGameRequestStatus status) {
         SavedGameMetadata meta;
         meta.name = name;
@@ -181,7 +194,8 @@ void SavedGames::OpenWithAutomaticConflictResolution(std::string_view name, Data
 }
 
 void SavedGames::ReadBinaryData(const SavedGameMetadata& game, ReadCallback callback) {
-    auto answer = [callback = std::move(callback)](SavedGameRequestStatus status, const std::vector<uint8_t>& data) {
+    auto answer = [callback = std::move(callback)](SavedGameRequestStatus status,
+                                                   const std::vector<uint8_t>& data) {
         if (callback) callback(status, data);
     };
     Later(
@@ -194,14 +208,16 @@ void SavedGames::ReadBinaryData(const SavedGameMetadata& game, ReadCallback call
                 Log::Error(fmt::format("The saved game '{}' cannot be read: {}.", game.name, read.error));
                 return answer(SavedGameRequestStatus::InternalError, {});
             }
-            answer(SavedGameRequestStatus::Success, std::vector<uint8_t>(read.contents.begin(), read.contents.end()));
+            answer(SavedGameRequestStatus::Success,
+                   std::vector<uint8_t>(read.contents.begin(), read.contents.end()));
         },
         [answer] { answer(SavedGameRequestStatus::InternalError, {}); });
 }
 
 void SavedGames::CommitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate& update,
                               std::vector<uint8_t> data, CommitCallback callback) {
-    auto answer = [callback = std::move(callback)](SavedGameRequestStatus status, const SavedGameMetadata& meta) {
+    auto answer = [callback = std::move(callback)](SavedGameRequestStatus status,
+                                                   const SavedGameMetadata& meta) {
         if (callback) callback(status, meta);
     };
     Later(
@@ -262,6 +278,8 @@ void SavedGames::ResetStandIn() {
     s.pending.clear();
 }
 
-size_t SavedGames::PendingCount() { return S().pending.size(); }
+size_t SavedGames::PendingCount() {
+    return S().pending.size();
+}
 
 }  // namespace engine

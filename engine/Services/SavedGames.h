@@ -9,7 +9,13 @@
 
 namespace engine {
 
-enum class SavedGameRequestStatus { Success, TimeoutError, InternalError, AuthenticationError, BadInputError };
+enum class SavedGameRequestStatus {
+    Success,
+    TimeoutError,
+    InternalError,
+    AuthenticationError,
+    BadInputError
+};
 
 // Where an open may take its data from; the local stand-in has only one copy, so both read the same.
 enum class DataSource { ReadCacheOrNetwork, ReadNetworkOnly };
@@ -63,7 +69,8 @@ public:
     // Opens the saved game, making it when it does not exist yet. Not signed in: AuthenticationError;
     // a bad name: BadInputError.
     static void OpenWithAutomaticConflictResolution(std::string_view name, DataSource source,
-                                                    ConflictResolutionStrategy strategy, OpenCallback callback);
+                                                    ConflictResolutionStrategy strategy,
+                                                    OpenCallback callback);
     // The bytes last committed (none for a game never committed).
     static void ReadBinaryData(const SavedGameMetadata& game, ReadCallback callback);
     // Stores the bytes as they are at the call. A write that fails answers InternalError and keeps the

@@ -25,9 +25,10 @@ std::vector<T*> EntriesOf(const SOList* list, std::string_view listName, std::st
             out.push_back(typed);
             continue;
         }
-        engine::Log::Error(entry ? fmt::format("The {} entry {} ('{}') is not a {}; it is skipped.", listName, i,
-                                               entry->Name(), kind)
-                                 : fmt::format("The {} entry {} names no asset; it is skipped.", listName, i));
+        engine::Log::Error(entry
+                               ? fmt::format("The {} entry {} ('{}') is not a {}; it is skipped.", listName,
+                                             i, entry->Name(), kind)
+                               : fmt::format("The {} entry {} names no asset; it is skipped.", listName, i));
     }
     return out;
 }

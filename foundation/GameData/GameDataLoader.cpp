@@ -13,6 +13,6 @@ void GameDataLoader::ReportMissing(std::string_view path, std::string_view typeN
         engine::Resources::AddResetListener([&reported] { reported = false; });
     if (reported) return;
     reported = true;
-    engine::Log::Error(fmt::format("The resource '{}' is missing or is not a {}; its users take their defaults.",
-                                   path, typeName));
+    engine::Log::Error(fmt::format(
+        "The resource '{}' is missing or is not a {}; its users take their defaults.", path, typeName));
 }

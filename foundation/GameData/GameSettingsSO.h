@@ -9,8 +9,8 @@
 
 // Build-wide settings a designer changes between releases.
 class GameSettingsSO final : public engine::DataAsset {
-    CAMPER_FIELDS(GameSettingsSO, engine::DataAsset, forceDeletePrefsVersion, initialSC, initialHC, skipTutorial,
-                  bypassCloudData, loggerEnabled)
+    CAMPER_FIELDS(GameSettingsSO, engine::DataAsset, forceDeletePrefsVersion, initialSC, initialHC,
+                  skipTutorial, bypassCloudData, loggerEnabled)
 
 public:
     static constexpr std::string_view RESOURCE_PATH = "SOs/Settings/GameSettings";

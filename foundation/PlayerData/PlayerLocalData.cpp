@@ -64,8 +64,10 @@ void VisitFields(Self& s, V& v) {
         v("vibration", s.vibration), v("selectedControl", s.selectedControl);
         v("selectedTransmission", s.selectedTransmission), v("graphicsQuality", s.graphicsQuality);
         v("selectedLanguage", s.selectedLanguage), v("firstLanguageSelected", s.firstLanguageSelected);
-        v("currentTutorialChapter", s.currentTutorialChapter), v("isTutorialCompleted", s.isTutorialCompleted);
-        v("isGameTutorialCompleted", s.isGameTutorialCompleted), v("isTutorialDotsSeen", s.isTutorialDotsSeen);
+        v("currentTutorialChapter", s.currentTutorialChapter),
+            v("isTutorialCompleted", s.isTutorialCompleted);
+        v("isGameTutorialCompleted", s.isGameTutorialCompleted),
+            v("isTutorialDotsSeen", s.isTutorialDotsSeen);
         v("availableForAds", s.availableForAds), v("availableForOutOfFuelAds", s.availableForOutOfFuelAds);
         v("skipRateCount", s.skipRateCount), v("rated", s.rated);
     }
@@ -149,10 +151,11 @@ struct Reader {
 
     void Read(const nlohmann::json& j, int32_t& field, const std::string& name) {
         if (j.is_number_integer()) {
-            const bool fits = j.is_number_unsigned()
-                                  ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                                  : j.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                                        j.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+            const bool fits =
+                j.is_number_unsigned()
+                    ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                    : j.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                          j.get<int64_t>() <= std::numeric_limits<int32_t>::max();
             if (fits) {
                 field = static_cast<int32_t>(j.get<int64_t>());
                 return;
@@ -251,8 +254,8 @@ ScenePosition* FindPosition(std::vector<ScenePosition>& list, std::string_view s
     return nullptr;
 }
 
-void StorePosition(std::vector<ScenePosition>& list, std::string_view sceneName, const engine::Vector3& position,
-                   const engine::Quaternion& rotation) {
+void StorePosition(std::vector<ScenePosition>& list, std::string_view sceneName,
+                   const engine::Vector3& position, const engine::Quaternion& rotation) {
     ScenePosition* entry = FindPosition(list, sceneName);
     if (!entry) {
         list.emplace_back();
@@ -341,7 +344,9 @@ void PlayerLocalData::Set(PlayerLocalData playerLocalData) {
     Set();
 }
 
-std::string PlayerLocalData::GetJson() { return Get().ToJson(); }
+std::string PlayerLocalData::GetJson() {
+    return Get().ToJson();
+}
 
 void PlayerLocalData::SetSavePath() {
     if (!savePath.empty()) return;
@@ -421,7 +426,8 @@ void PlayerLocalData::CheckLoaded(std::vector<std::string>& problems) {
     hunger = Clamped(hunger, problems, "hunger");
     energy = Clamped(energy, problems, "energy");
     const PlayerLocalData defaults;
-    if (backpackContainerCapacity < BACKPACK_CAPACITY_MIN || backpackContainerCapacity > BACKPACK_CAPACITY_MAX) {
+    if (backpackContainerCapacity < BACKPACK_CAPACITY_MIN ||
+        backpackContainerCapacity > BACKPACK_CAPACITY_MAX) {
         problems.push_back(fmt::format("backpackContainerCapacity (out of range, set to {})",
                                        defaults.backpackContainerCapacity));
         backpackContainerCapacity = defaults.backpackContainerCapacity;
@@ -450,7 +456,8 @@ void PlayerLocalData::SaveToCloud(std::function<void()> onSuccess, std::function
         if (onFail) onFail();
     };
     engine::SavedGames::OpenWithAutomaticConflictResolution(
-        CLOUD_SAVE_NAME, engine::DataSource::ReadCacheOrNetwork, engine::ConflictResolutionStrategy::UseLongestPlaytime,
+        CLOUD_SAVE_NAME, engine::DataSource::ReadCacheOrNetwork,
+        engine::ConflictResolutionStrategy::UseLongestPlaytime,
         [=](engine::SavedGameRequestStatus status, const engine::SavedGameMetadata& game) {
             if (status != engine::SavedGameRequestStatus::Success) {
                 engine::Log::Error("Failed to open saved game.");
@@ -462,7 +469,8 @@ void PlayerLocalData::SaveToCloud(std::function<void()> onSuccess, std::function
             engine::SavedGames::CommitUpdate(
                 game, update, std::vector<uint8_t>(json.begin(), json.end()),
                 [=](engine::SavedGameRequestStatus committed, const engine::SavedGameMetadata&) {
-                    engine::Log::Info(std::string("Save status: ") + engine::SavedGames::StatusName(committed));
+                    engine::Log::Info(std::string("Save status: ") +
+                                      engine::SavedGames::StatusName(committed));
                     if (committed != engine::SavedGameRequestStatus::Success) return fail();
                     if (onSuccess) onSuccess();
                 });
@@ -474,7 +482,8 @@ void PlayerLocalData::LoadFromCloud(std::function<void()> onSuccess, std::functi
         if (onFail) onFail();
     };
     engine::SavedGames::OpenWithAutomaticConflictResolution(
-        CLOUD_SAVE_NAME, engine::DataSource::ReadCacheOrNetwork, engine::ConflictResolutionStrategy::UseLongestPlaytime,
+        CLOUD_SAVE_NAME, engine::DataSource::ReadCacheOrNetwork,
+        engine::ConflictResolutionStrategy::UseLongestPlaytime,
         [=](engine::SavedGameRequestStatus status, const engine::SavedGameMetadata& game) {
             if (status != engine::SavedGameRequestStatus::Success) {
                 engine::Log::Warning("Cloud save açılamadı. Local veriye geçiliyor...");
@@ -487,13 +496,14 @@ void PlayerLocalData::LoadFromCloud(std::function<void()> onSuccess, std::functi
                     return fail();
                 }
                 std::string problem;
-                std::optional<PlayerLocalData> loaded =
-                    FromJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), problem);
+                std::optional<PlayerLocalData> loaded = FromJson(
+                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), problem);
                 if (!loaded) {
                     engine::Log::Warning("Cloud data deserialize edilemedi. Local veriye geçiliyor...");
                     return fail();
                 }
-                if (!problem.empty()) engine::Log::Warning("The cloud copy of the player state: " + problem + ".");
+                if (!problem.empty())
+                    engine::Log::Warning("The cloud copy of the player state: " + problem + ".");
                 Set(std::move(*loaded));
                 engine::Log::Info("Data loaded from cloud.");
                 if (onSuccess) onSuccess();
@@ -503,15 +513,21 @@ void PlayerLocalData::LoadFromCloud(std::function<void()> onSuccess, std::functi
 
 // ---- accessors ----
 
-std::string PlayerLocalData::GetPlayerName() { return Get().playerName.value_or(""); }
+std::string PlayerLocalData::GetPlayerName() {
+    return Get().playerName.value_or("");
+}
 void PlayerLocalData::SetPlayerName(std::string_view value) {
     Change([&](PlayerLocalData& d) { d.playerName = std::string(value); });
 }
-int32_t PlayerLocalData::GetCurrentLevel() { return Get().currentLevel; }
+int32_t PlayerLocalData::GetCurrentLevel() {
+    return Get().currentLevel;
+}
 void PlayerLocalData::SetCurrentLevel(int32_t value) {
     Change([&](PlayerLocalData& d) { d.currentLevel = value; });
 }
-int32_t PlayerLocalData::GetCurrentExperience() { return Get().currentExperience; }
+int32_t PlayerLocalData::GetCurrentExperience() {
+    return Get().currentExperience;
+}
 void PlayerLocalData::AddExperience(int32_t value) {
     Change([&](PlayerLocalData& d) {
         d.currentExperience += value;
@@ -523,15 +539,27 @@ void PlayerLocalData::AddExperience(int32_t value) {
         }
     });
 }
-int32_t PlayerLocalData::GetRequiredExperienceForNextLevel() { return Get().currentLevel * EXPERIENCE_PER_LEVEL; }
-int32_t PlayerLocalData::GetLevelUpTimes() { return Get().levelUpTimes; }
+int32_t PlayerLocalData::GetRequiredExperienceForNextLevel() {
+    return Get().currentLevel * EXPERIENCE_PER_LEVEL;
+}
+int32_t PlayerLocalData::GetLevelUpTimes() {
+    return Get().levelUpTimes;
+}
 void PlayerLocalData::SetLevelUpTimes(int32_t value) {
     Change([&](PlayerLocalData& d) { d.levelUpTimes = value; });
 }
-int32_t PlayerLocalData::GetSelectedMap() { return Get().selectedMap; }
-void PlayerLocalData::SetSelectedMap(int32_t mapId) { Get().selectedMap = mapId; }
-int32_t PlayerLocalData::GetSelectedStage() { return Get().selectedStage; }
-void PlayerLocalData::SetSelectedStage(int32_t stageId) { Get().selectedStage = stageId; }
+int32_t PlayerLocalData::GetSelectedMap() {
+    return Get().selectedMap;
+}
+void PlayerLocalData::SetSelectedMap(int32_t mapId) {
+    Get().selectedMap = mapId;
+}
+int32_t PlayerLocalData::GetSelectedStage() {
+    return Get().selectedStage;
+}
+void PlayerLocalData::SetSelectedStage(int32_t stageId) {
+    Get().selectedStage = stageId;
+}
 
 void PlayerLocalData::SavePlayerPosition(std::string_view sceneName, const engine::Vector3& position,
                                          const engine::Quaternion& rotation) {
@@ -554,24 +582,34 @@ std::optional<engine::Quaternion> PlayerLocalData::GetSavedVehicleRotation(std::
     return RotationIn(Get().vehiclePositions, sceneName);
 }
 
-float PlayerLocalData::GetThirst() { return Get().thirst; }
+float PlayerLocalData::GetThirst() {
+    return Get().thirst;
+}
 void PlayerLocalData::SetThirst(float value) {
     Change([&](PlayerLocalData& d) { d.thirst = std::clamp(value, VITAL_MIN, VITAL_MAX); });
 }
-float PlayerLocalData::GetHunger() { return Get().hunger; }
+float PlayerLocalData::GetHunger() {
+    return Get().hunger;
+}
 void PlayerLocalData::SetHunger(float value) {
     Change([&](PlayerLocalData& d) { d.hunger = std::clamp(value, VITAL_MIN, VITAL_MAX); });
 }
-float PlayerLocalData::GetEnergy() { return Get().energy; }
+float PlayerLocalData::GetEnergy() {
+    return Get().energy;
+}
 void PlayerLocalData::SetEnergy(float value) {
     Change([&](PlayerLocalData& d) { d.energy = std::clamp(value, VITAL_MIN, VITAL_MAX); });
 }
 
-int32_t PlayerLocalData::GetCurrentSessionTime() { return Get().sessionTimeSeconds; }
+int32_t PlayerLocalData::GetCurrentSessionTime() {
+    return Get().sessionTimeSeconds;
+}
 void PlayerLocalData::SetCurrentSessionTime(int32_t value) {
     Change([&](PlayerLocalData& d) { d.sessionTimeSeconds = value; });
 }
-bool PlayerLocalData::GetFirstSession() { return Get().isFirstSession; }
+bool PlayerLocalData::GetFirstSession() {
+    return Get().isFirstSession;
+}
 void PlayerLocalData::SetFirstSession(bool value) {
     Change([&](PlayerLocalData& d) { d.isFirstSession = value; });
 }
@@ -600,12 +638,19 @@ void PlayerLocalData::AddAllVehicleRVs() {
 const std::vector<std::shared_ptr<PlayerLocalData::PlayerVehicle>>& PlayerLocalData::GetPlayerVehicles() {
     return Get().playerVehicles;
 }
-const std::vector<std::shared_ptr<PlayerLocalData::PlayerVehicle>>& PlayerLocalData::GetGivenPlayerVehicles() {
+const std::vector<std::shared_ptr<PlayerLocalData::PlayerVehicle>>&
+PlayerLocalData::GetGivenPlayerVehicles() {
     return Get().givenPlayerVehicles;
 }
-int32_t PlayerLocalData::GetPlayerVehiclesCount() { return static_cast<int32_t>(Get().playerVehicles.size()); }
-PlayerLocalData::PlayerVehicle* PlayerLocalData::GetPlayerVehicle(int32_t id) { return OwnedWithId(Get(), id).get(); }
-bool PlayerLocalData::HasVehicle(int32_t id) { return GetPlayerVehicle(id) != nullptr; }
+int32_t PlayerLocalData::GetPlayerVehiclesCount() {
+    return static_cast<int32_t>(Get().playerVehicles.size());
+}
+PlayerLocalData::PlayerVehicle* PlayerLocalData::GetPlayerVehicle(int32_t id) {
+    return OwnedWithId(Get(), id).get();
+}
+bool PlayerLocalData::HasVehicle(int32_t id) {
+    return GetPlayerVehicle(id) != nullptr;
+}
 void PlayerLocalData::AddPlayerVehicle(int32_t playerCarId) {
     if (HasVehicle(playerCarId)) return;
     Change([&](PlayerLocalData& d) {
@@ -615,16 +660,22 @@ void PlayerLocalData::AddPlayerVehicle(int32_t playerCarId) {
         d.givenPlayerVehicles.push_back(vehicle);
     });
 }
-PlayerLocalData::PlayerVehicle* PlayerLocalData::GetCurrentPlayerVehicle() { return Get().currentPlayerVehicle.get(); }
+PlayerLocalData::PlayerVehicle* PlayerLocalData::GetCurrentPlayerVehicle() {
+    return Get().currentPlayerVehicle.get();
+}
 void PlayerLocalData::SetCurrentPlayerVehicle(int32_t playerCarId) {
     Change([&](PlayerLocalData& d) { d.currentPlayerVehicle = OwnedWithId(d, playerCarId); });
 }
 
-int32_t PlayerLocalData::GetPlayCount() { return Get().playCount; }
+int32_t PlayerLocalData::GetPlayCount() {
+    return Get().playCount;
+}
 void PlayerLocalData::IncreasePlayCount() {
     Change([](PlayerLocalData& d) { ++d.playCount; });
 }
-int32_t PlayerLocalData::GetGivenSoftCurrency() { return Get().givenSoftCurrency; }
+int32_t PlayerLocalData::GetGivenSoftCurrency() {
+    return Get().givenSoftCurrency;
+}
 void PlayerLocalData::GiveInitialCurrency() {
     if (Get().initialCurrencyGiven) return;
     const GameSettingsSO& settings = GameSettingsSO::InstanceOrDefaults();
@@ -635,23 +686,33 @@ void PlayerLocalData::GiveInitialCurrency() {
     });
 }
 
-int32_t PlayerLocalData::GetSoftCurrency() { return Get().scAmount; }
+int32_t PlayerLocalData::GetSoftCurrency() {
+    return Get().scAmount;
+}
 void PlayerLocalData::AddSoftCurrency(int32_t value) {
     Change([&](PlayerLocalData& d) { d.scAmount += value; });
 }
 void PlayerLocalData::SubtractSoftCurrency(int32_t value) {
     Change([&](PlayerLocalData& d) { d.scAmount -= value; });
 }
-bool PlayerLocalData::IsSoftCurrencyEnough(int32_t value) { return Get().scAmount >= value; }
-int32_t PlayerLocalData::GetHardCurrency() { return Get().hcAmount; }
+bool PlayerLocalData::IsSoftCurrencyEnough(int32_t value) {
+    return Get().scAmount >= value;
+}
+int32_t PlayerLocalData::GetHardCurrency() {
+    return Get().hcAmount;
+}
 void PlayerLocalData::AddHardCurrency(int32_t value) {
     Change([&](PlayerLocalData& d) { d.hcAmount += value; });
 }
 void PlayerLocalData::SubtractHardCurrency(int32_t value) {
     Change([&](PlayerLocalData& d) { d.hcAmount -= value; });
 }
-bool PlayerLocalData::IsHardCurrencyEnough(int32_t value) { return Get().hcAmount >= value; }
-int32_t PlayerLocalData::GetTrophy() { return Get().trophyAmount; }
+bool PlayerLocalData::IsHardCurrencyEnough(int32_t value) {
+    return Get().hcAmount >= value;
+}
+int32_t PlayerLocalData::GetTrophy() {
+    return Get().trophyAmount;
+}
 void PlayerLocalData::AddTrophy(int32_t value) {
     Change([&](PlayerLocalData& d) { d.trophyAmount += value; });
 }
@@ -659,16 +720,24 @@ void PlayerLocalData::SubtractTrophy(int32_t value) {
     Change([&](PlayerLocalData& d) { d.trophyAmount -= value; });
 }
 
-int32_t PlayerLocalData::GetBackpackContainerCapacity() { return Get().backpackContainerCapacity; }
+int32_t PlayerLocalData::GetBackpackContainerCapacity() {
+    return Get().backpackContainerCapacity;
+}
 void PlayerLocalData::SetBackpackContainerCapacity(int32_t value) {
     Change([&](PlayerLocalData& d) { d.backpackContainerCapacity = value; });
 }
-float PlayerLocalData::GetBackpackWeight() { return Get().backpackWeight; }
+float PlayerLocalData::GetBackpackWeight() {
+    return Get().backpackWeight;
+}
 void PlayerLocalData::SetBackpackWeight(float value) {
     Change([&](PlayerLocalData& d) { d.backpackWeight = value; });
 }
-bool PlayerLocalData::IsInventorySaved() { return Get().isInventorySaved; }
-std::string PlayerLocalData::GetSavedInventoryJson() { return Get().savedInventoryJson.value_or(""); }
+bool PlayerLocalData::IsInventorySaved() {
+    return Get().isInventorySaved;
+}
+std::string PlayerLocalData::GetSavedInventoryJson() {
+    return Get().savedInventoryJson.value_or("");
+}
 void PlayerLocalData::SaveInventoryJson(std::string_view json) {
     Change([&](PlayerLocalData& d) {
         d.isInventorySaved = true;
@@ -676,31 +745,45 @@ void PlayerLocalData::SaveInventoryJson(std::string_view json) {
     });
 }
 
-float PlayerLocalData::GetMasterSound() { return Get().masterSound; }
+float PlayerLocalData::GetMasterSound() {
+    return Get().masterSound;
+}
 void PlayerLocalData::SetMasterSound(float value) {
     Change([&](PlayerLocalData& d) { d.masterSound = value; });
 }
-bool PlayerLocalData::GetSoundEffects() { return Get().soundEffects; }
+bool PlayerLocalData::GetSoundEffects() {
+    return Get().soundEffects;
+}
 void PlayerLocalData::SetSoundEffects(bool value) {
     Change([&](PlayerLocalData& d) { d.soundEffects = value; });
 }
-bool PlayerLocalData::GetMusic() { return Get().music; }
+bool PlayerLocalData::GetMusic() {
+    return Get().music;
+}
 void PlayerLocalData::SetMusic(bool value) {
     Change([&](PlayerLocalData& d) { d.music = value; });
 }
-bool PlayerLocalData::GetVibration() { return Get().vibration; }
+bool PlayerLocalData::GetVibration() {
+    return Get().vibration;
+}
 void PlayerLocalData::SetVibration(bool value) {
     Change([&](PlayerLocalData& d) { d.vibration = value; });
 }
-int32_t PlayerLocalData::GetSelectedControl() { return Get().selectedControl; }
+int32_t PlayerLocalData::GetSelectedControl() {
+    return Get().selectedControl;
+}
 void PlayerLocalData::SetSelectedControl(int32_t mode) {
     Change([&](PlayerLocalData& d) { d.selectedControl = mode; });
 }
-int32_t PlayerLocalData::GetSelectedTransmission() { return Get().selectedTransmission; }
+int32_t PlayerLocalData::GetSelectedTransmission() {
+    return Get().selectedTransmission;
+}
 void PlayerLocalData::SetSelectedTransmission(int32_t mode) {
     Change([&](PlayerLocalData& d) { d.selectedTransmission = mode; });
 }
-int32_t PlayerLocalData::GetGraphicsQuality() { return Get().graphicsQuality; }
+int32_t PlayerLocalData::GetGraphicsQuality() {
+    return Get().graphicsQuality;
+}
 void PlayerLocalData::SetGraphicsQuality(int32_t quality) {
     Change([&](PlayerLocalData& d) { d.graphicsQuality = quality; });
 }
@@ -713,11 +796,15 @@ void PlayerLocalData::SetDefaultSettings() {
     SetGraphicsQuality(1);
 }
 
-std::string PlayerLocalData::GetSelectedLanguage() { return Get().selectedLanguage.value_or(""); }
+std::string PlayerLocalData::GetSelectedLanguage() {
+    return Get().selectedLanguage.value_or("");
+}
 void PlayerLocalData::SetSelectedLanguage(std::string_view language) {
     Change([&](PlayerLocalData& d) { d.selectedLanguage = std::string(language); });
 }
-bool PlayerLocalData::GetFirstLanguageSelected() { return Get().firstLanguageSelected; }
+bool PlayerLocalData::GetFirstLanguageSelected() {
+    return Get().firstLanguageSelected;
+}
 void PlayerLocalData::SetFirstLanguageSelected(bool firstLanguageSelected) {
     Change([&](PlayerLocalData& d) { d.firstLanguageSelected = firstLanguageSelected; });
 }
@@ -728,25 +815,37 @@ PlayerLocalData::TutorialChapter PlayerLocalData::GetCurrentTutorialChapter() {
 void PlayerLocalData::SetTutorialChapter(TutorialChapter tutorialChapter) {
     Change([&](PlayerLocalData& d) { d.currentTutorialChapter = tutorialChapter; });
 }
-void PlayerLocalData::ResetTutorial() { SetTutorialChapter(TutorialChapter::None); }
-bool PlayerLocalData::IsTutorialDotsSeen() { return Get().isTutorialDotsSeen; }
+void PlayerLocalData::ResetTutorial() {
+    SetTutorialChapter(TutorialChapter::None);
+}
+bool PlayerLocalData::IsTutorialDotsSeen() {
+    return Get().isTutorialDotsSeen;
+}
 void PlayerLocalData::SeeTutorialDots(bool value) {
     Change([&](PlayerLocalData& d) { d.isTutorialDotsSeen = value; });
 }
-bool PlayerLocalData::IsTutorialCompleted() { return Get().isTutorialCompleted; }
+bool PlayerLocalData::IsTutorialCompleted() {
+    return Get().isTutorialCompleted;
+}
 void PlayerLocalData::CompleteTutorial() {
     Change([](PlayerLocalData& d) { d.isTutorialCompleted = true; });
 }
-bool PlayerLocalData::IsGameTutorialCompleted() { return Get().isGameTutorialCompleted; }
+bool PlayerLocalData::IsGameTutorialCompleted() {
+    return Get().isGameTutorialCompleted;
+}
 void PlayerLocalData::CompleteGameTutorial() {
     Change([](PlayerLocalData& d) { d.isGameTutorialCompleted = true; });
 }
 
-bool PlayerLocalData::GetAvailableForAds() { return Get().availableForAds; }
+bool PlayerLocalData::GetAvailableForAds() {
+    return Get().availableForAds;
+}
 void PlayerLocalData::SetAvailableForAds(bool value) {
     Change([&](PlayerLocalData& d) { d.availableForAds = value; });
 }
-bool PlayerLocalData::GetAvailableForOutOfFuelAds() { return Get().availableForOutOfFuelAds; }
+bool PlayerLocalData::GetAvailableForOutOfFuelAds() {
+    return Get().availableForOutOfFuelAds;
+}
 void PlayerLocalData::SetAvailableForOutOfFuelAds(bool value) {
     Change([&](PlayerLocalData& d) { d.availableForOutOfFuelAds = value; });
 }
@@ -754,8 +853,12 @@ void PlayerLocalData::SetAvailableForOutOfFuelAds(bool value) {
 void PlayerLocalData::SkipRate() {
     Change([](PlayerLocalData& d) { ++d.skipRateCount; });
 }
-int32_t PlayerLocalData::GetSkipRateCount() { return Get().skipRateCount; }
-bool PlayerLocalData::GetRated() { return Get().rated; }
+int32_t PlayerLocalData::GetSkipRateCount() {
+    return Get().skipRateCount;
+}
+bool PlayerLocalData::GetRated() {
+    return Get().rated;
+}
 void PlayerLocalData::SetRated(bool value) {
     Change([&](PlayerLocalData& d) { d.rated = value; });
 }

@@ -12,8 +12,12 @@ using namespace engine;
 
 namespace {
 
-std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
-std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::vector<uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+std::string Text(const std::vector<uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
 
 class SavedGamesTest : public testing_support::EngineTest {
 protected:
@@ -38,9 +42,9 @@ protected:
     // Opens the game and answers with what the open gave, one frame later.
     std::pair<SavedGameRequestStatus, SavedGameMetadata> Open(std::string_view name = "Slot") {
         std::optional<std::pair<SavedGameRequestStatus, SavedGameMetadata>> got;
-        SavedGames::OpenWithAutomaticConflictResolution(name, DataSource::ReadCacheOrNetwork,
-                                                        ConflictResolutionStrategy::UseLongestPlaytime,
-                                                        [&](auto status, const auto& meta) { got.emplace(status, meta); });
+        SavedGames::OpenWithAutomaticConflictResolution(
+            name, DataSource::ReadCacheOrNetwork, ConflictResolutionStrategy::UseLongestPlaytime,
+            [&](auto status, const auto& meta) { got.emplace(status, meta); });
         Step();
         EXPECT_TRUE(got.has_value());
         return got.value_or(std::pair{SavedGameRequestStatus::InternalError, SavedGameMetadata{}});
@@ -55,7 +59,8 @@ protected:
     }
     std::pair<SavedGameRequestStatus, std::string> Read(const SavedGameMetadata& game) {
         std::optional<std::pair<SavedGameRequestStatus, std::string>> got;
-        SavedGames::ReadBinaryData(game, [&](auto status, const auto& bytes) { got.emplace(status, Text(bytes)); });
+        SavedGames::ReadBinaryData(game,
+                                   [&](auto status, const auto& bytes) { got.emplace(status, Text(bytes)); });
         Step();
         return got.value_or(std::pair{SavedGameRequestStatus::TimeoutError, std::string()});
     }
@@ -74,10 +79,11 @@ TEST_F(SavedGamesTest, AnswersComeOnTheMainThreadInALaterFrameNeverInsideTheCall
 
     // A request made from inside an answer waits for a frame of its own.
     bool second = false;
-    SavedGames::OpenWithAutomaticConflictResolution("Slot", DataSource::ReadCacheOrNetwork,
-                                                    ConflictResolutionStrategy::UseLongestPlaytime, [&](auto, const auto& game) {
-                                                        SavedGames::ReadBinaryData(game, [&](auto, const auto&) { second = true; });
-                                                    });
+    SavedGames::OpenWithAutomaticConflictResolution(
+        "Slot", DataSource::ReadCacheOrNetwork, ConflictResolutionStrategy::UseLongestPlaytime,
+        [&](auto, const auto& game) {
+            SavedGames::ReadBinaryData(game, [&](auto, const auto&) { second = true; });
+        });
     Step();
     EXPECT_FALSE(second);
     EXPECT_EQ(SavedGames::PendingCount(), 1u);
@@ -153,7 +159,8 @@ TEST_F(SavedGamesTest, AWriteThatFailsAnswersInternalError) {
 
 TEST_F(SavedGamesTest, NamesThatCouldLeaveTheFolderAreBadInput) {
     SignIn();
-    for (const std::string& name : std::vector<std::string>{"", "../Escape", "a/b", ".hidden", "tab\tname", std::string(101, 'x')}) {
+    for (const std::string& name :
+         std::vector<std::string>{"", "../Escape", "a/b", ".hidden", "tab\tname", std::string(101, 'x')}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Open(name).first, SavedGameRequestStatus::BadInputError);
     }

@@ -55,7 +55,8 @@ TEST_F(ShippedGameDataTest, EachListingIsAFreshList) {
 class GameDataContentTest : public ContentFolderTest {
 protected:
     void Vehicle(const std::string& path, int id, const std::string& name) {
-        Write(path + ".json", R"({"$type":"VehicleSO","id":)" + std::to_string(id) + R"(,"Name":")" + name + "\"}");
+        Write(path + ".json",
+              R"({"$type":"VehicleSO","id":)" + std::to_string(id) + R"(,"Name":")" + name + "\"}");
     }
     void Db(const std::string& vehicles) {
         Write("SOs/Data/DB.json", R"({"$type":"DBSO","vehicleSOList":"SOs/Data/Vans"})");

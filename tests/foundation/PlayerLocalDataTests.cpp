@@ -35,7 +35,8 @@ void Put(const std::filesystem::path& path, std::string_view text) {
 std::vector<std::filesystem::path> BrokenCopies(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().filename().string().starts_with("PlayerData.json.broken-")) found.push_back(entry.path());
+        if (entry.path().filename().string().starts_with("PlayerData.json.broken-"))
+            found.push_back(entry.path());
     return found;
 }
 
@@ -93,7 +94,6 @@ void Play() {
     PLD::SaveInventoryJson(R"([{"itemId":1,"stackCount":3}])");
     PLD::SetSelectedLanguage("Deutsch");
 }
-
 
 // ---- the file ----
 
@@ -202,8 +202,8 @@ TEST_F(PlayerStateTest, FieldsOfTheWrongTypeTakeTheirDefaultsInOneLogLineAndTheO
 
     ASSERT_EQ(log.Entries().size(), 1u);
     const std::string& line = log.Entries()[0].message;
-    for (const char* field : {"playerName", "currentLevel", "thirst", "playerPositions", "vehicleRVs[0].currentRV",
-                              "vehicleRVs[1]", "scAmount", "hcAmount", "music"})
+    for (const char* field : {"playerName", "currentLevel", "thirst", "playerPositions",
+                              "vehicleRVs[0].currentRV", "vehicleRVs[1]", "scAmount", "hcAmount", "music"})
         EXPECT_NE(line.find(field), std::string::npos) << field;
     const auto copies = BrokenCopies(DataDir());
     ASSERT_EQ(copies.size(), 1u);
@@ -256,7 +256,8 @@ TEST_F(PlayerStateTest, AfterAReloadTheCurrentVanIsTheOwnedRecordSoItsProgressIs
     EXPECT_EQ(PLD::GetCurrentPlayerVehicle()->currentLevel, 2);
 
     // A current van the player does not own is no van at all.
-    StartWith(R"({"playerVehicles":[{"id":1}],"currentPlayerVehicle":{"id":9,"currentLevel":0,"currentKMs":0}})");
+    StartWith(
+        R"({"playerVehicles":[{"id":1}],"currentPlayerVehicle":{"id":9,"currentLevel":0,"currentKMs":0}})");
     EXPECT_EQ(PLD::GetCurrentPlayerVehicle(), nullptr);
     EXPECT_TRUE(log.Contains("currentPlayerVehicle"));
 }
@@ -308,10 +309,12 @@ TEST_F(PlayerStateTest, EverySetterWritesTheFileExceptTheMapAndStageChoices) {
         {"trophies", [] { PLD::AddTrophy(5), PLD::SubtractTrophy(2); }},
         {"backpack", [] { PLD::SetBackpackContainerCapacity(14), PLD::SetBackpackWeight(42.5f); }},
         {"sound", [] { PLD::SetMasterSound(0.25f), PLD::SetSoundEffects(false), PLD::SetMusic(false); }},
-        {"device", [] { PLD::SetVibration(false), PLD::SetSelectedControl(2), PLD::SetSelectedTransmission(1); }},
+        {"device",
+         [] { PLD::SetVibration(false), PLD::SetSelectedControl(2), PLD::SetSelectedTransmission(1); }},
         {"quality", [] { PLD::SetGraphicsQuality(2); }},
         {"language", [] { PLD::SetSelectedLanguage("Français"), PLD::SetFirstLanguageSelected(true); }},
-        {"tutorial", [] { PLD::SeeTutorialDots(true), PLD::CompleteTutorial(), PLD::CompleteGameTutorial(); }},
+        {"tutorial",
+         [] { PLD::SeeTutorialDots(true), PLD::CompleteTutorial(), PLD::CompleteGameTutorial(); }},
         {"ads", [] { PLD::SetAvailableForAds(true), PLD::SetAvailableForOutOfFuelAds(true); }},
         {"rating", [] { PLD::SkipRate(), PLD::SkipRate(), PLD::SetRated(true); }},
     };
@@ -532,7 +535,8 @@ protected:
 public:
     void PutInCloud(std::string_view text) {
         SavedGames::OpenWithAutomaticConflictResolution(
-            PLD::CLOUD_SAVE_NAME, DataSource::ReadCacheOrNetwork, ConflictResolutionStrategy::UseLongestPlaytime,
+            PLD::CLOUD_SAVE_NAME, DataSource::ReadCacheOrNetwork,
+            ConflictResolutionStrategy::UseLongestPlaytime,
             [text = std::string(text)](auto, const SavedGameMetadata& game) {
                 SavedGames::CommitUpdate(game, {"test", 0}, {text.begin(), text.end()}, nullptr);
             });
