@@ -1,0 +1,5 @@
+#include "foundation/GameData/SOList.h"
+
+#include "engine/Content/TypeRegistry.h"
+
+CAMPER_REGISTER_TYPE(SOList)

@@ -1,0 +1,5 @@
+#include "foundation/GameData/VehicleSO.h"
+
+#include "engine/Content/TypeRegistry.h"
+
+CAMPER_REGISTER_TYPE(VehicleSO)

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Services/SavedGames.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+std::string Text(const std::vector<uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+class SavedGamesTest : public testing_support::EngineTest {
+protected:
+    SavedGamesTest() {
+        cloud = DataDir().parent_path() / (DataDir().filename().string() + "-cloud");
+        setenv("CLOUD_SAVE_DIR", cloud.c_str(), 1);
+        SavedGames::ResetStandIn();
+    }
+    ~SavedGamesTest() override {
+        SavedGames::ResetStandIn();
+        unsetenv("CLOUD_SAVE_DIR");
+        std::error_code ec;
+        std::filesystem::remove_all(cloud, ec);
+    }
+
+    void SignIn() {
+        SavedGames::SignIn(nullptr);
+        Step();
+        ASSERT_TRUE(SavedGames::IsSignedIn());
+    }
+
+    // Opens the game and answers with what the open gave, one frame later.
+    std::pair<SavedGameRequestStatus, SavedGameMetadata> Open(std::string_view name = "Slot") {
+        std::optional<std::pair<SavedGameRequestStatus, SavedGameMetadata>> got;
+        SavedGames::OpenWithAutomaticConflictResolution(
+            name, DataSource::ReadCacheOrNetwork, ConflictResolutionStrategy::UseLongestPlaytime,
+            [&](auto status, const auto& meta) { got.emplace(status, meta); });
+        Step();
+        EXPECT_TRUE(got.has_value());
+        return got.value_or(std::pair{SavedGameRequestStatus::InternalError, SavedGameMetadata{}});
+    }
+    SavedGameRequestStatus Commit(const SavedGameMetadata& game, std::string_view text,
+                                  std::string description = "d", int64_t played = 0) {
+        std::optional<SavedGameRequestStatus> got;
+        SavedGames::CommitUpdate(game, {std::move(description), played}, Bytes(text),
+                                 [&](auto status, const auto&) { got = status; });
+        Step();
+        return got.value_or(SavedGameRequestStatus::TimeoutError);
+    }
+    std::pair<SavedGameRequestStatus, std::string> Read(const SavedGameMetadata& game) {
+        std::optional<std::pair<SavedGameRequestStatus, std::string>> got;
+        SavedGames::ReadBinaryData(game,
+                                   [&](auto status, const auto& bytes) { got.emplace(status, Text(bytes)); });
+        Step();
+        return got.value_or(std::pair{SavedGameRequestStatus::TimeoutError, std::string()});
+    }
+
+    std::filesystem::path cloud;
+};
+
+TEST_F(SavedGamesTest, AnswersComeOnTheMainThreadInALaterFrameNeverInsideTheCall) {
+    std::vector<std::string> seen;
+    SavedGames::SignIn([&](bool ok) { seen.push_back(ok ? "signed in" : "refused"); });
+    EXPECT_TRUE(seen.empty());
+    EXPECT_FALSE(SavedGames::IsSignedIn());
+    Step();
+    EXPECT_EQ(seen, std::vector<std::string>{"signed in"});
+    EXPECT_EQ(SavedGames::UserName(), "Player");
+
+    // A request made from inside an answer waits for a frame of its own.
+    bool second = false;
+    SavedGames::OpenWithAutomaticConflictResolution(
+        "Slot", DataSource::ReadCacheOrNetwork, ConflictResolutionStrategy::UseLongestPlaytime,
+        [&](auto, const auto& game) {
+            SavedGames::ReadBinaryData(game, [&](auto, const auto&) { second = true; });
+        });
+    Step();
+    EXPECT_FALSE(second);
+    EXPECT_EQ(SavedGames::PendingCount(), 1u);
+    Step();
+    EXPECT_TRUE(second);
+}
+
+TEST_F(SavedGamesTest, CommittedBytesAndHeaderComeBackFromTheirOwnFolder) {
+    SignIn();
+    auto [opened, fresh] = Open();
+    ASSERT_EQ(opened, SavedGameRequestStatus::Success);
+    EXPECT_TRUE(fresh.isOpen);
+    EXPECT_EQ(fresh.lastModified, 0);
+    // A game never committed reads as no bytes, successfully.
+    EXPECT_EQ(Read(fresh), std::pair(SavedGameRequestStatus::Success, std::string()));
+
+    ASSERT_EQ(Commit(fresh, "{\"a\":1}", "Saved at noon", 42), SavedGameRequestStatus::Success);
+    auto [reopened, game] = Open();
+    EXPECT_EQ(game.description, "Saved at noon");
+    EXPECT_EQ(game.totalTimePlayed, 42);
+    EXPECT_GT(game.lastModified, 0);
+    EXPECT_EQ(Read(game), std::pair(SavedGameRequestStatus::Success, std::string("{\"a\":1}")));
+
+    EXPECT_TRUE(std::filesystem::exists(cloud / "Slot.data"));
+    EXPECT_TRUE(std::filesystem::is_empty(DataDir())) << "nothing goes into the persistent data folder";
+}
+
+TEST_F(SavedGamesTest, SignedOutRequestsAreRefusedAsAuthenticationErrors) {
+    SavedGames::SetAccount(false);
+    bool answered = false, result = true;
+    SavedGames::SignIn([&](bool ok) { answered = true, result = ok; });
+    Step();
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(SavedGames::UserName(), "");
+    EXPECT_EQ(Open().first, SavedGameRequestStatus::AuthenticationError);
+
+    SavedGames::SetAccount(true, "Ada");
+    SignIn();
+    auto [status, game] = Open();
+    SavedGames::SignOut();
+    EXPECT_EQ(Commit(game, "x"), SavedGameRequestStatus::AuthenticationError);
+}
+
+TEST_F(SavedGamesTest, InjectedFailuresAnswerOnceWithTheirStatusAndKeepTheOldCopy) {
+    SignIn();
+    auto [_, game] = Open();
+    ASSERT_EQ(Commit(game, "old"), SavedGameRequestStatus::Success);
+
+    SavedGames::FailNext(SavedGameOperation::Open, SavedGameRequestStatus::TimeoutError);
+    EXPECT_EQ(Open().first, SavedGameRequestStatus::TimeoutError);
+    EXPECT_EQ(Open().first, SavedGameRequestStatus::Success);
+
+    SavedGames::FailNext(SavedGameOperation::Read);
+    EXPECT_EQ(Read(game), std::pair(SavedGameRequestStatus::InternalError, std::string()));
+    EXPECT_EQ(Read(game).second, "old");
+
+    SavedGames::FailNext(SavedGameOperation::Commit);
+    SavedGames::FailNext(SavedGameOperation::Commit, SavedGameRequestStatus::TimeoutError);
+    EXPECT_EQ(Commit(game, "new"), SavedGameRequestStatus::InternalError);
+    EXPECT_EQ(Commit(game, "new"), SavedGameRequestStatus::TimeoutError);
+    EXPECT_EQ(Read(game).second, "old");
+}
+
+TEST_F(SavedGamesTest, AWriteThatFailsAnswersInternalError) {
+    SignIn();
+    auto [_, game] = Open();
+    // A folder where the data file should be: the rename over it fails.
+    std::filesystem::create_directories(cloud / "Slot.data");
+    EXPECT_EQ(Commit(game, "bytes"), SavedGameRequestStatus::InternalError);
+    EXPECT_TRUE(log.Contains("Slot.data", LogLevel::Error));
+}
+
+TEST_F(SavedGamesTest, NamesThatCouldLeaveTheFolderAreBadInput) {
+    SignIn();
+    for (const std::string& name :
+         std::vector<std::string>{"", "../Escape", "a/b", ".hidden", "tab\tname", std::string(101, 'x')}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Open(name).first, SavedGameRequestStatus::BadInputError);
+    }
+    EXPECT_FALSE(std::filesystem::exists(cloud.parent_path() / "Escape.data"));
+    EXPECT_EQ(Open("Player-Local_Data.1").first, SavedGameRequestStatus::Success);
+}
+
+TEST_F(SavedGamesTest, AReadOrCommitWithoutASuccessfulOpenIsBadInput) {
+    SignIn();
+    SavedGameMetadata notOpened;
+    notOpened.name = "Slot";
+    EXPECT_EQ(Read(notOpened).first, SavedGameRequestStatus::BadInputError);
+    EXPECT_EQ(Commit(notOpened, "x"), SavedGameRequestStatus::BadInputError);
+}
+
+TEST_F(SavedGamesTest, TheEnvironmentOverridesTheFolderSetting) {
+    SavedGames::SetFolder("/somewhere/else");
+    EXPECT_EQ(SavedGames::Folder(), cloud);
+    unsetenv("CLOUD_SAVE_DIR");
+    EXPECT_EQ(SavedGames::Folder(), "/somewhere/else");
+    SavedGames::SetFolder({});
+    EXPECT_NE(SavedGames::Folder(), "/somewhere/else");
+    EXPECT_NE(SavedGames::Folder(), DataDir());
+}
+
+TEST_F(SavedGamesTest, AnswersStillWaitingWhenTheRuntimeGoesAreDropped) {
+    bool answered = false;
+    SavedGames::SignIn([&](bool) { answered = true; });
+    runtime.reset();
+    EXPECT_EQ(SavedGames::PendingCount(), 0u);
+    runtime = std::make_unique<Runtime>();
+    Step(3);
+    EXPECT_FALSE(answered);
+    // The new runtime answers what is asked under it.
+    SavedGames::SignIn([&](bool) { answered = true; });
+    Step();
+    EXPECT_TRUE(answered);
+}
+
+}  // namespace

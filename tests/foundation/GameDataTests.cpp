@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/GameData/DBSO.h"
+#include "foundation/GameData/GameSettingsSO.h"
+#include "tests/support/ContentFolder.h"
+
+using namespace engine;
+
+namespace {
+
+template <class T>
+std::vector<int32_t> IdsOf(const std::vector<T*>& entries) {
+    std::vector<int32_t> ids;
+    for (const T* entry : entries) ids.push_back(entry->id);
+    return ids;
+}
+
+class ShippedGameDataTest : public testing_support::EngineTest {};
+
+TEST_F(ShippedGameDataTest, TheCatalogueAndSettingsLoadFromTheirResourcePaths) {
+    DBSO* db = DBSO::Instance();
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(DBSO::Instance(), db);
+    EXPECT_EQ(IdsOf(db->GetSceneSOs()), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(IdsOf(db->GetVehicleSOs()), (std::vector<int32_t>{9, 1, 2, 3, 4}));
+
+    const VehicleSO* starter = db->GetVehicleSO(9);
+    ASSERT_NE(starter, nullptr);
+    EXPECT_EQ(starter->priceType, VehicleSO::PriceType::Free);
+    EXPECT_EQ(static_cast<int>(starter->priceType), 3);
+    EXPECT_EQ(starter->Name(), "StarterVan");
+    EXPECT_EQ(db->GetVehicleSO(3)->priceType, VehicleSO::PriceType::RV);
+    EXPECT_EQ(db->GetVehicleSO(3)->price, 5);
+    EXPECT_EQ(db->GetVehicleSO(77), nullptr);
+    EXPECT_EQ(db->GetSceneSO(1)->sceneType, SceneSO::SceneType::Game);
+    EXPECT_TRUE(db->GetSceneSO(2)->isLocked);
+
+    const GameSettingsSO* settings = GameSettingsSO::Instance();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->forceDeletePrefsVersion, 1);
+    EXPECT_EQ(settings->initialSC, 100);
+    EXPECT_EQ(settings->initialHC, 3);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(ShippedGameDataTest, EachListingIsAFreshList) {
+    std::vector<SceneSO*> scenes = DBSO::Instance()->GetSceneSOs();
+    scenes.clear();
+    EXPECT_EQ(DBSO::Instance()->GetSceneSOs().size(), 3u);
+}
+
+class GameDataContentTest : public ContentFolderTest {
+protected:
+    void Vehicle(const std::string& path, int id, const std::string& name) {
+        Write(path + ".json",
+              R"({"$type":"VehicleSO","id":)" + std::to_string(id) + R"(,"Name":")" + name + "\"}");
+    }
+    void Db(const std::string& vehicles) {
+        Write("SOs/Data/DB.json", R"({"$type":"DBSO","vehicleSOList":"SOs/Data/Vans"})");
+        Write("SOs/Data/Vans.json", R"({"$type":"SOList","list":[)" + vehicles + "]}");
+    }
+};
+
+TEST_F(GameDataContentTest, ADuplicatedIdGivesTheFirstEntryInListOrder) {
+    Vehicle("V/A", 5, "First");
+    Vehicle("V/B", 5, "Second");
+    Db(R"("V/A","V/B")");
+    EXPECT_EQ(DBSO::Instance()->GetVehicleSO(5)->Name(), "First");
+}
+
+TEST_F(GameDataContentTest, AnEntryOfAnotherKindIsSkippedWithALogLineAndTheRestIsListed) {
+    Vehicle("V/A", 1, "Van");
+    Write("S/Lobby.json", R"({"$type":"SceneSO","id":2,"Name":"Lobby"})");
+    Vehicle("V/C", 3, "Other van");
+    Db(R"("V/A","S/Lobby","V/C")");
+    EXPECT_EQ(IdsOf(DBSO::Instance()->GetVehicleSOs()), (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("'Lobby'", LogLevel::Error));
+    EXPECT_EQ(DBSO::Instance()->GetVehicleSO(2), nullptr);
+    EXPECT_TRUE(DBSO::Instance()->GetSceneSOs().empty()) << "a list the catalogue does not name is empty";
+}
+
+TEST_F(GameDataContentTest, MissingOrMistypedResourcesAreNoneAndReportedOnce) {
+    EXPECT_EQ(DBSO::Instance(), nullptr);
+    EXPECT_EQ(DBSO::Instance(), nullptr);
+    Write("SOs/Settings/GameSettings.json", R"({"$type":"DBSO"})");
+    EXPECT_EQ(GameSettingsSO::Instance(), nullptr);
+    EXPECT_EQ(GameSettingsSO::Instance(), nullptr);
+    EXPECT_EQ(GameSettingsSO::InstanceOrDefaults().initialSC, 100);
+    EXPECT_EQ(GameSettingsSO::InstanceOrDefaults().forceDeletePrefsVersion, 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_TRUE(log.Contains("SOs/Data/DB", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("SOs/Settings/GameSettings", LogLevel::Error));
+}
+
+}  // namespace
