@@ -1,6 +1,5 @@
 #include "survival/Vessik/World/TimeManager.h"
 
-#include <cmath>
 #include <limits>
 
 #include "engine/Content/TypeRegistry.h"
@@ -42,7 +41,7 @@ void TimeManager::ApplyDayTime(float dayTime, bool jumped) {
     // and minute totals can never disagree at a rounding edge; day time 1.0 itself counts as the
     // next midnight.
     const int32_t day = _day + (wraps ? 1 : 0);
-    const auto minuteOfDay = static_cast<int32_t>(std::floor(static_cast<double>(dayTime) * 1440.0));
+    const auto minuteOfDay = static_cast<int32_t>(WorldExtensions::WholeUnitsOfDay(dayTime, 1440.0));
     const int32_t totalMinutes = day * 1440 + minuteOfDay;
     const int32_t totalHours = FloorDivide(totalMinutes, 60);
 

@@ -6,8 +6,11 @@
 
 namespace {
 
+// A few float steps in relative terms: more than the rounding of a day time, far less than a second.
+constexpr double ROUNDING_TOLERANCE = 2.5e-7;
+
 int32_t WholeModulo(float dayTime, double unitsPerDay, int32_t modulo) {
-    return static_cast<int32_t>(static_cast<int64_t>(std::floor(dayTime * unitsPerDay)) % modulo);
+    return static_cast<int32_t>(WorldExtensions::WholeUnitsOfDay(dayTime, unitsPerDay) % modulo);
 }
 
 std::string& Cleared(std::string* builder, std::string& own) {
@@ -54,6 +57,11 @@ TimeOfDay WorldExtensions::GetTimeOfDay(float dayTime) {
 
 float WorldExtensions::CalculateNormalizedDayTime(int32_t hours, int32_t minutes, int32_t seconds) {
     return static_cast<float>(hours * 3600 + minutes * 60 + seconds) / 86400.0f;
+}
+
+int64_t WorldExtensions::WholeUnitsOfDay(float dayTime, double unitsPerDay) {
+    const double units = static_cast<double>(dayTime) * unitsPerDay;
+    return static_cast<int64_t>(std::floor(units + std::abs(units) * ROUNDING_TOLERANCE));
 }
 
 int32_t WorldExtensions::GetHour(float dayTime) { return WholeModulo(dayTime, 24.0, 24); }

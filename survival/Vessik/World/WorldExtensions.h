@@ -31,6 +31,10 @@ public:
     static int32_t GetHour(float dayTime);
     static int32_t GetMinute(float dayTime);
     static int32_t GetSecond(float dayTime);
+    // The whole units (1440 for minutes) of a day passed at `dayTime`, unwrapped, so 1.0 gives all
+    // of them. A day time made from whole hours, minutes or seconds lies up to a float rounding below
+    // its exact value; it still reads as that whole unit, not the one before.
+    static int64_t WholeUnitsOfDay(float dayTime, double unitsPerDay);
 
     // "Day: 3 | Hour: 7 | Minute: 5".
     static std::string FormatTimeWithPrefixes(const ITimeManager& time);
