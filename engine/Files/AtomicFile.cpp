@@ -69,7 +69,7 @@ std::string Timestamp() {
 
 }  // namespace
 
-bool AtomicFile::Write(const std::filesystem::path& path, std::string_view contents) {
+bool AtomicFile::Write(const std::filesystem::path& path, std::string_view contents, Durability durability) {
     if (!path.has_filename()) throw std::invalid_argument("AtomicFile::Write: the path names no file");
     auto fail = [&path](std::string_view step, int error) {
         Log::Error(fmt::format("Could not write '{}': {}: {}.", path.string(), step, Reason(error)));
@@ -99,7 +99,8 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
 
     if (!WriteAll(fd, contents)) return discard("writing failed");
-    if (Retrying([&] { return ::fdatasync(fd); }) != 0) return discard("flushing to disk failed");
+    const bool synced = durability == Durability::Synced;
+    if (synced && Retrying([&] { return ::fdatasync(fd); }) != 0) return discard("flushing to disk failed");
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
@@ -110,7 +111,7 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
         ::unlink(temporary.c_str());
         return fail("the new file cannot replace the old one", error);
     }
-    SyncFolder(folder, path);
+    if (synced) SyncFolder(folder, path);
     return true;
 }
 

@@ -20,14 +20,20 @@ struct ReadResult {
     bool ok() const { return status == ReadStatus::Ok; }
 };
 
+// How far a write goes before it returns. Synced survives a power cut as well as a crash of the game;
+// Flushed survives a crash of the game (the rename is still atomic) and is for files rewritten so often
+// that waiting for the disk on every write would stall play.
+enum class Durability { Synced, Flushed };
+
 // Whole-file writes that never leave a half-written file behind, and reads that tell a missing file
 // from a broken one. A broken file is moved aside, never overwritten, so the player can still recover it.
 class AtomicFile {
 public:
-    // Writes a temporary file next to `path`, flushes it to disk and renames it over `path`; an existing
-    // file keeps its permissions. On failure the old file is untouched, one error is logged, and it
-    // returns false.
-    static bool Write(const std::filesystem::path& path, std::string_view contents);
+    // Writes a temporary file next to `path`, flushes it (to disk when Synced) and renames it over `path`;
+    // an existing file keeps its permissions. On failure the old file is untouched, one error is logged,
+    // and it returns false.
+    static bool Write(const std::filesystem::path& path, std::string_view contents,
+                      Durability durability = Durability::Synced);
     static ReadResult Read(const std::filesystem::path& path);
     // Renames the file to "<name>.broken-<yyyyMMdd-HHmmss>" (with -1, -2 ... when taken) in its folder and
     // logs a warning with both paths and the reason. Returns the new path, or an empty one (logged) when

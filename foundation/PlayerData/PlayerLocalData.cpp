@@ -335,8 +335,10 @@ void PlayerLocalData::Set() {
     }
     SetSavePath();
     if (savePath.empty()) return;
-    // A failed write is logged by the writer; the state in memory stays as it is.
-    engine::AtomicFile::Write(savePath, _playerLocalData->ToJson());
+    // A failed write is logged by the writer; the state in memory stays as it is. Every setter rewrites
+    // the file, so the write does not wait for the disk: a crash of the game still finds the old or the
+    // new file whole.
+    engine::AtomicFile::Write(savePath, _playerLocalData->ToJson(), engine::Durability::Flushed);
 }
 
 void PlayerLocalData::Set(PlayerLocalData playerLocalData) {

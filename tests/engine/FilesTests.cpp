@@ -123,10 +123,12 @@ TEST_F(Files, EnsureFolderMakesTheFolderOrLogsWhyNot) {
 
 TEST_F(Files, WriteReplacesTheOldFileAndLeavesNoTemporaryFile) {
     const fs::path path = DataDir() / "save.json";
-    Put(path, "old contents that are longer than the new ones");
-    ASSERT_TRUE(AtomicFile::Write(path, "new"));
-    EXPECT_EQ(Slurp(path), "new");
-    EXPECT_THAT(Names(DataDir()), ElementsAre("save.json"));
+    for (Durability durability : {Durability::Synced, Durability::Flushed}) {
+        Put(path, "old contents that are longer than the new ones");
+        ASSERT_TRUE(AtomicFile::Write(path, "new", durability));
+        EXPECT_EQ(Slurp(path), "new");
+        EXPECT_THAT(Names(DataDir()), ElementsAre("save.json"));
+    }
     EXPECT_TRUE(log.Entries().empty());
 }
 
