@@ -5,6 +5,7 @@
 #include "character/Damage/DamageTracker.h"
 #include "engine/Core/ComponentType.h"
 #include "engine/Core/Log.h"
+#include "foundation/Audio/AudioManager.h"
 
 std::vector<ICharacterComponent*> Character::s_CachedComponents;
 
@@ -60,4 +61,37 @@ void Character::OnDestroy() {
 ICharacterComponent* Character::FindCC(std::type_index componentInterface) const {
     auto it = _components.find(componentInterface);
     return it == _components.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------- default audio player
+
+void Character::DefaultAudioPlayer::Play(engine::AudioClip* clip, BodyPoint point, float volume, float pitch) {
+    if (AudioManager* manager = AudioManager::Instance())
+        manager->PlayClipAtPoint(clip, _character.GetTransformOfBodyPoint(point).Position(), volume, pitch);
+}
+
+void Character::DefaultAudioPlayer::PlayDelayed(engine::AudioClip* clip, BodyPoint point, float delay,
+                                                float volume, float pitch) {
+    if (AudioManager* manager = AudioManager::Instance())
+        manager->PlayClipAtTransformDelayed(clip, _character.GetTransformOfBodyPoint(point), delay, volume, pitch);
+}
+
+int Character::DefaultAudioPlayer::StartLoop(engine::AudioClip* clip, BodyPoint point, float volume, float pitch,
+                                             float duration) {
+    AudioManager* manager = AudioManager::Instance();
+    if (!manager) return AudioManager::NULL_LOOP_ID;
+    return manager->StartLoopAtTransform(clip, _character.GetTransformOfBodyPoint(point), true, volume, pitch,
+                                         duration);
+}
+
+bool Character::DefaultAudioPlayer::IsLoopPlaying(int loopId) const {
+    const AudioManager* manager = AudioManager::Instance();
+    return manager && manager->IsLoopPlaying(loopId);
+}
+
+void Character::DefaultAudioPlayer::StopLoop(int& loopId) {
+    if (AudioManager* manager = AudioManager::Instance())
+        manager->StopLoop(loopId);
+    else
+        loopId = AudioManager::NULL_LOOP_ID;
 }

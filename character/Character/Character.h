@@ -11,6 +11,25 @@
 // active descendants into a map from component interface to part, and answers GetCC from it.
 class Character : public SceneBehaviour, public virtual ICharacter {
 public:
+    // The audio player of a character without one of its own: everything goes to the audio service, at
+    // the transform of the body point asked for.
+    class DefaultAudioPlayer final : public IAudioPlayer {
+    public:
+        explicit DefaultAudioPlayer(const Character& character) : _character(character) {}
+
+        void Play(engine::AudioClip* clip, BodyPoint point, float volume, float pitch) override;
+        void PlayDelayed(engine::AudioClip* clip, BodyPoint point, float delay, float volume,
+                         float pitch) override;
+        // The audio service's loop id.
+        int StartLoop(engine::AudioClip* clip, BodyPoint point, float volume, float pitch,
+                      float duration) override;
+        bool IsLoopPlaying(int loopId) const override;
+        void StopLoop(int& loopId) override;
+
+    private:
+        const Character& _character;
+    };
+
     // The object's name unless a subclass names the character otherwise.
     const std::string& Name() const override { return SceneBehaviour::Name(); }
     std::string SourceName() const override { return Name(); }
@@ -31,7 +50,8 @@ protected:
 private:
     static std::vector<ICharacterComponent*> s_CachedComponents;
     std::unordered_map<std::type_index, ICharacterComponent*> _components;
-    IAudioPlayer* _audioPlayer = &NullAudioPlayer::Instance();
+    DefaultAudioPlayer _defaultAudioPlayer{*this};
+    IAudioPlayer* _audioPlayer = &_defaultAudioPlayer;
     IHealthManager* _healthManager = nullptr;
     IInventory* _inventory = nullptr;
     bool _registered = false;

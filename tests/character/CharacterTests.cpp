@@ -78,7 +78,7 @@ TEST_F(CharacterTest, PartsAreCollectedFromActiveDescendantsAndFoundByInterface)
     EXPECT_EQ(character->GetCC<LookPart>(), nullptr);  // by class: none
     EXPECT_EQ(character->HealthManager(), nullptr);
     EXPECT_EQ(character->Inventory(), nullptr);
-    EXPECT_EQ(&character->AudioPlayer(), &NullAudioPlayer::Instance());
+    EXPECT_NE(dynamic_cast<Character::DefaultAudioPlayer*>(&character->AudioPlayer()), nullptr);
     EXPECT_EQ(character->SourceName(), "hero");
     EXPECT_TRUE(DamageTracker::IsRegistered(character));
 

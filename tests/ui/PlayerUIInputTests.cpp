@@ -98,3 +98,17 @@ TEST_F(PlayerUIInputTest, ThePauseAndWheelInputsHoldTheirScreensFromContent) {
     EXPECT_EQ(&wheel->Wheel()->GetSceneObject(), root->GetSceneObject().ChildAt(1));
     EXPECT_EQ(inputs->GetComponent<ItemDragInput>()->EnableMode(), InputEnableMode::AlwaysEnabled);
 }
+
+TEST_F(PlayerUIInputTest, SwitchingContextsOverAndOverStartsNoWorkOnTheInterfaceInputs) {
+    InputContext* inventory = engine::Resources::Load<InputContext>("Input/Inventory");
+    for (int i = 0; i < 5; ++i) {
+        manager->PushContext(inventory);
+        Step();
+        manager->PopContext(inventory);
+        Step();
+    }
+    size_t routines = 0;
+    for (const engine::Behaviour* b : inputs->GetComponents<engine::Behaviour>()) routines += b->RunningRoutineCount();
+    EXPECT_EQ(routines, 0u);
+    EXPECT_EQ(States(), "0001");
+}
