@@ -7,10 +7,12 @@
 #include "engine/Audio/NullAudioBackend.h"
 #include "engine/Content/Resources.h"
 #include "engine/Physics/BoxCollider.h"
+#include "engine/Physics/Rigidbody.h"
 #include "engine/Rendering/MeshRenderer.h"
 #include "engine/Rendering/ParticleSystem.h"
 #include "foundation/Audio/AudioManager.h"
 #include "foundation/Pooling/ScenePools.h"
+#include "foundation/Utilities/ColliderTriggerHandler.h"
 #include "foundation/Utilities/EffectPairSO.h"
 #include "foundation/Utilities/MaterialEffect.h"
 #include "foundation/Utilities/SnapToGround.h"
@@ -216,4 +218,21 @@ TEST_F(SnapToGroundTest, RestsOnGroundBelowAndStaysPutWithNothingBelow) {
 
     Simulate(20.5f);
     EXPECT_FALSE(onFloor->Enabled());
+}
+
+TEST_F(SnapToGroundTest, TriggerHandlerHandsEnterAndExitToItsListeners) {
+    SceneObject* trunk = SceneObject::Create("Trunk");
+    trunk->GetTransform().SetPosition({0, 5, 0});
+    trunk->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    auto* handler = trunk->AddComponent<ColliderTriggerHandler>();
+    std::vector<std::string> seen;
+    handler->TriggerEnter().Add([&](Collider& other) { seen.push_back("enter " + other.Name()); });
+    handler->TriggerExit().Add([&](Collider& other) { seen.push_back("exit " + other.Name()); });
+
+    SceneObject* rock = SceneObject::Create("Rock");
+    rock->GetTransform().SetPosition({0, 7, 0});
+    rock->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+    rock->AddComponent<Rigidbody>();
+    Simulate(2.0f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter Rock", "exit Rock"}));
 }
