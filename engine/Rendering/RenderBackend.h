@@ -29,12 +29,21 @@ public:
     uint64_t FramesRendered() const { return _frames; }
     // The object name of the camera the last frame was seen through; empty when there was none.
     const std::string& LastCameraName() const { return _lastCamera; }
+    // What the last frame would have drawn through that camera: enabled renderers with a material on a
+    // layer the camera sees (shadow-only ones cast but are not drawn), those of them casting shadows,
+    // and enabled lights with some intensity. All 0 without a camera.
+    size_t RenderersDrawn() const { return _renderersDrawn; }
+    size_t ShadowCasters() const { return _shadowCasters; }
+    size_t LightsUsed() const { return _lightsUsed; }
 
 private:
     uint64_t _frames = 0;
     int _width = 320;
     int _height = 180;
     std::string _lastCamera;
+    size_t _renderersDrawn = 0;
+    size_t _shadowCasters = 0;
+    size_t _lightsUsed = 0;
 };
 
 }  // namespace engine

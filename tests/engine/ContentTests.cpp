@@ -38,21 +38,21 @@ public:
 };
 CAMPER_REGISTER_TYPE(Loot)
 
-struct Light : Behaviour {
-    CAMPER_FIELDS(Light, Behaviour, intensity)
+struct Glow : Behaviour {
+    CAMPER_FIELDS(Glow, Behaviour, intensity)
 public:
     float intensity = 1.0f;
 };
-CAMPER_REGISTER_TYPE(Light)
+CAMPER_REGISTER_TYPE(Glow)
 
 // Checks in OnCreate that the whole copy, references included, already exists.
 struct Lamp : Behaviour {
     CAMPER_FIELDS(Lamp, Behaviour, bulb, bulbObject, loot, spare)
 public:
-    Ref<Light> bulb;
+    Ref<Glow> bulb;
     Ref<SceneObject> bulbObject;
     Ref<Loot> loot;
-    Ref<Light> spare;
+    Ref<Glow> spare;
     bool sawBulbOnCreate = false;
 
 protected:
@@ -168,7 +168,7 @@ static const char* LAMP_TEMPLATE = R"({"$type": "Template", "root": {
                     "loot": "Loot/Crate"}],
     "children": [{"name": "Shade", "transform": {"position": [0, 1, 0], "rotation": [0, 90, 0]},
                   "children": [{"name": "Bulb", "active": true,
-                                "components": [{"$type": "Light", "intensity": 2.5, "enabled": false}]}]}]
+                                "components": [{"$type": "Glow", "intensity": 2.5, "enabled": false}]}]}]
 }})";
 
 TEST_F(Content, TemplatesInstantiateWithInternalReferencesResolvedBeforeAnyHookRuns) {
@@ -189,14 +189,14 @@ TEST_F(Content, TemplatesInstantiateWithInternalReferencesResolvedBeforeAnyHookR
     EXPECT_EQ(a->Layer(), 9);
     EXPECT_EQ(a->Tag(), "Prop");
     Lamp* lampA = a->GetComponent<Lamp>();
-    Light* bulbA = a->GetComponentInChildren<Light>();
+    Glow* bulbA = a->GetComponentInChildren<Glow>();
     ASSERT_NE(bulbA, nullptr);
     EXPECT_TRUE(lampA->sawBulbOnCreate);
     EXPECT_EQ(lampA->bulb.Get(), bulbA);  // the copy's own bulb, not the template's
     EXPECT_EQ(lampA->bulbObject.Get(), &bulbA->GetSceneObject());
     EXPECT_EQ(lampA->loot.Get(), Resources::Load<Loot>("Loot/Crate"));  // assets are shared
     EXPECT_FALSE(bulbA->Enabled());
-    EXPECT_NE(b->GetComponentInChildren<Light>(), bulbA);
+    EXPECT_NE(b->GetComponentInChildren<Glow>(), bulbA);
     glm::vec3 shade = a->GetTransform().Find("Shade")->Position();
     EXPECT_NEAR(shade.x, 5, 1e-5);
     EXPECT_NEAR(shade.y, 1, 1e-5);
@@ -204,12 +204,12 @@ TEST_F(Content, TemplatesInstantiateWithInternalReferencesResolvedBeforeAnyHookR
 
 TEST_F(Content, LiveObjectsCopyTheirFieldsAndKeepReferencesLeavingTheTree) {
     SceneObject* outside = SceneObject::Create("outside");
-    Light* outsideLight = outside->AddComponent<Light>();
+    Glow* outsideLight = outside->AddComponent<Glow>();
     SceneObject* original = SceneObject::Create("original");
     Lamp* lamp = original->AddComponent<Lamp>();
     original->AddComponent<Unregistered>();
     SceneObject* child = SceneObject::Create("child", &original->GetTransform());
-    Light* light = child->AddComponent<Light>();
+    Glow* light = child->AddComponent<Glow>();
     light->intensity = 7;
     lamp->bulb = light;
     lamp->spare = outsideLight;
@@ -224,7 +224,7 @@ TEST_F(Content, LiveObjectsCopyTheirFieldsAndKeepReferencesLeavingTheTree) {
     EXPECT_EQ(copy->GetComponent<Unregistered>(), nullptr);
     EXPECT_TRUE(log.Contains("unregistered type", LogLevel::Error));
 
-    Light* viaComponent = InstantiateComponent(*light, {0, 3, 0}, glm::quat(1, 0, 0, 0));
+    Glow* viaComponent = InstantiateComponent(*light, {0, 3, 0}, glm::quat(1, 0, 0, 0));
     ASSERT_NE(viaComponent, nullptr);
     EXPECT_NE(viaComponent, light);
     EXPECT_FLOAT_EQ(viaComponent->GetTransform().Position().y, 3);
@@ -261,7 +261,7 @@ TEST_F(Content, TreesWriteBackToTheSameShape) {
     content.Resource("Props/Lamp", LAMP_TEMPLATE);
     Template* lamp = Resources::Load<Template>("Props/Lamp");
     nlohmann::json written = lamp->SaveToJson();
-    EXPECT_EQ(written["root"]["components"][0]["bulb"], (nlohmann::json{{"object", "Shade/Bulb"}, {"component", "Light"}}));
+    EXPECT_EQ(written["root"]["components"][0]["bulb"], (nlohmann::json{{"object", "Shade/Bulb"}, {"component", "Glow"}}));
     EXPECT_EQ(written["root"]["components"][0]["loot"], "Loot/Crate");
     Resources::AddManual("Props/Again", std::make_unique<Template>())->LoadFromJson(written);
     SceneObject* again = Instantiate(*Resources::Load<Template>("Props/Again"));
@@ -276,37 +276,37 @@ public:
     DesignerEvent onPress;
 };
 CAMPER_REGISTER_TYPE(Switch)
-CAMPER_DESIGNER_ACTION(Light, "TurnOff", [](Light& l) { l.intensity = 0; })
-CAMPER_DESIGNER_ACTION(Light, "SetIntensity", [](Light& l, float v) { l.intensity = v; })
-CAMPER_DESIGNER_ACTION(Light, "Rename", [](Light& l, std::string name) { l.SetName(name); })
+CAMPER_DESIGNER_ACTION(Glow, "TurnOff", [](Glow& l) { l.intensity = 0; })
+CAMPER_DESIGNER_ACTION(Glow, "SetIntensity", [](Glow& l, float v) { l.intensity = v; })
+CAMPER_DESIGNER_ACTION(Glow, "Rename", [](Glow& l, std::string name) { l.SetName(name); })
 
 TEST_F(Content, DesignerEventsCallActionsOnTheCopyInOrderAndSkipWhatIsGone) {
     content.Resource("Props/Switch", R"({"$type": "Template", "root": {"name": "Switch",
         "components": [{"$type": "Switch", "onPress": [
-            {"target": "Bulb", "component": "Light", "action": "SetIntensity", "argument": 4},
-            {"target": "Bulb", "component": "Light", "action": "Rename", "argument": "lit"},
-            {"target": "Spare", "component": "Light", "action": "SetIntensity"},
-            {"target": "Bulb", "component": "Light", "action": "Explode"},
-            {"target": "Bulb", "component": "Light", "action": "Rename", "argument": 3},
-            {"target": "Nowhere", "component": "Light", "action": "TurnOff"}]}],
-        "children": [{"name": "Bulb", "components": [{"$type": "Light"}]},
-                     {"name": "Spare", "components": [{"$type": "Light"}]}]}})");
+            {"target": "Bulb", "component": "Glow", "action": "SetIntensity", "argument": 4},
+            {"target": "Bulb", "component": "Glow", "action": "Rename", "argument": "lit"},
+            {"target": "Spare", "component": "Glow", "action": "SetIntensity"},
+            {"target": "Bulb", "component": "Glow", "action": "Explode"},
+            {"target": "Bulb", "component": "Glow", "action": "Rename", "argument": 3},
+            {"target": "Nowhere", "component": "Glow", "action": "TurnOff"}]}],
+        "children": [{"name": "Bulb", "components": [{"$type": "Glow"}]},
+                     {"name": "Spare", "components": [{"$type": "Glow"}]}]}})");
     Template* t = Resources::Load<Template>("Props/Switch");
     ASSERT_NE(t, nullptr);
-    EXPECT_TRUE(log.Contains("unknown action 'Explode' of Light"));
-    EXPECT_TRUE(log.Contains("the action 'Rename' of Light does not take that argument"));
+    EXPECT_TRUE(log.Contains("unknown action 'Explode' of Glow"));
+    EXPECT_TRUE(log.Contains("the action 'Rename' of Glow does not take that argument"));
     EXPECT_TRUE(log.Contains("targets the missing object 'Nowhere'"));
 
     SceneObject* copy = Instantiate(*t);
     Switch* sw = copy->GetComponent<Switch>();
     ASSERT_EQ(sw->onPress.Count(), 3u);
     sw->onPress.Invoke(9.0f);
-    Light* bulb = copy->GetTransform().GetChild(0)->GetSceneObject().GetComponent<Light>();
-    Light* spare = copy->GetTransform().GetChild(1)->GetSceneObject().GetComponent<Light>();
+    Glow* bulb = copy->GetTransform().GetChild(0)->GetSceneObject().GetComponent<Glow>();
+    Glow* spare = copy->GetTransform().GetChild(1)->GetSceneObject().GetComponent<Glow>();
     EXPECT_FLOAT_EQ(bulb->intensity, 4);  // its own constant wins over the raised value
     EXPECT_EQ(bulb->Name(), "lit");
     EXPECT_FLOAT_EQ(spare->intensity, 9);
-    EXPECT_FLOAT_EQ(t->Root()->GetTransform().GetChild(1)->GetSceneObject().GetComponent<Light>()->intensity, 1);
+    EXPECT_FLOAT_EQ(t->Root()->GetTransform().GetChild(1)->GetSceneObject().GetComponent<Glow>()->intensity, 1);
 
     Object::DestroyImmediate(&spare->GetSceneObject());
     sw->onPress.Invoke();  // the gone target is skipped

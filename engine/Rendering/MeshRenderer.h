@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Content/Serialization.h"
+#include "engine/Rendering/Renderer.h"
+
+namespace engine {
+
+// Draws one mesh: a built-in primitive by name ("Cube", "Sphere", "Capsule", "Cylinder", "Plane",
+// "Quad") or a mesh asset by resource path. Meshes are not loaded yet; the name is kept for the drawing
+// back end and gives the bounds of a primitive.
+class MeshRenderer final : public Renderer {
+    CAMPER_FIELDS(MeshRenderer, Renderer, _mesh)
+
+public:
+    const std::string& Mesh() const { return _mesh; }
+    void SetMesh(std::string mesh) { _mesh = std::move(mesh); }
+    bool IsPrimitive() const;
+
+    // A primitive's own box; a unit cube for a mesh asset until meshes are loaded.
+    Bounds LocalBounds() const override;
+
+private:
+    // "Cube": the placeholder every object can show until it has a model.
+    std::string _mesh = "Cube";
+};
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#include "engine/Rendering/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/Core/Transform.h"
+
+namespace engine {
+
+namespace {
+std::vector<Renderer*>& EnabledRenderers() {
+    static std::vector<Renderer*> renderers;
+    return renderers;
+}
+}  // namespace
+
+Renderer::~Renderer() { std::erase(EnabledRenderers(), this); }
+
+const std::vector<Renderer*>& Renderer::AllEnabled() { return EnabledRenderers(); }
+
+void Renderer::OnEnable() { EnabledRenderers().push_back(this); }
+
+void Renderer::OnDisable() { std::erase(EnabledRenderers(), this); }
+
+void Renderer::SetSharedMaterials(const std::vector<Material*>& materials) {
+    _sharedMaterials.clear();
+    _sharedMaterials.reserve(materials.size());
+    for (Material* material : materials) _sharedMaterials.emplace_back(material);
+}
+
+Material* Renderer::SharedMaterial() const {
+    return _sharedMaterials.empty() ? nullptr : _sharedMaterials.front().Get();
+}
+
+void Renderer::SetSharedMaterial(Material* material) {
+    if (_sharedMaterials.empty())
+        _sharedMaterials.emplace_back(material);
+    else
+        _sharedMaterials.front() = material;
+}
+
+bool Renderer::OwnsMaterial(const Material* material) const {
+    if (!material) return false;
+    return std::any_of(_instances.begin(), _instances.end(),
+                       [&](const auto& owned) { return owned.get() == material; });
+}
+
+std::vector<Material*> Renderer::Materials() {
+    std::vector<Material*> out;
+    out.reserve(_sharedMaterials.size());
+    for (Ref<Material>& slot : _sharedMaterials) {
+        Material* material = slot.Get();
+        if (material && !OwnsMaterial(material)) {
+            _instances.push_back(material->Instantiate());
+            material = _instances.back().get();
+            slot = material;
+        }
+        out.push_back(material);
+    }
+    return out;
+}
+
+Material* Renderer::GetMaterial() {
+    if (_sharedMaterials.empty()) return nullptr;
+    return Materials().front();
+}
+
+Bounds Renderer::LocalBounds() const { return Bounds(Vector3(0.0f), Vector3(1.0f)); }
+
+Bounds Renderer::WorldBounds() const {
+    const Bounds local = LocalBounds();
+    const glm::mat4& toWorld = GetTransform().LocalToWorldMatrix();
+    const Vector3 min = local.Min();
+    const Vector3 max = local.Max();
+    Bounds world;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 p((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y, (corner & 4) ? max.z : min.z);
+        const Vector3 w(toWorld * glm::vec4(p, 1.0f));
+        if (corner == 0)
+            world = Bounds::FromMinMax(w, w);
+        else
+            world.Encapsulate(w);
+    }
+    return world;
+}
+
+}  // namespace engine

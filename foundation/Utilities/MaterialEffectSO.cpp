@@ -1,0 +1,5 @@
+#include "foundation/Utilities/MaterialEffectSO.h"
+
+#include "engine/Content/TypeRegistry.h"
+
+CAMPER_REGISTER_TYPE(MaterialEffectSO)
