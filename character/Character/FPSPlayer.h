@@ -2,6 +2,7 @@
 
 #include "character/Character/IFPSCharacter.h"
 #include "character/Character/Player.h"
+#include "character/Movement/MovementCallback.h"
 
 // The first-person player, which also hands out its shake handler and the head and hands motion
 // mixers and motion data handlers.
@@ -16,7 +17,17 @@ public:
     IMotionDataHandler* HeadMotionDataHandler() const override { return _headMotionDataHandler.Get(); }
     IMotionDataHandler* HandsMotionDataHandler() const override { return _handsMotionDataHandler.Get(); }
 
+protected:
+    // While enabled, every state the movement controller enters is passed to the head's and then the
+    // hands' motion data handlers.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    void OnStateEntered(MovementStateType state);
+
+    MovementStateCallback _stateEntered;
+
     // The parts of the first-person rig, set in the editor.
     engine::Ref<IShakeHandler> _shakeHandler;
     engine::Ref<IMotionMixer> _headMotionMixer;
