@@ -1,5 +1,7 @@
 #include "app/HeadlessRun.h"
 
+#include "app/CourseRun.h"
+
 #include <fmt/format.h>
 
 #include "app/Sample/SampleBehaviours.h"
@@ -62,14 +64,18 @@ void SaveAndRestore(Runtime& runtime, SampleReport& report) {
                 SaveLoadManager::GetSaveDataPath(0).filename().string());
     if (!levels->LastSaveSucceeded()) return;
 
-    auto saveables = runtime.FindObjectsOfType<SaveableObject>();
     SceneObject* walker = runtime.FindObject("Walker");
     glm::vec3 before = walker ? walker->GetTransform().Position() : glm::vec3(0);
     if (walker) walker->GetTransform().SetPosition({50, 0, 50});
-    for (SaveableObject* s : saveables)
-        if (s->GetSceneObject().Name() != "Walker") Object::Destroy(&s->GetSceneObject());
+    size_t destroyed = 0;
+    for (SaveableObject* s : runtime.FindObjectsOfType<SaveableObject>())
+        if (s->GetSceneObject().Name() != "Walker") {
+            Object::Destroy(&s->GetSceneObject());
+            ++destroyed;
+        }
     runtime.Tick(FRAME_TIME);
-    report.Line("save: walker moved away to (50.00, 0.00, 50.00); {} other saveable(s) destroyed", saveables.size() - 1);
+    report.Line("save: {}{} other saveable(s) destroyed", walker ? "walker moved away to (50.00, 0.00, 50.00); " : "",
+                destroyed);
 
     levels->TryLoadGame(0);
     runtime.Tick(FRAME_TIME);
@@ -82,6 +88,19 @@ void SaveAndRestore(Runtime& runtime, SampleReport& report) {
     for (SaveableObject* s : runtime.FindObjectsOfType<SaveableObject>())
         names += (names.empty() ? "" : ", ") + s->GetSceneObject().Name();
     report.Line("load: saveable objects in the scene again: {}", names);
+}
+
+// What the frame loop did for the sample scene.
+void ReportFrames(Runtime& runtime, const NullRenderBackend& renderer, const SampleReport& report, std::ostream& out) {
+    const Clock& clock = runtime.GetClock();
+    size_t spawned = 0;
+    for (auto* spawner : runtime.FindObjectsOfType<sample::SampleSpawner>()) spawned += spawner->Spawned().size();
+    out << fmt::format(
+        "report: {} frames drawn by the null renderer through '{}', game time {:.2f} s,\n"
+        "        {} fixed steps of {:.3f} s, {} behaviour updates, {} delayed call, {} looped calls,\n"
+        "        {} props instantiated from templates, {} routine(s) still running\n",
+        renderer.FramesRendered(), renderer.LastCameraName(), clock.time, report.fixedUpdates, clock.fixedDeltaTime,
+        report.updates, report.delayedCalls, report.loopedCalls, spawned, runtime.RunningRoutineCount());
 }
 
 }  // namespace
@@ -134,20 +153,18 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                 report.Line("scene '{}' is open with {} root objects; main camera '{}' (field of view {:.0f})",
                             scene->Name(), scene->RootCount(), camera ? camera->Name() : "none",
                             camera ? camera->FieldOfView() : 0.0f);
-                runtime.RunFrames(frames, FRAME_TIME);
-                ReportSounds(report);
-                SaveAndRestore(runtime, report);
-
-                const Clock& clock = runtime.GetClock();
-                size_t spawned = 0;
-                for (auto* spawner : runtime.FindObjectsOfType<sample::SampleSpawner>()) spawned += spawner->Spawned().size();
-                out << fmt::format(
-                    "report: {} frames drawn by the null renderer through '{}', game time {:.2f} s,\n"
-                    "        {} fixed steps of {:.3f} s, {} behaviour updates, {} delayed call, {} looped calls,\n"
-                    "        {} props instantiated from templates, {} routine(s) still running\n",
-                    renderer.FramesRendered(), renderer.LastCameraName(), clock.time, report.fixedUpdates,
-                    clock.fixedDeltaTime, report.updates, report.delayedCalls, report.loopedCalls, spawned,
-                    runtime.RunningRoutineCount());
+                if (sceneName == COURSE_SCENE) {
+                    if (!PlayCourse(runtime, report, options.frames)) exitCode = 1;
+                } else {
+                    runtime.RunFrames(frames, FRAME_TIME);
+                    ReportSounds(report);
+                    SaveAndRestore(runtime, report);
+                    ReportFrames(runtime, renderer, report, out);
+                    // With no scene asked for, the run goes on to the player on the movement course.
+                    if (options.scene.empty() && SceneCatalogue::Find(COURSE_SCENE) &&
+                        !PlayCourse(runtime, report, -1))
+                        exitCode = 1;
+                }
             }
         }
     }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/Sample/SampleReport.h"
+
+namespace engine {
+class Runtime;
+}
+
+// The name of the movement course scene, where the headless run plays the player.
+inline constexpr const char* COURSE_SCENE = "Course";
+
+// Loads the course, places the player from its template and plays it through a scripted input
+// sequence (walk, climb the steps and drop off the ledge, run, slide, crouch, look around, jump),
+// reporting every movement state it enters and where it ends. `maxFrames` below 0 plays the whole
+// script. Returns false when the course or the player cannot be made.
+bool PlayCourse(engine::Runtime& runtime, SampleReport& report, int maxFrames);
