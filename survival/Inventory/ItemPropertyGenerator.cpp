@@ -16,9 +16,10 @@ double ItemPropertyGenerator::GetValue() const {
     const ItemPropertyType type = definition ? definition->Type() : ItemPropertyType::Boolean;
     switch (type) {
         case ItemPropertyType::Integer: {
+            if (!_useRandomValue) return _valueRange.x;
             const int low = static_cast<int>(std::trunc(_valueRange.x));
             const int high = static_cast<int>(std::trunc(_valueRange.y));
-            if (!_useRandomValue || low == high) return low;
+            if (low == high) return low;
             return engine::Random::Range(low, high);
         }
         case ItemPropertyType::Float:
