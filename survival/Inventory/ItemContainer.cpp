@@ -154,7 +154,7 @@ int ItemContainer::AllowedBy(const std::vector<std::unique_ptr<ItemRestriction>>
 int ItemContainer::GetAllowedCount(const IItem* item, int count) const {
     const ItemRestriction* refusing = nullptr;
     if (!item) return 0;
-    if (_inventory && AllowedBy(_inventory->Restrictions(), *item, count, refusing) <= 0) return 0;
+    if (_inventory && (count = AllowedBy(_inventory->Restrictions(), *item, count, refusing)) <= 0) return 0;
     return AllowedBy(_restrictions, *item, count, refusing);
 }
 
@@ -353,8 +353,8 @@ std::unique_ptr<ItemContainer> ItemContainer::Restore(const nlohmann::json& json
     return container;
 }
 
-void engine::Serializer<std::unique_ptr<ItemContainer>>::Copy(std::unique_ptr<ItemContainer>& to,
-                                                              const std::unique_ptr<ItemContainer>& from,
+void engine::Serializer<std::shared_ptr<ItemContainer>>::Copy(std::shared_ptr<ItemContainer>& to,
+                                                              const std::shared_ptr<ItemContainer>& from,
                                                               CopyContext&) {
     ReadContext context;
     context.file = "(container copy)";

@@ -101,13 +101,14 @@ private:
     int _firstEmpty = 0;
 };
 
+// Saved records hold containers as shared pointers (field readers copy what they read into).
 template <>
-struct engine::Serializer<std::unique_ptr<ItemContainer>> {
-    static void Read(const nlohmann::json& j, std::unique_ptr<ItemContainer>& container, ReadContext& context) {
+struct engine::Serializer<std::shared_ptr<ItemContainer>> {
+    static void Read(const nlohmann::json& j, std::shared_ptr<ItemContainer>& container, ReadContext& context) {
         container = j.is_null() ? nullptr : ItemContainer::Restore(j, context);
     }
-    static nlohmann::json Write(const std::unique_ptr<ItemContainer>& container, WriteContext&) {
+    static nlohmann::json Write(const std::shared_ptr<ItemContainer>& container, WriteContext&) {
         return container ? container->Save() : nlohmann::json(nullptr);
     }
-    static void Copy(std::unique_ptr<ItemContainer>& to, const std::unique_ptr<ItemContainer>& from, CopyContext&);
+    static void Copy(std::shared_ptr<ItemContainer>& to, const std::shared_ptr<ItemContainer>& from, CopyContext&);
 };

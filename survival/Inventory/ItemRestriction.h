@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Content/Serialization.h"
+#include "engine/Content/TypeRegistry.h"
 #include "engine/Serialization/SaveRecord.h"
 #include "survival/Inventory/IItem.h"
 
@@ -56,5 +57,25 @@ struct engine::Serializer<std::unique_ptr<ItemRestriction>> {
     static void Copy(std::unique_ptr<ItemRestriction>& to, const std::unique_ptr<ItemRestriction>& from,
                      CopyContext&) {
         to = from ? from->Clone() : nullptr;
+    }
+};
+
+// Inventory-wide restrictions in saved records are shared pointers, which field readers can copy.
+template <>
+struct engine::Serializer<std::shared_ptr<ItemRestriction>> {
+    static void Read(const nlohmann::json& j, std::shared_ptr<ItemRestriction>& restriction, ReadContext& context) {
+        std::unique_ptr<ItemRestriction> read;
+        Serializer<std::unique_ptr<ItemRestriction>>::Read(j, read, context);
+        restriction = std::move(read);
+    }
+    static nlohmann::json Write(const std::shared_ptr<ItemRestriction>& restriction, WriteContext& context) {
+        if (!restriction) return nullptr;
+        nlohmann::json j = nlohmann::json::object();
+        j["$type"] = TypeRegistry::NameOf(*restriction);
+        restriction->WriteFields(j, context);
+        return j;
+    }
+    static void Copy(std::shared_ptr<ItemRestriction>& to, const std::shared_ptr<ItemRestriction>& from, CopyContext&) {
+        to = from ? std::shared_ptr<ItemRestriction>(from->Clone()) : nullptr;
     }
 };
