@@ -2,6 +2,8 @@
 
 #include "engine/Content/Localization.h"
 #include "engine/Content/TypeRegistry.h"
+#include <fmt/format.h>
+
 #include "engine/Core/Log.h"
 
 std::string ItemRestriction::GetRejectionString() const { return engine::Localization::Translate("InventoryFullKey"); }
@@ -72,11 +74,12 @@ void engine::Serializer<std::unique_ptr<ItemRestriction>>::Read(const nlohmann::
         context.Problem("a saved restriction has no \"$type\"; it is left out");
         return;
     }
-    const TypeInfo* info = TypeRegistry::Find(type->get<std::string>());
+    const std::string& name = type->get_ref<const std::string&>();
+    const TypeInfo* info = TypeRegistry::Find(name);
     std::unique_ptr<Object> made = info && info->kind == TypeKind::Record ? info->create() : nullptr;
     auto* typed = dynamic_cast<ItemRestriction*>(made.get());
     if (!typed) {
-        context.Problem("'" + type->get<std::string>() + "' is not an item restriction; it is left out");
+        context.Problem(fmt::format("'{}' is not an item restriction; it is left out", name));
         return;
     }
     made.release();
