@@ -19,6 +19,9 @@
 #include "foundation/SaveSystem/LevelManager.h"
 #include "foundation/SaveSystem/SaveLoadManager.h"
 #include "foundation/SaveSystem/SaveableObject.h"
+#include "survival/Inventory/Item.h"
+#include "survival/Inventory/ItemContainer.h"
+#include "survival/Inventory/ItemWeightRestriction.h"
 
 using namespace engine;
 
@@ -103,6 +106,38 @@ void ReportFrames(Runtime& runtime, const NullRenderBackend& renderer, const Sam
         report.updates, report.delayedCalls, report.loopedCalls, spawned, runtime.RunningRoutineCount());
 }
 
+// Offers a few of every shipped item kind to a weight-limited backpack, in definition order, and
+// tells what it took and what it refused.
+void FillBackpackToItsWeightLimit(SampleReport& report) {
+    constexpr float LIMIT = 12.0f;
+    constexpr int OFFERED = 4;
+    const auto& kinds = ItemDefinition::Definitions();
+    std::string names;
+    for (const ItemDefinition* kind : kinds)
+        names += fmt::format("{}{} ({:.2f} {})", names.empty() ? "" : "; ", kind->FullName(), kind->Weight(),
+                             ItemDefinition::WEIGHT_UNIT);
+    report.Line("items: {} item kinds in {} categories: {}", kinds.size(), ItemCategoryDefinition::Definitions().size(),
+                names);
+    std::vector<std::unique_ptr<ItemRestriction>> restrictions;
+    restrictions.push_back(std::make_unique<ItemWeightRestriction>(LIMIT));
+    ItemContainer backpack(nullptr, "Backpack", 8, std::move(restrictions));
+    for (ItemDefinition* kind : kinds) {
+        const int accepted = backpack.AddItem(kind->Id(), OFFERED);
+        std::string reason;
+        if (accepted < OFFERED) {
+            const Item one(kind, 1);
+            backpack.GetAllowedCount(&one, 1, reason);
+        }
+        report.Line("items: offered {} x {}: accepted {}, refused {}{}", OFFERED, kind->Name(), accepted,
+                    OFFERED - accepted, reason.empty() ? "" : " (" + reason + ")");
+    }
+    int used = 0;
+    for (const auto& slot : backpack) used += slot->HasItem();
+    const auto& weight = static_cast<const ItemWeightRestriction&>(*backpack.Restrictions().front());
+    report.Line("items: the backpack holds {:.2f} of {:.2f} {} in {} of {} slots", weight.TotalWeight(),
+                weight.MaxWeight(), ItemDefinition::WEIGHT_UNIT, used, backpack.Capacity());
+}
+
 }  // namespace
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
@@ -143,6 +178,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
             for (const auto* item : items) names += (names.empty() ? "" : "; ") + item->FullName();
             report.Line("definitions: {} sample items ({}) in {} categories", items.size(), names,
                         sample::SampleCategoryDefinition::Definitions().size());
+            FillBackpackToItsWeightLimit(report);
 
             Scene* scene = SceneLoader::Load(sceneName);
             if (!scene) {

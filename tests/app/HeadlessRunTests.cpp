@@ -36,6 +36,10 @@ TEST(HeadlessRun, PlaysTheSampleSceneFromContentAndReportsWhatItMade) {
     EXPECT_THAT(run.out, HasSubstr("headless run of scene 'Sample', 120 frames"));
     EXPECT_THAT(run.out, HasSubstr("SampleWorldSettings loaded from Managers/SampleWorldSettings"));
     EXPECT_THAT(run.out, HasSubstr("definitions: 3 sample items"));
+    EXPECT_THAT(run.out, HasSubstr("items: 5 item kinds in 3 categories: ( Food ) / Canned Beans (0.50 KG)"));
+    EXPECT_THAT(run.out, HasSubstr("items: offered 4 x Firewood: accepted 4, refused 0"));
+    EXPECT_THAT(run.out, HasSubstr("items: offered 4 x Hatchet: accepted 1, refused 3 (Too heavy for this container)"));
+    EXPECT_THAT(run.out, HasSubstr("items: the backpack holds 11.50 of 12.00 KG in 3 of 8 slots"));
     EXPECT_THAT(run.out, HasSubstr("main camera 'Main Camera' (field of view 65)"));
     EXPECT_THAT(run.out, HasSubstr("spawned 'Camp Lamp(Clone)' from template Samples/Props/Lamp"));
     EXPECT_THAT(run.out, HasSubstr("holding 6 x Water Bottle (id 2, ( Food ) / Water Bottle)"));

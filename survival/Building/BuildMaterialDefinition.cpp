@@ -1,0 +1,3 @@
+#include "survival/Building/BuildMaterialDefinition.h"
+
+CAMPER_REGISTER_TYPE(BuildMaterialDefinition)

@@ -1,0 +1,3 @@
+#include "survival/Inventory/BuildMaterialData.h"
+
+CAMPER_REGISTER_TYPE(BuildMaterialData)

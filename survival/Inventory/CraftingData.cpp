@@ -1,0 +1,3 @@
+#include "survival/Inventory/CraftingData.h"
+
+CAMPER_REGISTER_TYPE(CraftingData)

@@ -1,0 +1,3 @@
+#include "survival/Inventory/FuelData.h"
+
+CAMPER_REGISTER_TYPE(FuelData)

@@ -1,0 +1,12 @@
+#include "survival/Inventory/ItemActionRestriction.h"
+
+#include "engine/Content/TypeRegistry.h"
+#include "survival/Inventory/ItemDefinition.h"
+
+CAMPER_REGISTER_TYPE(ItemActionRestriction)
+
+int ItemActionRestriction::GetAllowedAddAmount(const IItem& item, int count) const {
+    const ItemDefinition* definition = item.Definition();
+    const auto type = _type.Type();
+    return definition && type && definition->HasActionOfType(*type) ? count : 0;
+}

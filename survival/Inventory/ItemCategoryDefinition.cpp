@@ -1,0 +1,3 @@
+#include "survival/Inventory/ItemCategoryDefinition.h"
+
+CAMPER_REGISTER_TYPE(ItemCategoryDefinition)

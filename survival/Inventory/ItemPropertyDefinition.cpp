@@ -1,0 +1,3 @@
+#include "survival/Inventory/ItemPropertyDefinition.h"
+
+CAMPER_REGISTER_TYPE(ItemPropertyDefinition)

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Core/Event.h"
+#include "survival/Inventory/IItem.h"
+
+class IItemContainer;
+
+// Holds at most one live item and reports every change of it: a new item, its removal, a change of
+// its stack and a change of one of its properties. A stack used up to 0 leaves the slot.
+class ItemSlot {
+public:
+    enum class CallbackType : uint8_t { ItemAdded = 0, ItemRemoved = 1, StackChanged = 2, PropertyChanged = 3 };
+    static std::string_view CallbackTypeName(CallbackType type);
+
+    struct CallbackArgs {
+        ItemSlot* Slot = nullptr;
+        CallbackType Type = CallbackType::ItemAdded;
+        // "{slot} | Context: {type}".
+        std::string ToString() const;
+    };
+
+    ItemSlot() = default;
+    explicit ItemSlot(std::shared_ptr<IItem> item) : _item(std::move(item)) {}
+    ItemSlot(std::shared_ptr<IItem> item, IItemContainer* container);
+    ItemSlot(const ItemSlot&) = delete;
+    ItemSlot& operator=(const ItemSlot&) = delete;
+    ~ItemSlot();
+
+    bool HasItem() const { return _item != nullptr; }
+    bool HasContainer() const { return _container != nullptr; }
+    IItemContainer* Container() const { return _container; }
+    void SetContainer(IItemContainer* container) { _container = container; }
+    const std::shared_ptr<IItem>& Item() const { return _item; }
+    // Nothing happens for the item already held.
+    void SetItem(std::shared_ptr<IItem> item);
+
+    // Binds the slot to its container once, and starts following the held item.
+    void Initialize(IItemContainer* container);
+
+    // The item's text, or "No Item".
+    std::string ToString() const;
+
+    engine::Event<const CallbackArgs&> ItemChanged;
+
+private:
+    void Listen();
+    void StopListening();
+    void OnStackCountChanged();
+
+    std::shared_ptr<IItem> _item;
+    IItemContainer* _container = nullptr;
+    engine::EventToken _stackToken = 0;
+    engine::EventToken _propertyToken = 0;
+};

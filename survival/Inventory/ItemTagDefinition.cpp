@@ -1,0 +1,3 @@
+#include "survival/Inventory/ItemTagDefinition.h"
+
+CAMPER_REGISTER_TYPE(ItemTagDefinition)
