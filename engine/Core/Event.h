@@ -29,10 +29,7 @@ public:
 
     EventToken Add(Callback callback) {
         if (!callback) return 0;
-        auto entry = std::make_unique<Entry>();
-        entry->token = ++_lastToken;
-        entry->callback = std::move(callback);
-        _entries.push_back(std::move(entry));
+        NewEntry(std::move(callback));
         return _lastToken;
     }
 
@@ -50,7 +47,7 @@ public:
             token = Add([target, method](Args... args) { (target->*method)(args...); });
         }
         if (token) {
-            Entry& entry = *_entries.back();
+            Entry& entry = *_newest;
             entry.target = target;
             std::memcpy(entry.method.data(), &method, sizeof(method));
             entry.methodSize = sizeof(method);
@@ -60,13 +57,7 @@ public:
 
     // Returns false when the token names no live subscription.
     bool Remove(EventToken token) {
-        for (auto& entry : _entries) {
-            if (entry->token == token && !entry->removed) {
-                Drop(*entry);
-                return true;
-            }
-        }
-        return false;
+        return DropFirst([token](const Entry& entry) { return entry.token == token; });
     }
 
     // Removes the first subscription of this (object, function) pair.
@@ -74,14 +65,10 @@ public:
     bool Remove(C* target, R (C::*method)(P...)) {
         MethodKey key{};
         std::memcpy(key.data(), &method, sizeof(method));
-        for (auto& entry : _entries) {
-            if (!entry->removed && entry->target == target && entry->methodSize == sizeof(method) &&
-                std::memcmp(entry->method.data(), key.data(), sizeof(method)) == 0) {
-                Drop(*entry);
-                return true;
-            }
-        }
-        return false;
+        return DropFirst([&](const Entry& entry) {
+            return entry.target == target && entry.methodSize == sizeof(method) &&
+                   std::memcmp(entry.method.data(), key.data(), sizeof(method)) == 0;
+        });
     }
 
     template <class... A>
@@ -94,11 +81,12 @@ public:
                 if (--e._raising == 0 && e._removedCount > 0) e.Compact();
             }
         } depth(*this);
-        // Entries added during the raise sit past `count`; removed ones are skipped but stay in place
-        // until no raise is running, so positions never move under a running loop.
-        const size_t count = _entries.size();
+        // Entries added during the raise sit past `count` (never in the inline slot); removed ones are
+        // skipped but stay in place until no raise is running, so nothing moves under a running loop.
+        const size_t count = _rest.size();
+        if (_hasFirst && !_first.removed) _first.callback(args...);
         for (size_t i = 0; i < count; ++i) {
-            Entry* entry = _entries[i].get();
+            Entry* entry = _rest[i].get();
             if (!entry->removed) entry->callback(args...);
         }
     }
@@ -110,18 +98,16 @@ public:
 
     void Clear() {
         if (_raising > 0) {
-            for (auto& entry : _entries)
-                if (!entry->removed) {
-                    entry->removed = true;
-                    ++_removedCount;
-                }
+            DropAll();
             return;
         }
-        _entries.clear();
+        _first = Entry{};
+        _hasFirst = false;
+        _rest.clear();
         _removedCount = 0;
     }
 
-    size_t Count() const { return _entries.size() - _removedCount; }
+    size_t Count() const { return (_hasFirst ? 1 : 0) + _rest.size() - _removedCount; }
     bool Empty() const { return Count() == 0; }
 
 private:
@@ -135,18 +121,59 @@ private:
         bool removed = false;
     };
 
-    void Drop(Entry& entry) {
-        entry.removed = true;
+    void NewEntry(Callback callback) {
+        // Most events have a single subscriber: the oldest one lives inline, so it costs no allocation.
+        // It is only used while nothing else is subscribed and nothing is raising, which keeps the
+        // subscription order and keeps it from being written while a raise may be calling it.
+        Entry* entry = nullptr;
+        if (!_hasFirst && _rest.empty() && _raising == 0) {
+            _hasFirst = true;
+            entry = &_first;
+        } else {
+            _rest.push_back(std::make_unique<Entry>());
+            entry = _rest.back().get();
+        }
+        entry->token = ++_lastToken;
+        entry->callback = std::move(callback);
+        _newest = entry;
+    }
+
+    template <class Match>
+    bool DropFirst(Match&& match) {
+        Entry* found = nullptr;
+        if (_hasFirst && !_first.removed && match(_first)) found = &_first;
+        for (size_t i = 0; !found && i < _rest.size(); ++i)
+            if (!_rest[i]->removed && match(*_rest[i])) found = _rest[i].get();
+        if (!found) return false;
+        found->removed = true;
         ++_removedCount;
         if (_raising == 0) Compact();
+        return true;
+    }
+
+    void DropAll() {
+        auto drop = [this](Entry& entry) {
+            if (entry.removed) return;
+            entry.removed = true;
+            ++_removedCount;
+        };
+        if (_hasFirst) drop(_first);
+        for (auto& entry : _rest) drop(*entry);
     }
 
     void Compact() {
-        std::erase_if(_entries, [](const std::unique_ptr<Entry>& e) { return e->removed; });
+        if (_hasFirst && _first.removed) {
+            _first = Entry{};
+            _hasFirst = false;
+        }
+        std::erase_if(_rest, [](const std::unique_ptr<Entry>& e) { return e->removed; });
         _removedCount = 0;
     }
 
-    std::vector<std::unique_ptr<Entry>> _entries;
+    Entry _first;
+    bool _hasFirst = false;
+    std::vector<std::unique_ptr<Entry>> _rest;
+    Entry* _newest = nullptr;
     EventToken _lastToken = 0;
     size_t _removedCount = 0;
     int _raising = 0;

@@ -16,8 +16,12 @@ struct Outcome {
     std::string out, err;
 };
 Outcome Play(std::vector<std::string> args) {
-    // Never the player's own data folder: the run saves option files.
-    static const std::string dataDir = (std::filesystem::temp_directory_path() / "camper-app-tests").string();
+    // Never the player's own data folder: the run saves option files and a slot. One folder per test,
+    // as the test runner may play them side by side.
+    const std::string dataDir = (std::filesystem::temp_directory_path() /
+                                 ("camper-app-tests-" +
+                                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name())))
+                                    .string();
     args.insert(args.end(), {"--data-dir", dataDir});
     setenv("PERSISTENT_DATA_DIR", dataDir.c_str(), 1);
     std::string error;

@@ -65,3 +65,27 @@ TEST(Event, ReentrantRaiseAndClearDuringRaise) {
     EXPECT_EQ(calls, 3);
     EXPECT_TRUE(e.Empty());
 }
+
+// The oldest subscription is stored apart from the rest; order and raise rules must not notice.
+TEST(Event, TheFirstSubscriberFollowsTheSameRulesAsTheRest) {
+    EventRecorder rec;
+    Event<> e;
+    EventToken first = 0;
+    first = e.Add([&] {
+        rec.Record("first");
+        e.Remove(first);
+        e.Add([&] { rec.Record("added by first"); });
+    });
+    e.Raise();
+    EXPECT_THAT(rec.Lines(), ElementsAre("first"));
+    rec.Clear();
+    e.Add([&] { rec.Record("later"); });
+    e.Raise();
+    EXPECT_THAT(rec.Lines(), ElementsAre("added by first", "later"));
+    EXPECT_EQ(e.Count(), 2u);
+    e.Clear();
+    e.Add([&] { rec.Record("after clear"); });
+    rec.Clear();
+    e.Raise();
+    EXPECT_THAT(rec.Lines(), ElementsAre("after clear"));
+}
