@@ -255,8 +255,13 @@ public:
             Vector3 rest = remaining - direction * advance;
 
             if (pass == Pass::Down) {
-                // Ground that holds stops the fall; steeper ground lets it slide off.
-                if (WalkableGround(sweep, center - sweep.point)) return true;
+                // Ground that holds stops the fall; steeper ground lets it slide off. An edge is judged by
+                // the face on the side the capsule stands over, unless the capsule is walking onto it
+                // (up a step): then by the face it walks onto, so it stands on the edge and goes on.
+                Vector3 toward = center - sweep.point;
+                const Vector3 travel = Horizontal(_motion);
+                if (glm::dot(travel, Horizontal(sweep.point - center)) > 0.0f) toward = travel;
+                if (WalkableGround(sweep, toward)) return true;
                 rest -= sweep.normal * glm::dot(rest, sweep.normal);
             } else {
                 if (mayStep && !stepped && IsStep(sweep, center)) {

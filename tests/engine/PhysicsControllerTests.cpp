@@ -231,6 +231,23 @@ INSTANTIATE_TEST_SUITE_P(TenToSixtyCentimetres, ControllerSteps,
                              return std::to_string(static_cast<int>(info.param * 100 + 0.5f));
                          });
 
+// A motor pulls a walking capsule towards the ground every frame; that pull must not drag it back
+// off the edge of a step it is climbing.
+TEST_F(Controller, ClimbsAStepWhilePulledTowardsTheGround) {
+    controller->SetRadius(0.35f);
+    controller->SetSkinWidth(0.05f);
+    CreateBox("Step", Vector3(0, 0.1f, 7.0f), Vector3(10, 0.2f, 10));
+    Place(Vector3(0, 0.1f, 0));
+    Frames(10);
+    for (int i = 0; i < 120; ++i) {
+        Step(1);
+        controller->Move(Vector3(0.0f, -0.15f, 3.5f * Time::DeltaTime()));
+    }
+    EXPECT_GT(Feet().z, 4.0f);
+    EXPECT_NEAR(Feet().y, 0.2f + controller->SkinWidth(), 0.01f);
+    EXPECT_TRUE(controller->IsGrounded());
+}
+
 TEST_F(Controller, WalksDownStairsWithoutLeavingTheGround) {
     for (int i = 0; i < 5; ++i) {
         const float top = 1.0f - 0.2f * static_cast<float>(i);
