@@ -166,8 +166,10 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
             exitCode = 2;
         } else {
             const int frames = options.frames >= 0 ? options.frames : DEFAULT_FRAMES;
-            out << fmt::format("camper: headless run of scene '{}', {} frames at {:.0f} frames per second, seed {}\n",
-                               sceneName, frames, 1.0f / FRAME_TIME, options.seed);
+            const bool scripted = sceneName == COURSE_SCENE && options.frames < 0;
+            out << fmt::format("camper: headless run of scene '{}', {} at {:.0f} frames per second, seed {}\n",
+                               sceneName, scripted ? "the player's scripted run" : fmt::format("{} frames", frames),
+                               1.0f / FRAME_TIME, options.seed);
             StartupHooks::RunAll();
             if (auto* settings = sample::SampleWorldSettings::Instance())
                 report.Line("start-up: {} hook(s) ran; SampleWorldSettings {}", StartupHooks::Count(),

@@ -65,6 +65,19 @@ TEST(HeadlessRun, TheWalkerCrossesTheSampleCourse) {
     EXPECT_THAT(run.out, HasSubstr("load: saveable objects in the scene again: Walker, Camp Lamp(Clone)"));
 }
 
+TEST(HeadlessRun, ThePlayerRunsTheMovementCourseThroughEveryState) {
+    Outcome run = Play({"--scene", "Course"});
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, HasSubstr("headless run of scene 'Course', the player's scripted run"));
+    EXPECT_THAT(run.out, HasSubstr("course: 'Player' placed at (3.00, 0.00, 1.00) from template Player/FPSPlayer"));
+    // Up the steps, off the ledge, a run into a slide, a crouch, and a jump.
+    EXPECT_THAT(run.out, testing::ContainsRegex("course: states Idle > Walk > Airborne > Walk > Run > Slide > Crouch > "
+                                                ".*Jump > Airborne > Walk > Idle"));
+    EXPECT_THAT(run.out, testing::ContainsRegex("course: ended in Idle at .* view pitch -?[0-9.]+, yaw [1-9][0-9.]+"));
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("error:")));
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("warning:")));
+}
+
 TEST(HeadlessRun, UnknownSceneEndsWithAClearMessage) {
     Outcome run = Play({"--scene", "Atlantis"});
     EXPECT_EQ(run.code, 2);
