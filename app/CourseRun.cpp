@@ -8,6 +8,7 @@
 #include "character/Character/FPSPlayer.h"
 #include "character/Movement/IMotorCC.h"
 #include "character/Movement/IMovementControllerCC.h"
+#include "character/Movement/MovementStateTypeUtils.h"
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/Resources.h"
 #include "engine/Content/SceneLoader.h"
@@ -53,12 +54,6 @@ const std::vector<Move>& Script() {
     return script;
 }
 
-const char* StateName(MovementStateType type) {
-    static const char* names[] = {"None", "Idle", "Walk", "Run", "Slide", "Crouch", "Jump", "Airborne"};
-    const int i = static_cast<int>(type);
-    return i >= 0 && i < 8 ? names[i] : "?";
-}
-
 void Hold(const Move& move) {
     TouchControls::SetAxis("Vertical", move.forward);
     TouchControls::SetAxis("Horizontal", 0.0f);
@@ -100,8 +95,8 @@ bool PlayCourse(engine::Runtime& runtime, SampleReport& report, int maxFrames) {
 
     std::vector<std::string> visited;
     MovementStateCallback entered = [&](MovementStateType state) {
-        visited.emplace_back(StateName(state));
-        report.Line("course: entered {} at {}", StateName(state), where());
+        visited.emplace_back(MovementStateTypeUtils::Name(state));
+        report.Line("course: entered {} at {}", MovementStateTypeUtils::Name(state), where());
     };
     movement->AddStateTransitionListener(MovementStateType::None, entered, MovementStateTransitionType::Enter);
     int steps = 0;
@@ -138,6 +133,6 @@ bool PlayCourse(engine::Runtime& runtime, SampleReport& report, int maxFrames) {
     report.Line("course: states {}", path.empty() ? "none" : path);
     report.Line("course: ended in {} at {} after {} frames; view pitch {:.1f}, yaw {:.1f}; {} step(s), {} landing(s), "
                 "hardest {:.2f} m/s",
-                StateName(movement->ActiveState()), where(), frames, view.x, view.y, steps, landings, hardestLanding);
+                MovementStateTypeUtils::Name(movement->ActiveState()), where(), frames, view.x, view.y, steps, landings, hardestLanding);
     return true;
 }

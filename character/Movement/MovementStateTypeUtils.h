@@ -17,4 +17,10 @@ public:
     static constexpr bool IsDefined(MovementStateType type) {
         return GetValue(type) >= 0 && GetValue(type) < MovementStateTypesCount;
     }
+    // The type's name as written in code ("Walk"); "?" for a value outside the enumeration.
+    static constexpr const char* Name(MovementStateType type) {
+        constexpr std::array<const char*, MovementStateTypesCount> names{"None",  "Idle",   "Walk", "Run",
+                                                                         "Slide", "Crouch", "Jump", "Airborne"};
+        return IsDefined(type) ? names[GetValue(type)] : "?";
+    }
 };
