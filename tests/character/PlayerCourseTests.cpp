@@ -189,10 +189,10 @@ TEST_F(PlayerCourseTest, GroundedStatesMoveAtTheirSpeedsAndEndStepsAtTheirRate) 
     }
 }
 
-TEST_F(PlayerCourseTest, WalksOffTheLedgeFallsAndLandsIntoAWalk) {
-    Spawn({3, 1, 7.5f});
+TEST_F(PlayerCourseTest, ClimbsTheStepsAndFallsOffTheLedgeIntoAWalk) {
+    Spawn({3, 0, 3.5f});
     Stick(0, 1);
-    Step(5);
+    ASSERT_TRUE(RunUntil([&] { return Feet().z > 7.6f; }, 5.0f));
     EXPECT_NEAR(Feet().y, 1.05f, 0.02f);
     EXPECT_TRUE(motor->IsGrounded());
     EXPECT_EQ(controller->ActiveState(), MovementStateType::Walk);
