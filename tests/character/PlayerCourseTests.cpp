@@ -21,6 +21,8 @@
 #include "engine/Input/TouchControls.h"
 #include "engine/Math/Quat.h"
 #include "engine/Serialization/Archive.h"
+#include "foundation/Input/InputContext.h"
+#include "foundation/Input/InputManager.h"
 #include "foundation/Options/GraphicsOptions.h"
 #include "foundation/Options/InputOptions.h"
 #include "foundation/SaveSystem/SaveRecords.h"
@@ -362,6 +364,43 @@ TEST_F(PlayerCourseTest, TurnsAtTheOptionedSensitivityAndWalksWhereItLooks) {
         const float heading = glm::degrees(std::atan2(v.x, v.z));
         EXPECT_NEAR(heading, look->ViewAngles().y, 1.0f);
     }
+}
+
+// A menu's context switches the player's input off: held keys neither walk nor turn it there, and
+// back in play it walks and turns exactly as before, however often the menu was opened.
+TEST_F(PlayerCourseTest, InAMenuThePlayerNeitherWalksNorTurnsAndComesBackAsBefore) {
+    Spawn({20, 0, -15});
+    Stick(0, 1);
+    Look(0.3f, 0.0f);
+    Simulate(1.0f);
+    // Distance walked and degrees turned in half a second.
+    const auto progress = [&] {
+        const Vector3 feet = Feet();
+        const float yaw = look->ViewAngles().y;
+        Simulate(0.5f);
+        return Vector2(Horizontal(Feet() - feet), look->ViewAngles().y - yaw);
+    };
+    const Vector2 before = progress();
+    ASSERT_GT(before.x, 1.5f);
+    ASSERT_GT(before.y, 5.0f);
+
+    InputContext menu;
+    InputManager* manager = InputManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        manager->PushContext(&menu);
+        Simulate(0.5f);
+        const Vector2 inMenu = progress();
+        EXPECT_LT(inMenu.x, 0.01f);
+        EXPECT_EQ(inMenu.y, 0.0f);
+        EXPECT_EQ(controller->ActiveState(), MovementStateType::Idle);
+        manager->PopContext(&menu);
+        Simulate(1.0f);
+    }
+    const Vector2 after = progress();
+    EXPECT_NEAR(after.x, before.x, 0.02f);
+    EXPECT_NEAR(after.y, before.y, 0.01f);
 }
 
 TEST_F(PlayerCourseTest, TimeScaleZeroFreezesMovementAndLooking) {
