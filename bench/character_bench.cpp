@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <string>
+
+#include <unistd.h>
 
 #include "character/Movement/CharacterControllerMotor.h"
 #include "character/Movement/PlayerMovementController.h"
@@ -79,7 +82,8 @@ public:
     PlayerMovementController* controller = nullptr;
 
 private:
-    std::filesystem::path _dataDir = std::filesystem::temp_directory_path() / "camper-character-bench";
+    std::filesystem::path _dataDir =
+        std::filesystem::temp_directory_path() / ("camper-character-bench-" + std::to_string(getpid()));
     std::unique_ptr<Runtime> _runtime;
 };
 
