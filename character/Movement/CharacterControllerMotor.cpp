@@ -78,7 +78,9 @@ void CharacterControllerMotor::OnUpdate() {
     }
     if (!_motionInput) return;
 
+    // A paused game (time scale 0) stands still: no state is asked, nothing moves or lands.
     const float dt = engine::Time::DeltaTime();
+    if (dt <= 0.0f) return;
     const bool wasGrounded = _isGrounded;
 
     _simulatedVelocity = _motionInput(_simulatedVelocity, _applyGravity, _snapToGround);

@@ -255,13 +255,8 @@ public:
             Vector3 rest = remaining - direction * advance;
 
             if (pass == Pass::Down) {
-                // Ground that holds stops the fall; steeper ground lets it slide off. An edge is judged by
-                // the face on the side the capsule stands over, unless the capsule is walking onto it
-                // (up a step): then by the face it walks onto, so it stands on the edge and goes on.
-                Vector3 toward = center - sweep.point;
-                const Vector3 travel = Horizontal(_motion);
-                if (glm::dot(travel, Horizontal(sweep.point - center)) > 0.0f) toward = travel;
-                if (WalkableGround(sweep, toward)) return true;
+                // Ground that holds stops the fall; steeper ground lets it slide off.
+                if (WalkableGround(sweep, center - sweep.point) || OntoStep(sweep, center)) return true;
                 rest -= sweep.normal * glm::dot(rest, sweep.normal);
             } else {
                 if (mayStep && !stepped && IsStep(sweep, center)) {
@@ -301,6 +296,14 @@ public:
         if (!_c._isGrounded && !HasFlags(flags, CollisionFlags::Below)) return false;
         const float bottom = center.y - _halfHeight;
         return sweep.point.y - bottom <= _stepOffset + STEP_MARGIN;
+    }
+
+    // The edge of a step the capsule walks onto holds it, so that a pull down does not slide it back
+    // off while the side passes carry its rounded bottom up and over, however little it moves a frame.
+    bool OntoStep(const Sweep& sweep, const Vector3& center) const {
+        const Vector3 ahead = Horizontal(sweep.point - center);
+        if (glm::dot(ahead, Horizontal(_motion)) <= 0 || !IsStep(sweep, center)) return false;
+        return WalkableGround(sweep, ahead);
     }
 
     // Up by the step offset, across, then down onto ground; kept only if that ground is walkable.

@@ -231,20 +231,21 @@ INSTANTIATE_TEST_SUITE_P(TenToSixtyCentimetres, ControllerSteps,
                              return std::to_string(static_cast<int>(info.param * 100 + 0.5f));
                          });
 
-// A motor pulls a walking capsule towards the ground every frame; that pull must not drag it back
-// off the edge of a step it is climbing.
-TEST_F(Controller, ClimbsAStepWhilePulledTowardsTheGround) {
-    controller->SetRadius(0.35f);
-    controller->SetSkinWidth(0.05f);
-    CreateBox("Step", Vector3(0, 0.1f, 7.0f), Vector3(10, 0.2f, 10));
-    Place(Vector3(0, 0.1f, 0));
-    Frames(10);
-    for (int i = 0; i < 120; ++i) {
-        Step(1);
-        controller->Move(Vector3(0.0f, -0.15f, 3.5f * Time::DeltaTime()));
+// The motor pulls a grounded capsule down every frame; a slow walk under that pull still climbs stairs
+// within the step offset instead of sliding back off each edge.
+TEST_F(Controller, ClimbsStairsSlowlyWhilePulledToTheGround) {
+    for (int i = 0; i < 5; ++i) {
+        const float top = 0.2f * static_cast<float>(i + 1);
+        CreateBox("Stair", Vector3(0, top * 0.5f, 2.2f + 0.4f * static_cast<float>(i)), Vector3(4, top, 0.4f));
     }
-    EXPECT_GT(Feet().z, 4.0f);
-    EXPECT_NEAR(Feet().y, 0.2f + controller->SkinWidth(), 0.01f);
+    CreateBox("Landing", Vector3(0, 0.5f, 6.0f), Vector3(4, 1, 4));
+    Place(Vector3(0, controller->SkinWidth(), 1.0f));
+    for (int i = 0; i < 300; ++i) {
+        Step(1);
+        controller->Move(Vector3(0, -0.15f, 1.0f / 60.0f));
+    }
+    EXPECT_NEAR(Feet().y, 1.0f + controller->SkinWidth(), 0.01f);
+    EXPECT_GT(Feet().z, 4.5f);
     EXPECT_TRUE(controller->IsGrounded());
 }
 

@@ -1,6 +1,7 @@
 #include "engine/Physics/Internal/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -353,7 +354,8 @@ void PhysicsWorld::Sync() {
     std::vector<Collider*> rebuild;
     for (Collider* collider : _colliders) {
         const glm::mat4& matrix = collider->GetTransform().LocalToWorldMatrix();
-        if (matrix == collider->_pushedMatrix) continue;
+        // Bit for bit, which vectorises; a -0 for a 0 only costs a needless push.
+        if (std::memcmp(&matrix, &collider->_pushedMatrix, sizeof(glm::mat4)) == 0) continue;
         collider->_pushedMatrix = matrix;
         // A new scale needs a new shape; a move under another body (or out from one) a new owner.
         if (collider->WorldScale() != collider->_pushedScale || collider->FindBody() != collider->_body) {

@@ -1,0 +1,101 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include <unistd.h>
+
+#include "character/Movement/CharacterControllerMotor.h"
+#include "character/Movement/PlayerMovementController.h"
+#include "engine/Content/Instantiate.h"
+#include "engine/Content/Resources.h"
+#include "engine/Content/SceneLoader.h"
+#include "engine/Content/StartupHooks.h"
+#include "engine/Content/Template.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Core/SceneObject.h"
+#include "engine/Input/TouchControls.h"
+#include "engine/Math/Quat.h"
+#include "engine/Physics/BoxCollider.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr int BOXES = 1000;
+// The player walks a circle of about this radius (m) around this point of the course's open ground.
+const Vector3 LAP_CENTRE(25.0f, 0.0f, 25.0f);
+constexpr float LAP_RADIUS = 5.0f;
+// The course's ground is 80 × 80 around the origin; its built features lie within these bounds.
+constexpr float GROUND_HALF = 40.0f;
+
+bool OnTheCourseFeatures(const Vector3& p) { return p.x > -12.0f && p.x < 13.0f && p.z > -12.0f && p.z < 16.0f; }
+
+// The shipped course with 1,000 static crates scattered over its ground (seeded), leaving the built
+// features and the player's lap clear, and the shipped player walking and turning round the lap.
+class PlayerOnTheCourse {
+public:
+    PlayerOnTheCourse() {
+        std::filesystem::create_directories(_dataDir);
+        setenv("PERSISTENT_DATA_DIR", _dataDir.c_str(), 1);
+        _runtime = std::make_unique<Runtime>();
+        StartupHooks::ResetForTests();
+        StartupHooks::RunAll();
+        SceneLoader::Load("Course");
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> place(-GROUND_HALF + 1.0f, GROUND_HALF - 1.0f);
+        std::uniform_real_distribution<float> side(0.3f, 2.0f);
+        std::uniform_real_distribution<float> tall(0.2f, 2.5f);
+        for (int placed = 0; placed < BOXES;) {
+            const Vector3 size(side(rng), tall(rng), side(rng));
+            const Vector3 centre(place(rng), size.y * 0.5f, place(rng));
+            if (OnTheCourseFeatures(centre) || glm::length(centre - LAP_CENTRE) < LAP_RADIUS + 3.0f) continue;
+            SceneObject* object = SceneObject::Create("Crate");
+            object->SetLayer(8);  // StaticWorld
+            object->GetTransform().SetPosition(centre);
+            object->AddComponent<BoxCollider>()->SetSize(size);
+            ++placed;
+        }
+        auto* original = Resources::Load<Template>("Player/FPSPlayer");
+        SceneObject* player = Instantiate(*original, LAP_CENTRE - Vector3(LAP_RADIUS, 0, 0), Quat::Identity());
+        motor = player->GetComponent<CharacterControllerMotor>();
+        controller = player->GetComponent<PlayerMovementController>();
+        // Forward at walking speed while the view turns: a circle of about the lap's radius.
+        TouchControls::SetAxis("Vertical", 1.0f);
+        TouchControls::SetAxis("Mouse X", 0.45f);
+        _runtime->RunFor(2.0f, FRAME);
+    }
+    ~PlayerOnTheCourse() {
+        TouchControls::ReleaseAll();
+        _runtime.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(_dataDir, ec);
+        unsetenv("PERSISTENT_DATA_DIR");
+    }
+
+    void Frame() { _runtime->Tick(FRAME); }
+
+    CharacterControllerMotor* motor = nullptr;
+    PlayerMovementController* controller = nullptr;
+
+private:
+    std::filesystem::path _dataDir =
+        std::filesystem::temp_directory_path() / ("camper-character-bench-" + std::to_string(getpid()));
+    std::unique_ptr<Runtime> _runtime;
+};
+
+// One frame of the whole player on the course: input, look, the movement controller and its
+// states, and the motor on the capsule controller.
+void BM_PlayerFrame(benchmark::State& state) {
+    PlayerOnTheCourse course;
+    for (auto _ : state) course.Frame();
+    const Vector3 v = course.motor->Velocity();
+    state.counters["speed"] = glm::length(Vector3(v.x, 0, v.z));
+    state.counters["state"] = static_cast<double>(course.controller->ActiveState());
+}
+BENCHMARK(BM_PlayerFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
