@@ -10,6 +10,7 @@
 #include "character/Camera/CharacterLookHandler.h"
 #include "character/Character/FPSPlayer.h"
 #include "character/Movement/CharacterControllerMotor.h"
+#include "character/Movement/MovementStateTypeUtils.h"
 #include "character/Movement/PlayerMovementController.h"
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/Resources.h"
@@ -34,11 +35,6 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-
-const char* StateName(MovementStateType type) {
-    static const char* names[] = {"None", "Idle", "Walk", "Run", "Slide", "Crouch", "Jump", "Airborne"};
-    return names[static_cast<int>(type)];
-}
 
 float Horizontal(const Vector3& v) { return glm::length(Vector3(v.x, 0.0f, v.z)); }
 
@@ -97,7 +93,7 @@ protected:
         look = root->GetComponent<CharacterLookHandler>();
         ASSERT_TRUE(player && motor && controller && look);
         controller->AddStateTransitionListener(
-            MovementStateType::None, entered = [this](MovementStateType t) { states.push_back(StateName(t)); },
+            MovementStateType::None, entered = [this](MovementStateType t) { states.push_back(MovementStateTypeUtils::Name(t)); },
             MovementStateTransitionType::Enter);
         if (beforeStart) beforeStart();
         Step(2);
