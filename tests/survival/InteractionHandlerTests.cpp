@@ -8,6 +8,9 @@
 
 #include "character/Character/Character.h"
 #include "engine/Audio/AudioClip.h"
+#include "engine/Content/Instantiate.h"
+#include "engine/Content/Resources.h"
+#include "engine/Content/Template.h"
 #include "engine/Input/TouchControls.h"
 #include "engine/Physics/BoxCollider.h"
 #include "engine/Rendering/Material.h"
@@ -287,6 +290,25 @@ TEST_F(InteractionRig, ADestroyedHoveredObjectIsReportedGoneAndEndsTheInteractio
     Frames(2);
     EXPECT_THAT(lines, ElementsAre("view none"));
     EXPECT_EQ(progress.back(), 0.0f) << "the interaction ended with the object";
+}
+
+TEST_F(InteractionRig, TheSampleChestIsHoveredAndSearchedWithAOneSecondHold) {
+    Build();
+    auto* shipped = engine::Resources::Load<engine::Template>("Samples/Interactables/SupplyChest");
+    ASSERT_NE(shipped, nullptr);
+    SceneObject* chest = engine::Instantiate(*shipped);
+    chest->GetTransform().SetPosition({0, 0, 2});
+    auto* interactable = chest->GetComponent<IHoverableInteractable>();
+    interactable->Interacted.Add([this](IInteractable&, ICharacter&) { lines.push_back("searched"); });
+    Switch(true);
+    ASSERT_EQ(handler->Hoverable(), interactable);
+    EXPECT_EQ(interactable->Description(), "Hold to search");
+    handler->StartInteraction();
+    Frames(49);
+    EXPECT_THAT(lines, testing::Not(testing::Contains("searched")));
+    Frames(2);
+    EXPECT_THAT(lines, testing::Contains("searched"));
+    EXPECT_NE(engine::Resources::Load<engine::Template>("Samples/Interactables/Doormat"), nullptr);
 }
 
 // ---- switching off ----
