@@ -100,6 +100,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::MarkDirty() {
     ++s_changeCount;
+    // Counted before the early return: a mirror reads every mirrored transform when it scans, so one
+    // that is dirty again has changed since the last scan.
+    if (_mirrored) ++s_mirroredChangeCount;
     if (_dirty) return;
     _dirty = true;
     SceneObject& self = GetSceneObject();

@@ -74,6 +74,10 @@ public:
     // Grows whenever any transform changes or moves in the hierarchy, so a system that mirrors
     // transforms (physics) can skip its scan while nothing moved.
     static uint64_t ChangeCount() { return s_changeCount; }
+    // Grows only when a mirrored transform changes or moves in the hierarchy, so a camera or a view
+    // moving costs the mirror no scan. Once mirrored, a transform stays so.
+    static uint64_t MirroredChangeCount() { return s_mirroredChangeCount; }
+    void MarkMirrored() { _mirrored = true; }
 
 private:
     friend class SceneObject;
@@ -89,7 +93,9 @@ private:
     mutable glm::quat _worldRotation{1, 0, 0, 0};
     // A dirty transform has only dirty descendants, so marking stops at the first one already dirty.
     mutable bool _dirty = true;
+    bool _mirrored = false;
     static inline uint64_t s_changeCount = 0;
+    static inline uint64_t s_mirroredChangeCount = 0;
 };
 
 }  // namespace engine

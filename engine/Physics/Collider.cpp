@@ -80,6 +80,7 @@ void Collider::ShapePose(Vector3& position, Quaternion& rotation) const {
 
 void Collider::Register(PhysicsWorld& world) {
     _world = &world;
+    GetTransform().MarkMirrored();
     world.AddCollider(*this);
     const Transform& t = GetTransform();
     _pushedMatrix = t.LocalToWorldMatrix();

@@ -33,6 +33,7 @@ Rigidbody::~Rigidbody() {
 
 void Rigidbody::OnEnable() {
     PhysicsWorld& world = PhysicsWorld::Current();
+    GetTransform().MarkMirrored();
     _compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(_mass, nullptr, _compound.get(), btVector3(0, 0, 0));
     info.m_linearSleepingThreshold = SLEEP_LINEAR;

@@ -369,6 +369,20 @@ TEST_F(PhysicsWorldTest, TransformsMovedByCodeMoveCollidersAndBodies) {
     EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);
     EXPECT_EQ(box->Bounds().Size(), Vector3(3));
 
+    // Moves of a plain parent reach the collider below it, also a second move before any query; a
+    // transform without colliders moving changes nothing the queries see.
+    SceneObject* cart = SceneObject::Create("Cart");
+    SceneObject* camera = SceneObject::Create("Camera");
+    auto* load = SceneObject::Create("Load", &cart->GetTransform())->AddComponent<BoxCollider>();
+    load->GetTransform().SetLocalPosition(Vector3(0, 10, 5));
+    ASSERT_TRUE(Physics::Raycast(Ray(Vector3(0, 10, 0), Vector3(0, 0, 1)), hit));
+    EXPECT_EQ(hit.collider, load);
+    cart->GetTransform().SetPosition(Vector3(0, 0, 1));
+    cart->GetTransform().SetPosition(Vector3(0, 0, 2));
+    camera->GetTransform().SetPosition(Vector3(4, 4, 4));
+    ASSERT_TRUE(Physics::Raycast(Ray(Vector3(0, 10, 0), Vector3(0, 0, 1)), hit));
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);
+
     Rigidbody* body = CreateBody("Crate", Vector3(0, 5, 0));
     body->GetTransform().SetPosition(Vector3(10, 5, 0));
     Steps(1);

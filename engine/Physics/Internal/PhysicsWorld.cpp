@@ -224,7 +224,8 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 uint64_t PhysicsWorld::TransformChangeCount() {
-    return Transform::ChangeCount();
+    // Colliders and bodies mark their transforms mirrored when they join the world.
+    return Transform::MirroredChangeCount();
 }
 
 // ---------------------------------------------------------------- settings
