@@ -53,3 +53,83 @@ BENCHMARK(BM_InteractionStep)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 // ---- end of interaction ----
+
+#include <benchmark/benchmark.h>
+
+// ---- inventory ----
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Content/DataAsset.h"
+#include "engine/Content/Resources.h"
+#include "survival/Inventory/Inventory.h"
+#include "survival/Inventory/InventoryUtility.h"
+#include "survival/Inventory/Item.h"
+#include "survival/Inventory/ItemTagRestriction.h"
+#include "survival/Inventory/ItemWeightRestriction.h"
+
+namespace {
+
+// A backpack, a holster for wieldables and a pouch, each with a restriction, under a weight limit over
+// the whole inventory, as the player carries them.
+struct InventoryBenchContent {
+    ItemDefinition* wood = nullptr;
+    std::unique_ptr<Inventory> inventory = std::make_unique<Inventory>();
+
+    InventoryBenchContent() {
+        auto tag = engine::DataAsset::CreateInstance<ItemTagDefinition>();
+        tag->SetId(1);
+        tag->SetName("Wieldable");
+        engine::Resources::AddManual("ItemTags/InventoryBenchWieldable", std::move(tag));
+        auto made = engine::DataAsset::CreateInstance<ItemDefinition>();
+        made->SetId(201);
+        made->SetName("InventoryBenchWood");
+        made->SetWeight(1);
+        made->SetStackSize(10);
+        wood = static_cast<ItemDefinition*>(engine::Resources::AddManual("Items/InventoryBenchWood", std::move(made)));
+
+        Inventory::SaveData data;
+        auto rules = [](std::unique_ptr<ItemRestriction> r) {
+            std::vector<std::unique_ptr<ItemRestriction>> list;
+            list.push_back(std::move(r));
+            return list;
+        };
+        data.Containers.push_back(
+            std::make_shared<ItemContainer>(nullptr, "Backpack", 10, rules(std::make_unique<ItemWeightRestriction>(500.0f))));
+        data.Containers.push_back(std::make_shared<ItemContainer>(
+            nullptr, "Holster", 4,
+            rules(std::make_unique<ItemTagRestriction>(ItemTagRestriction::AllowType::OnlyWithTags,
+                                                       std::vector<DataIdReference<ItemTagDefinition>>{1}))));
+        data.Containers.push_back(
+            std::make_shared<ItemContainer>(nullptr, "Pouch", 4, rules(std::make_unique<ItemWeightRestriction>(500.0f))));
+        data.Restrictions.push_back(std::make_shared<ItemWeightRestriction>(1000.0f));
+        inventory->LoadMembers(data);
+        // The backpack keeps room for 3 of a stack of 8: the holster refuses the rest, the pouch takes it.
+        inventory->Containers()[0]->AddItem(wood->Id(), 97);
+    }
+};
+
+InventoryBenchContent& Content() {
+    static InventoryBenchContent content;
+    return content;
+}
+
+void BM_InventoryAdd(benchmark::State& state) {
+    InventoryBenchContent& content = Content();
+    IInventory& inventory = *content.inventory;
+    const int containers = static_cast<int>(state.range(0));
+    std::string reason;
+    for (auto _ : state) {
+        auto item = std::make_shared<Item>(content.wood, 8);
+        const int added = InventoryUtility::TryAddItem(inventory, item, reason);
+        benchmark::DoNotOptimize(added);
+        // Back to where it started: 3 from the backpack's last stack, 5 from the pouch.
+        inventory.Containers()[0]->RemoveItem(content.wood->Id(), 3);
+        inventory.Containers()[containers - 1]->RemoveItem(content.wood->Id(), 5);
+    }
+}
+BENCHMARK(BM_InventoryAdd)->Arg(3);
+
+}  // namespace
+// ---- inventory ----

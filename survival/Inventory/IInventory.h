@@ -1,24 +1,9 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
-#include "engine/Core/Event.h"
+// The inventory interface is declared with the character, which hands it out; this completes the
+// item types it names for survival code.
+#include "character/Character/IInventory.h"
+#include "survival/Inventory/IItem.h"
+#include "survival/Inventory/IItemContainer.h"
+#include "survival/Inventory/ItemRestriction.h"
 #include "survival/Inventory/ItemSlot.h"
-
-class IItemContainer;
-class ItemRestriction;
-
-// What containers and restrictions need of the character's inventory: its containers, the
-// restrictions that apply to all of them, and its change events. The inventory itself adds the rest.
-class IInventory {
-public:
-    virtual ~IInventory() = default;
-
-    virtual const std::vector<IItemContainer*>& Containers() const = 0;
-    // Consulted before every container's own.
-    virtual const std::vector<std::unique_ptr<ItemRestriction>>& Restrictions() const = 0;
-
-    engine::Event<> InventoryChanged;
-    engine::Event<const ItemSlot::CallbackArgs&> ItemChanged;
-};

@@ -14,8 +14,8 @@ std::string_view ItemSlot::CallbackTypeName(CallbackType type) {
     return "Unknown";
 }
 
-std::string ItemSlot::CallbackArgs::ToString() const {
-    return fmt::format("{} | Context: {}", Slot ? Slot->ToString() : "No Item", CallbackTypeName(Type));
+std::string ItemSlotCallbackArgs::ToString() const {
+    return fmt::format("{} | Context: {}", Slot ? Slot->ToString() : "No Item", ItemSlot::CallbackTypeName(Type));
 }
 
 ItemSlot::ItemSlot(std::shared_ptr<IItem> item, IItemContainer* container) : _item(std::move(item)) {

@@ -9,6 +9,11 @@
 #include "survival/Inventory/IItem.h"
 
 class IItemContainer;
+class ItemSlot;
+
+// What a slot reports with each change. It stands outside the slot so the character layer can name
+// it in the inventory's events without knowing slots.
+struct ItemSlotCallbackArgs;
 
 // Holds at most one live item and reports every change of it: a new item, its removal, a change of
 // its stack and a change of one of its properties. A stack used up to 0 leaves the slot.
@@ -17,12 +22,7 @@ public:
     enum class CallbackType : uint8_t { ItemAdded = 0, ItemRemoved = 1, StackChanged = 2, PropertyChanged = 3 };
     static std::string_view CallbackTypeName(CallbackType type);
 
-    struct CallbackArgs {
-        ItemSlot* Slot = nullptr;
-        CallbackType Type = CallbackType::ItemAdded;
-        // "{slot} | Context: {type}".
-        std::string ToString() const;
-    };
+    using CallbackArgs = ItemSlotCallbackArgs;
 
     ItemSlot() = default;
     explicit ItemSlot(std::shared_ptr<IItem> item) : _item(std::move(item)) {}
@@ -56,4 +56,11 @@ private:
     IItemContainer* _container = nullptr;
     engine::EventToken _stackToken = 0;
     engine::EventToken _propertyToken = 0;
+};
+
+struct ItemSlotCallbackArgs {
+    ItemSlot* Slot = nullptr;
+    ItemSlot::CallbackType Type = ItemSlot::CallbackType::ItemAdded;
+    // "{slot} | Context: {type}".
+    std::string ToString() const;
 };

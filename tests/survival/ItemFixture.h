@@ -51,6 +51,20 @@ public:
     const std::vector<IItemContainer*>& Containers() const override { return containers; }
     const std::vector<std::unique_ptr<ItemRestriction>>& Restrictions() const override { return restrictions; }
 
+    // Only what containers and restrictions ask of an inventory is served here.
+    void AddContainer(std::shared_ptr<IItemContainer>) override {}
+    void RemoveContainer(IItemContainer*) override {}
+    void DropItem(ItemSlot&, float) override {}
+    void DropItem(std::shared_ptr<IItem>, float) override {}
+    int AddItem(const std::shared_ptr<IItem>&) override { return 0; }
+    int AddItems(int32_t, int) override { return 0; }
+    bool RemoveItem(const IItem*) override { return false; }
+    int RemoveItems(int32_t, int) override { return 0; }
+    int GetItemsCount(int32_t) const override { return 0; }
+    bool ContainsItem(const IItem*) const override { return false; }
+    bool ContainsItem(int32_t) const override { return false; }
+    void IncreaseMaxWeight(float) override {}
+
     // Forwards a container's events as the inventory does.
     void Watch(IItemContainer& container) {
         containers.push_back(&container);
