@@ -1,6 +1,8 @@
 #include "survival/UI/SlotUnlockManager.h"
 
+#include <algorithm>
 #include <string>
+#include <typeinfo>
 
 #include "engine/Core/Runtime.h"
 #include "engine/Core/SceneObject.h"
@@ -31,7 +33,12 @@ void SlotUnlockManager::Initialize(ICharacter& character) {
     }
 
     const float weight = PlayerLocalData::GetBackpackWeight();
-    backpack.SetContainerWeightLimit(weight);
+    // A backpack without a weight limit of its own is carried under the inventory's limit alone;
+    // asking it for a limit would only log that it has none, on every start.
+    const auto& own = backpack.Restrictions();
+    if (std::any_of(own.begin(), own.end(),
+                    [](const auto& r) { return r && typeid(*r) == typeid(ItemWeightRestriction); }))
+        backpack.SetContainerWeightLimit(weight);
     ItemWeightRestriction* limit = nullptr;
     if (InventoryUtility::TryGetRestriction(*inventory, limit)) limit->SetMaxWeight(weight);
 }

@@ -46,6 +46,8 @@ TEST_F(CharacterInventoryTest, StartsWithTheStartupContainersAndTheSavedBackpack
     EXPECT_EQ(manager->Character(), character);
     EXPECT_EQ(manager->GetSceneObject().Name(), "SlotUnlockManager_AutoCreated");
     EXPECT_EQ(inventory->StartupData(), nullptr);
+    // The backpack has no weight limit of its own; it is not asked for one on every start.
+    EXPECT_FALSE(log.Contains("Bu container'da ağırlık kısıtlaması yok.", engine::LogLevel::Warning));
 }
 
 TEST_F(CharacterInventoryTest, ContainerEventsAreForwardedInOrder) {
