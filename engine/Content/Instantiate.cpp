@@ -80,6 +80,16 @@ SceneObject* CloneTree(const SceneObject& original, const std::string& templateI
     return copy;
 }
 
+SceneObject* CopyForTree(const Template& original, SceneObject* parent) {
+    if (!original.Root()) return nullptr;
+    CopyContext context;
+    std::vector<Pair> pairs;
+    SceneObject* copy = CopyObject(*original.Root(), parent, Runtime::Current().HoldingScene(), context, pairs);
+    copy->SetTemplateId(original.ResourcePath());
+    for (const Pair& p : pairs) p.copy->CopyFieldsFrom(*p.source, context);
+    return copy;
+}
+
 }  // namespace detail
 
 SceneObject* Instantiate(const SceneObject& original, Transform* parent) {

@@ -40,6 +40,9 @@ struct PlaceAt {
 };
 SceneObject* CloneTree(const SceneObject& original, const std::string& templateId, const PlaceAt& place,
                        Transform* parent, const Object* find, Object** found);
+// A copy of the template's tree for a tree still being built (a scene being loaded): under `parent`,
+// or a root in the holding scene. Nothing wakes; the tree it joins decides when.
+SceneObject* CopyForTree(const Template& original, SceneObject* parent);
 }  // namespace detail
 
 template <class T>

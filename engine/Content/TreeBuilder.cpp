@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Instantiate.h"
+#include "engine/Content/Resources.h"
 #include "engine/Content/Serialization.h"
+#include "engine/Content/Template.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Runtime.h"
@@ -22,27 +25,38 @@ public:
     Builder(const std::string& file) { _context.file = file; }
 
     SceneObject* BuildObject(const nlohmann::json& j, SceneObject* parent, SceneObject* root) {
-        Scene& holding = Runtime::Current().HoldingScene();
-        std::string name = Text(j, "name", "Object");
-        SceneObject* object = parent ? SceneObject::Create(name, &parent->GetTransform())
-                                     : SceneObject::Create(name, holding);
+        // {"template": "Pickups/Beans", ...}: a copy of that template, with what the entry gives on top.
+        SceneObject* object = TemplateInstance(j, parent);
+        const bool instance = object != nullptr;
+        if (!object) {
+            Scene& holding = Runtime::Current().HoldingScene();
+            const std::string name = Text(j, "name", "Object");
+            object = parent ? SceneObject::Create(name, &parent->GetTransform()) : SceneObject::Create(name, holding);
+        }
         if (!root) root = object;
-        object->SetTag(Text(j, "tag", SceneObject::DEFAULT_TAG));
+        if (instance) {
+            if (j.contains("name")) object->SetName(Text(j, "name", object->Name()));
+            if (j.contains("tag")) object->SetTag(Text(j, "tag", object->Tag()));
+        } else {
+            object->SetTag(Text(j, "tag", SceneObject::DEFAULT_TAG));
+        }
         if (auto layer = j.find("layer"); layer != j.end()) {
             if (layer->is_number_integer() && layer->get<int>() >= 0 && layer->get<int>() <= 31)
                 object->SetLayer(layer->get<int>());
             else
                 Problem(*object, "its layer is not a whole number from 0 to 31");
         }
-        object->SetActive(Flag(j, "active", true, *object));
-        object->SetHideInHierarchy(Flag(j, "hidden", false, *object));
+        object->SetActive(Flag(j, "active", instance ? object->ActiveSelf() : true, *object));
+        object->SetHideInHierarchy(Flag(j, "hidden", instance && object->HideInHierarchy(), *object));
         if (auto t = j.find("transform"); t != j.end()) ReadTransform(*t, *object);
 
         if (auto list = j.find("components"); list != j.end()) {
             if (!list->is_array()) {
                 Problem(*object, "\"components\" is not a list");
             } else {
-                for (const auto& c : *list) AddComponent(c, *object, root);
+                const size_t firstEntry = _pending.size();
+                for (const auto& c : *list)
+                    if (!instance || !OverrideComponent(c, *object, root, firstEntry)) AddComponent(c, *object, root);
             }
         }
         if (auto children = j.find("children"); children != j.end()) {
@@ -58,6 +72,40 @@ public:
             }
         }
         return object;
+    }
+
+    SceneObject* TemplateInstance(const nlohmann::json& j, SceneObject* parent) {
+        auto path = j.find("template");
+        if (path == j.end()) return nullptr;
+        const std::string where = Text(j, "name", "Object");
+        if (!path->is_string()) {
+            _context.Problem(fmt::format("'{}': \"template\" is not a resource path; a plain object stands in", where));
+            return nullptr;
+        }
+        const Template* original = Resources::Load<Template>(path->get<std::string>());
+        SceneObject* copy = original ? detail::CopyForTree(*original, parent) : nullptr;
+        if (!copy)
+            _context.Problem(fmt::format("'{}': there is no template '{}' with objects; a plain object stands in",
+                                         where, path->get<std::string>()));
+        return copy;
+    }
+
+    // The n-th entry of a type sets fields on the n-th component of that type the template's root
+    // already has; entries beyond those add components.
+    bool OverrideComponent(const nlohmann::json& c, SceneObject& object, SceneObject* root, size_t firstEntry) {
+        if (!c.is_object() || !c.contains("$type") || !c["$type"].is_string()) return false;
+        const std::string typeName = c["$type"].get<std::string>();
+        for (size_t i = 1; i < object.ComponentCount(); ++i) {
+            Component* component = object.ComponentAt(i);
+            const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(*component)));
+            if (!info || info->name != typeName) continue;
+            bool taken = false;
+            for (size_t p = firstEntry; p < _pending.size(); ++p) taken = taken || _pending[p].component == component;
+            if (taken) continue;
+            _pending.push_back({component, &c, root});
+            return true;
+        }
+        return false;
     }
 
     void ReadAllFields(TreeBuilder::Paths paths, const std::vector<SceneObject*>& roots) {

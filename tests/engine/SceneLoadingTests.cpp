@@ -34,6 +34,10 @@ protected:
             {"name": "A", "components": [{"$type": "Beacon", "partner": {"object": "B/Child"}}]},
             {"name": "B", "children": [{"name": "Child"}]}]})");
         content.Write("Scenes/Broken.json", R"({"objects": [)");
+        content.Write("Resources/Props/Lantern.json", R"({"$type": "Template", "root": {
+            "name": "Lantern", "layer": 9, "transform": {"position": [0, 1, 0]},
+            "components": [{"$type": "Beacon", "partner": {"object": "Wick"}}],
+            "children": [{"name": "Wick"}]}})");
     }
     ContentFolder content;
 };
@@ -60,6 +64,38 @@ TEST_F(SceneLoading, SingleLoadReplacesOpenScenesAndWakesTheWholeSceneTogether) 
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(runtime->OpenScenes().size(), 2u);
     EXPECT_EQ(runtime->ActiveScene(), level);
+}
+
+// A scene places copies of templates: what the entry gives (name, place, fields of the template's own
+// components, extra components and children) goes on top of the copy.
+TEST_F(SceneLoading, TemplateInstancesCopyTheTemplateWithTheEntryOnTop) {
+    content.Write("Scenes/Camp.json", R"({"objects": [
+        {"template": "Props/Lantern"},
+        {"template": "Props/Lantern", "name": "Porch Light", "transform": {"position": [3, 0, 0]},
+         "components": [{"$type": "Beacon", "partner": {"object": "Post"}}, {"$type": "Beacon"}],
+         "children": [{"name": "Bulb"}]},
+        {"name": "Post"},
+        {"template": "Props/Nothing", "name": "Stand-in"}]})");
+    content.Write("Scenes/Catalogue.json", R"({"scenes": [{"name": "Camp", "id": 1}]})");
+    ASSERT_NE(SceneLoader::Load("Camp"), nullptr);
+
+    SceneObject* plain = runtime->FindObject("Lantern");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->Layer(), 9);
+    EXPECT_EQ(plain->GetTransform().Position(), glm::vec3(0, 1, 0));
+    EXPECT_EQ(plain->TemplateId(), "Props/Lantern");
+    EXPECT_EQ(plain->GetComponent<Beacon>()->partner.Get(), &plain->GetTransform().Find("Wick")->GetSceneObject());
+
+    SceneObject* porch = runtime->FindObject("Porch Light");
+    ASSERT_NE(porch, nullptr);
+    EXPECT_EQ(porch->GetTransform().Position(), glm::vec3(3, 0, 0));
+    EXPECT_EQ(porch->GetComponents<Beacon>().size(), 2u);
+    EXPECT_EQ(porch->GetComponent<Beacon>()->partner.Get(), runtime->FindObject("Post"));
+    EXPECT_TRUE(porch->GetComponent<Beacon>()->sawPartnerAwake);
+    EXPECT_EQ(porch->ChildCount(), 2u);
+
+    EXPECT_NE(runtime->FindObject("Stand-in"), nullptr);
+    EXPECT_TRUE(log.Contains("there is no template 'Props/Nothing'"));
 }
 
 TEST_F(SceneLoading, UnknownOrBrokenScenesFailAndLeaveTheOpenScenesAlone) {
