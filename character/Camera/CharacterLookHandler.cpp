@@ -57,6 +57,9 @@ void CharacterLookHandler::OnBehaviourStart(ICharacter& character) {
     _hasPivots = true;
     _hasFOVCamera = static_cast<bool>(_camera);
     _motor = character.GetCC<IMotorCC>();
+    // The view starts level, facing the way the character was placed (a saved view loaded before
+    // start is kept), so a character placed turned is not swung back on its first frame.
+    if (_viewAngles == Vector2(0.0f)) _viewAngles = Vector2(0.0f, _yTransform->LocalEulerAngles().y);
 }
 
 void CharacterLookHandler::OnBehaviourEnable(ICharacter&) {

@@ -183,6 +183,21 @@ TEST_F(LookHandlerTest, ATeleportLevelsThePitchAndTakesTheYawFromTheBody) {
     EXPECT_NEAR(handler->ViewAngles().y, 30.0f, 1e-3f);
 }
 
+TEST_F(LookHandlerTest, AHandlerStartsFacingTheWayItsCharacterWasPlaced) {
+    SceneObject* placed = SceneObject::Create("placed");
+    placed->SetActive(false);
+    placed->AddComponent<LookCharacter>();
+    SceneObject* turned = SceneObject::Create("turned body", &placed->GetTransform());
+    turned->GetTransform().SetLocalRotation(engine::Quat::Euler(0.0f, 120.0f, 0.0f));
+    auto* other = placed->AddComponent<CharacterLookHandler>();
+    other->SetPivots(&SceneObject::Create("head", &turned->GetTransform())->GetTransform(), &turned->GetTransform());
+    placed->SetActive(true);
+    other->SetLookInput([] { return engine::Vector2(0.0f); });
+    Step(3);
+    EXPECT_NEAR(other->ViewAngles().y, 120.0f, 1e-3f);
+    EXPECT_NEAR(YawOf(turned->GetTransform()), 120.0f, 1e-3f);
+}
+
 TEST_F(LookHandlerTest, ResetViewZeroesTheAnglesAndPutsThePivotsOnTheirParentsOrigins) {
     Look(0.3f, 0.3f);
     Step(10);
