@@ -61,7 +61,8 @@ public:
     static int DrawCount(int minCount, int maxCount);
 
     const std::shared_ptr<IItem>& AttachedItem() const { return _attachedItem; }
-    IHoverableInteractable* Interactable() const { return _interactable.Get(); }
+    // The interactable on this object, found on first need.
+    IHoverableInteractable* Interactable() { return FindInteractable(); }
 
     // For content made in code (tools and tests).
     void SetItem(DataIdReference<ItemDefinition> item) { _item = item; }
@@ -80,7 +81,6 @@ protected:
     virtual void StartPickup();
     // The item left the world whole: a single pickup goes with it.
     virtual void OnItemTakenWhole(const std::shared_ptr<IItem>& item);
-    // The interactable on this object, found on first need.
     IHoverableInteractable* FindInteractable();
     void DestroyPickup();
 
