@@ -67,11 +67,7 @@ void Hold(const Move& move) {
 }  // namespace
 
 bool PlayCourse(engine::Runtime& runtime, SampleReport& report, int maxFrames) {
-    const engine::Scene* open = runtime.ActiveScene();
-    if ((!open || open->Name() != COURSE_SCENE) && !engine::SceneLoader::Load(COURSE_SCENE)) {
-        report.Line("course: the scene '{}' could not be loaded", COURSE_SCENE);
-        return false;
-    }
+    if (!OpenSceneForAct(runtime, report, "course", COURSE_SCENE)) return false;
     auto* original = engine::Resources::Load<engine::Template>(PLAYER_TEMPLATE);
     if (!original) {
         report.Line("course: there is no player template '{}'", PLAYER_TEMPLATE);

@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include "app/CampRun.h"
 #include "app/CourseRun.h"
 
 #include <fmt/format.h>
@@ -16,6 +17,7 @@
 #include "engine/Rendering/Camera.h"
 #include "engine/Rendering/RenderBackend.h"
 #include "engine/Tasks/WorkerTasks.h"
+#include "foundation/PlayerData/PlayerLocalData.h"
 #include "foundation/SaveSystem/LevelManager.h"
 #include "foundation/SaveSystem/SaveLoadManager.h"
 #include "foundation/SaveSystem/SaveableObject.h"
@@ -151,6 +153,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     });
 
     int exitCode = 0;
+    // The player's state is read from this run's data folder, never kept from an earlier run.
+    PlayerLocalData::Unload();
     {
         Runtime runtime("Boot");
         NullRenderBackend renderer;
@@ -166,7 +170,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
             exitCode = 2;
         } else {
             const int frames = options.frames >= 0 ? options.frames : DEFAULT_FRAMES;
-            const bool scripted = sceneName == COURSE_SCENE && options.frames < 0;
+            const bool scripted = (sceneName == COURSE_SCENE || sceneName == CAMP_SCENE) && options.frames < 0;
             out << fmt::format("camper: headless run of scene '{}', {} at {:.0f} frames per second, seed {}\n",
                                sceneName, scripted ? "the player's scripted run" : fmt::format("{} frames", frames),
                                1.0f / FRAME_TIME, options.seed);
@@ -193,6 +197,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                             camera ? camera->FieldOfView() : 0.0f);
                 if (sceneName == COURSE_SCENE) {
                     if (!PlayCourse(runtime, report, options.frames)) exitCode = 1;
+                } else if (sceneName == CAMP_SCENE) {
+                    if (!PlayCamp(runtime, report, options.frames)) exitCode = 1;
                 } else {
                     runtime.RunFrames(frames, FRAME_TIME);
                     ReportSounds(report);
@@ -201,6 +207,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     // With no scene asked for, the run goes on to the player on the movement course.
                     if (options.scene.empty() && SceneCatalogue::Find(COURSE_SCENE) &&
                         !PlayCourse(runtime, report, -1))
+                        exitCode = 1;
+                    // And then to the camp, where it picks something up.
+                    if (options.scene.empty() && SceneCatalogue::Find(CAMP_SCENE) && !PlayCamp(runtime, report, -1))
                         exitCode = 1;
                 }
             }

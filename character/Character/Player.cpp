@@ -17,7 +17,9 @@ engine::Transform& Player::GetTransformOfBodyPoint(BodyPoint point) const {
 }
 
 void Player::OnCreate() {
-    if (Player* existing = s_LocalPlayer.Get(); existing && existing != this) {
+    // A player whose scene is closing (another scene replaced it this frame) no longer counts.
+    if (Player* existing = s_LocalPlayer.Get();
+        existing && existing != this && existing->GetSceneObject().IsInLiveScene()) {
         _gaveWay = true;
         engine::Object::Destroy(&GetSceneObject());
         return;

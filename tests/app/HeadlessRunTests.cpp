@@ -22,6 +22,8 @@ Outcome Play(std::vector<std::string> args) {
                                  ("camper-app-tests-" +
                                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name())))
                                     .string();
+    // A fresh folder each time: the player's state carries over between runs, as it does for a player.
+    std::filesystem::remove_all(dataDir);
     args.insert(args.end(), {"--data-dir", dataDir});
     setenv("PERSISTENT_DATA_DIR", dataDir.c_str(), 1);
     std::string error;
@@ -78,10 +80,25 @@ TEST(HeadlessRun, ThePlayerRunsTheMovementCourseThroughEveryState) {
     EXPECT_THAT(run.out, testing::Not(HasSubstr("warning:")));
 }
 
+TEST(HeadlessRun, ThePlayerPicksUpWhatItLooksAtInTheCamp) {
+    Outcome run = Play({"--scene", "Camp"});
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, HasSubstr("camp: the clock reads day 0, 12:00 (afternoon)"));
+    EXPECT_THAT(run.out, HasSubstr("camp: Backpack (10 slots): 2 x Canned Beans, 1 x Water Bottle\n"));
+    EXPECT_THAT(run.out, HasSubstr("camp: walking to 'Canned Beans'"));
+    EXPECT_THAT(run.out, HasSubstr("camp: in view: 'Canned Beans' (A tin of baked beans.)"));
+    EXPECT_THAT(run.out, HasSubstr("camp: message (info): \"Picked up Canned Beans x "));
+    EXPECT_THAT(run.out, HasSubstr("camp: 'Canned Beans' was taken whole and is gone"));
+    EXPECT_THAT(run.out, testing::ContainsRegex("camp: Backpack \\(10 slots\\): [0-9] x Canned Beans, 1 x Water Bottle"));
+    EXPECT_THAT(run.out, HasSubstr("camp: Holster (4 slots): 1 x Hatchet"));
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("error:")));
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("warning:")));
+}
+
 TEST(HeadlessRun, UnknownSceneEndsWithAClearMessage) {
     Outcome run = Play({"--scene", "Atlantis"});
     EXPECT_EQ(run.code, 2);
-    EXPECT_THAT(run.err, HasSubstr("there is no scene named 'Atlantis' (known scenes: Sample, Course)"));
+    EXPECT_THAT(run.err, HasSubstr("there is no scene named 'Atlantis' (known scenes: Sample, Course, Camp)"));
 }
 
 TEST(Options, BadArgumentsAreRefusedWithAReason) {

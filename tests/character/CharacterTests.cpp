@@ -160,3 +160,19 @@ TEST_F(CharacterTest, OnlyOneLocalPlayerAndItsBodyPoints) {
     EXPECT_EQ(changed, 1);
     Player::LocalPlayerChanged.Remove(token);
 }
+
+// A scene loaded in place of another brings its own player while the old one is still being torn
+// down: the newcomer is the local player, not the one whose scene is closing.
+TEST_F(CharacterTest, APlayerInASceneThatIsClosingGivesWayToTheNewOne) {
+    SceneObject* old = SceneObject::Create("old player");
+    old->AddComponent<FPSPlayer>();
+    Step();
+    runtime->UnloadScene(*runtime->ActiveScene());
+    engine::Scene& next = runtime->CreateScene("next", {}, true);
+    SceneObject* arrival = SceneObject::Create("new player", next);
+    auto* newcomer = arrival->AddComponent<FPSPlayer>();
+    EXPECT_EQ(Player::LocalPlayer(), newcomer);
+    Step();
+    EXPECT_EQ(Player::LocalPlayer(), newcomer);
+    EXPECT_TRUE(engine::Ref<SceneObject>(arrival));
+}

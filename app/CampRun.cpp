@@ -1,0 +1,157 @@
+#include "app/CampRun.h"
+
+#include <cmath>
+#include <string>
+
+#include "character/Camera/ILookHandlerCC.h"
+#include "character/Character/Player.h"
+#include "engine/Content/SceneLoader.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Input/TouchControls.h"
+#include "engine/Math/Mathf.h"
+#include "foundation/Messages/IMessageListener.h"
+#include "foundation/Messages/MessageDispatcher.h"
+#include "survival/Interaction/IHoverable.h"
+#include "survival/Interaction/IHoverableInteractable.h"
+#include "survival/Interaction/IInteractionHandlerCC.h"
+#include "survival/Inventory/IInventory.h"
+#include "survival/Inventory/IItemContainer.h"
+#include "survival/Inventory/ItemSlot.h"
+#include "survival/Vessik/World/World.h"
+
+using engine::TouchControls;
+using engine::Vector3;
+
+namespace {
+
+constexpr float FRAME_TIME = 1.0f / 60.0f;
+// How close the player walks before looking down: inside the view ray's reach.
+constexpr float STOP_DISTANCE = 1.2f;
+constexpr int MAX_WALK_FRAMES = 600;
+constexpr int MAX_LOOK_FRAMES = 240;
+constexpr int MAX_USE_FRAMES = 240;
+
+const char* TimeOfDayName(TimeOfDay time) {
+    switch (time) {
+        case TimeOfDay::Morning: return "morning";
+        case TimeOfDay::Afternoon: return "afternoon";
+        case TimeOfDay::Evening: return "evening";
+        default: return "night";
+    }
+}
+
+// Tells the report every notice the world shows.
+class NoticeBoard final : public IMessageListener {
+public:
+    explicit NoticeBoard(SampleReport& report) : _report(report) {}
+    void OnMessageReceived(ICharacter*, const MessageArgs& args) override {
+        _report.Line("camp: message ({}): \"{}\"", args.Type == MessageType::Info      ? "info"
+                                                   : args.Type == MessageType::Warning ? "warning"
+                                                                                       : "error",
+                     args.Message);
+    }
+
+private:
+    SampleReport& _report;
+};
+
+void ReportInventory(const IInventory& inventory, SampleReport& report) {
+    for (const IItemContainer* container : inventory.Containers()) {
+        if (!container) continue;
+        std::string contents;
+        for (const auto& slot : *container)
+            if (slot->HasItem())
+                contents += fmt::format("{}{} x {}", contents.empty() ? "" : ", ", slot->Item()->StackCount(),
+                                        slot->Item()->Name());
+        report.Line("camp: {} ({} slots): {}", container->Name(), container->Capacity(),
+                    contents.empty() ? "empty" : contents);
+    }
+}
+
+void ReportClock(SampleReport& report) {
+    const ITimeManager& clock = World::Time();
+    report.Line("camp: the clock reads day {}, {:02}:{:02} ({})", clock.Day(), clock.Hour(), clock.Minute(),
+                TimeOfDayName(clock.TimeOfDay()));
+}
+
+}  // namespace
+
+bool PlayCamp(engine::Runtime& runtime, SampleReport& report, int maxFrames) {
+    if (!OpenSceneForAct(runtime, report, "camp", CAMP_SCENE)) return false;
+    // Everything starts on its first frame: the clock, the inventory, the pickups' items.
+    for (int f = 0; f < 2; ++f) runtime.Tick(FRAME_TIME);
+    Player* player = Player::LocalPlayer();
+    IInteractionHandlerCC* hands = player ? player->GetCC<IInteractionHandlerCC>() : nullptr;
+    IInventory* inventory = player ? player->Inventory() : nullptr;
+    if (!hands || !inventory) {
+        report.Line("camp: there is no player with an interaction handler and an inventory");
+        return false;
+    }
+    // The nearest thing to pick up.
+    engine::Transform& body = player->GetTransform();
+    IHoverableInteractable* target = nullptr;
+    float nearest = 0.0f;
+    for (IHoverableInteractable* candidate : runtime.FindObjectsOfType<IHoverableInteractable>()) {
+        const float d = glm::distance(candidate->GetTransform().Position(), body.Position());
+        if (!target || d < nearest) target = candidate, nearest = d;
+    }
+    if (!target) {
+        report.Line("camp: there is nothing to pick up");
+        return false;
+    }
+    engine::Ref<engine::SceneObject> targetObject(&target->GetSceneObject());
+    const std::string title = target->Title();
+    ReportClock(report);
+    ReportInventory(*inventory, report);
+
+    NoticeBoard board(report);
+    World::Message().AddListener(&board);
+    const engine::EventToken viewToken = hands->HoverableInViewChanged.Add([&report](IHoverable* hoverable) {
+        if (hoverable)
+            report.Line("camp: in view: '{}' ({})", hoverable->Title(), hoverable->Description());
+        else
+            report.Line("camp: nothing in view");
+    });
+
+    int frames = 0;
+    auto tick = [&] {
+        runtime.Tick(FRAME_TIME);
+        ++frames;
+    };
+    auto more = [&] { return maxFrames < 0 || frames < maxFrames; };
+    auto flat = [](Vector3 v) { return Vector3(v.x, 0.0f, v.z); };
+
+    // Turn to face it, then walk up to it.
+    report.Line("camp: walking to '{}', {:.2f} m away", title, nearest);
+    for (int f = 0; f < MAX_WALK_FRAMES && more() && targetObject; ++f) {
+        const Vector3 to = flat(targetObject->GetTransform().Position() - body.Position());
+        if (glm::length(to) < STOP_DISTANCE) break;
+        const Vector3 forward = flat(body.Forward());
+        const float turn = glm::degrees(std::atan2(glm::cross(forward, to).y, glm::dot(forward, to)));
+        TouchControls::SetAxis("Mouse X", engine::Mathf::Clamp(turn / 10.0f, -1.0f, 1.0f));
+        TouchControls::SetAxis("Vertical", std::abs(turn) < 20.0f ? 1.0f : 0.0f);
+        tick();
+    }
+    TouchControls::ReleaseAll();
+    // Look down until it is in view.
+    for (int f = 0; f < MAX_LOOK_FRAMES && more() && hands->Hoverable() == nullptr; ++f) {
+        TouchControls::SetAxis("Mouse Y", -0.5f);
+        tick();
+    }
+    TouchControls::ReleaseAll();
+    // Use it: hold the use key until it is gone or has had long enough.
+    if (hands->Hoverable()) {
+        report.Line("camp: using '{}'", title);
+        TouchControls::SetKey("E", true);
+        for (int f = 0; f < MAX_USE_FRAMES && more() && targetObject; ++f) tick();
+        TouchControls::ReleaseAll();
+        for (int f = 0; f < 5 && more(); ++f) tick();
+    }
+    report.Line("camp: '{}' {}", title, targetObject ? "is still there" : "was taken whole and is gone");
+
+    hands->HoverableInViewChanged.Remove(viewToken);
+    World::Message().RemoveListener(&board);
+    ReportInventory(*inventory, report);
+    ReportClock(report);
+    return true;
+}
