@@ -40,6 +40,11 @@ public:
 
 protected:
     Behaviour() = default;
+    // For kinds that never act per frame (colliders, renderers, lights): the runtime leaves them out
+    // of its update, late-update and fixed-update passes. Such a kind declares those three hooks
+    // final, so no subclass can count on them; OnStart and every other hook still run.
+    struct NoFrameHooks {};
+    explicit Behaviour(NoFrameHooks) : _frameHooks(false) {}
 
     virtual void OnCreate() {}
     virtual void OnEnable() {}
@@ -74,6 +79,7 @@ private:
     bool _enableCalled = false;
     bool _started = false;
     bool _destroyHooksRan = false;
+    bool _frameHooks = true;
     int _updateIndex = -1;
     int _startIndex = -1;
     std::vector<std::shared_ptr<RoutineState>> _routines;

@@ -177,7 +177,7 @@ void Runtime::RunFixedSteps() {
 // ---------------------------------------------------------------- behaviours
 
 void Runtime::RegisterEnabled(Behaviour& b) {
-    if (b._updateIndex < 0) {
+    if (b._updateIndex < 0 && b._frameHooks) {
         b._updateIndex = static_cast<int>(_updating.size());
         _updating.push_back(&b);
     }

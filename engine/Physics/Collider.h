@@ -54,6 +54,10 @@ protected:
 
     void OnEnable() override;
     void OnDisable() override;
+    // A collider does nothing per frame; the physics world moves it.
+    void OnUpdate() final {}
+    void OnLateUpdate() final {}
+    void OnFixedUpdate() final {}
 
     // Makes the Bullet shape for the current fields at this world scale (absolute values); null when
     // the fields describe no usable shape.

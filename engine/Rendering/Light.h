@@ -18,6 +18,7 @@ class Light final : public Behaviour {
     CAMPER_FIELDS(Light, Behaviour, _type, _color, _intensity, _range, _spotAngle)
 
 public:
+    Light() : Behaviour(NoFrameHooks{}) {}
     ~Light() override;
 
     LightType Type() const { return _type; }
@@ -37,6 +38,10 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // Drawn from its data; nothing happens per frame.
+    void OnUpdate() final {}
+    void OnLateUpdate() final {}
+    void OnFixedUpdate() final {}
 
 private:
     // Point: the lamps, fires and torches that make up most of a night.

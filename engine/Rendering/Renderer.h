@@ -59,8 +59,13 @@ public:
     static const std::vector<Renderer*>& AllEnabled();
 
 protected:
+    Renderer() : Behaviour(NoFrameHooks{}) {}
     void OnEnable() override;
     void OnDisable() override;
+    // Drawn from its data; nothing happens per frame.
+    void OnUpdate() final {}
+    void OnLateUpdate() final {}
+    void OnFixedUpdate() final {}
 
 private:
     // By resource path, one per sub-mesh; empty draws nothing.

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "engine/Core/Runtime.h"
+#include "engine/Physics/BoxCollider.h"
+#include "engine/Rendering/Light.h"
+#include "engine/Rendering/MeshRenderer.h"
 #include "tests/engine/Probe.h"
 
 using namespace engine;
@@ -162,6 +165,20 @@ TEST_F(Lifecycle, DisablingDuringUpdateSkipsLaterHooksThisFrame) {
     EXPECT_EQ(second->lateUpdates, 0);
     EXPECT_EQ(first->lateUpdates, 1);
     EXPECT_EQ(runtime->UpdatingBehaviourCount(), 1u);
+}
+
+// Colliders, renderers and lights do nothing per frame; the frame passes leave them out, while they
+// are still enabled and started like any behaviour.
+TEST_F(Lifecycle, KindsWithoutFrameHooksStayOutOfTheFramePasses) {
+    SceneObject* o = SceneObject::Create("crate");
+    o->AddComponent<Probe>();
+    auto* box = o->AddComponent<BoxCollider>();
+    o->AddComponent<MeshRenderer>();
+    o->AddComponent<Light>();
+    Step();
+    EXPECT_EQ(runtime->UpdatingBehaviourCount(), 1u);
+    EXPECT_TRUE(box->Enabled());
+    EXPECT_TRUE(box->IsInWorld());
 }
 
 TEST_F(Lifecycle, RuntimeTeardownRunsEveryDisableAndDestroyHook) {
