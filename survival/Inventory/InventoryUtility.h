@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <vector>
 
 #include "survival/Inventory/IInventory.h"
@@ -41,13 +40,8 @@ public:
     // The first inventory-wide restriction of exactly type T.
     template <class T>
     static bool TryGetRestriction(const IInventory& inventory, T*& restriction) {
-        for (const auto& candidate : inventory.Restrictions())
-            if (candidate && typeid(*candidate) == typeid(T)) {
-                restriction = static_cast<T*>(candidate.get());
-                return true;
-            }
-        restriction = nullptr;
-        return false;
+        restriction = FirstRestrictionOfType<T>(inventory.Restrictions());
+        return restriction != nullptr;
     }
 
     static bool TryGetSlotOfItem(const IInventory& inventory, const IItem* item, ItemSlot*& slot);

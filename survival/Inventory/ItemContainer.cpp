@@ -294,10 +294,7 @@ bool ItemContainer::ContainsItemWithId(int32_t id) const {
 }
 
 ItemWeightRestriction* ItemContainer::WeightRestriction() const {
-    for (const auto& restriction : _restrictions)
-        if (restriction && typeid(*restriction) == typeid(ItemWeightRestriction))
-            return static_cast<ItemWeightRestriction*>(restriction.get());
-    return nullptr;
+    return FirstRestrictionOfType<ItemWeightRestriction>(_restrictions);
 }
 
 void ItemContainer::SetContainerWeightLimit(float value) {

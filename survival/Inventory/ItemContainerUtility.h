@@ -32,9 +32,7 @@ public:
 
     template <class T>
     static T* GetRestriction(const IItemContainer& container) {
-        for (const auto& restriction : container.Restrictions())
-            if (restriction && typeid(*restriction) == typeid(T)) return static_cast<T*>(restriction.get());
-        return nullptr;
+        return FirstRestrictionOfType<T>(container.Restrictions());
     }
     template <class T>
     static bool HasRestriction(const IItemContainer& container) {

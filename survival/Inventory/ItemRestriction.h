@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
@@ -47,6 +49,14 @@ private:
     IInventory* _inventory = nullptr;
     bool _isInitialized = false;
 };
+
+// The first restriction in the list of exactly type T (not a kind derived from it); null when none.
+template <class T>
+T* FirstRestrictionOfType(const std::vector<std::unique_ptr<ItemRestriction>>& restrictions) {
+    for (const auto& restriction : restrictions)
+        if (restriction && typeid(*restriction) == typeid(T)) return static_cast<T*>(restriction.get());
+    return nullptr;
+}
 
 // Saved as {"$type": registered name, fields...}; a type that is not a registered restriction is
 // refused with a message and leaves its place empty.

@@ -1,14 +1,13 @@
 #include "survival/UI/SlotUnlockManager.h"
 
-#include <algorithm>
 #include <string>
-#include <typeinfo>
 
 #include "engine/Core/Runtime.h"
 #include "engine/Core/SceneObject.h"
 #include "foundation/PlayerData/PlayerLocalData.h"
 #include "survival/Inventory/IInventory.h"
 #include "survival/Inventory/InventoryUtility.h"
+#include "survival/Inventory/ItemContainerUtility.h"
 #include "survival/Inventory/ItemWeightRestriction.h"
 
 CAMPER_REGISTER_TYPE(SlotUnlockManager)
@@ -35,10 +34,7 @@ void SlotUnlockManager::Initialize(ICharacter& character) {
     const float weight = PlayerLocalData::GetBackpackWeight();
     // A backpack without a weight limit of its own is carried under the inventory's limit alone;
     // asking it for a limit would only log that it has none, on every start.
-    const auto& own = backpack.Restrictions();
-    if (std::any_of(own.begin(), own.end(),
-                    [](const auto& r) { return r && typeid(*r) == typeid(ItemWeightRestriction); }))
-        backpack.SetContainerWeightLimit(weight);
+    if (ItemContainerUtility::HasRestriction<ItemWeightRestriction>(backpack)) backpack.SetContainerWeightLimit(weight);
     ItemWeightRestriction* limit = nullptr;
     if (InventoryUtility::TryGetRestriction(*inventory, limit)) limit->SetMaxWeight(weight);
 }
