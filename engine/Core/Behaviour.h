@@ -40,11 +40,6 @@ public:
 
 protected:
     Behaviour() = default;
-    // For kinds that never act per frame (colliders, renderers, lights): the runtime leaves them out
-    // of its update, late-update and fixed-update passes. Such a kind declares those three hooks
-    // final, so no subclass can count on them; OnStart and every other hook still run.
-    struct NoFrameHooks {};
-    explicit Behaviour(NoFrameHooks) : _frameHooks(false) {}
 
     virtual void OnCreate() {}
     virtual void OnEnable() {}
@@ -69,6 +64,7 @@ protected:
     void RunDestroyHooks() override;
 
 private:
+    friend class FrameFreeBehaviour;
     friend class Runtime;
     friend class SceneObject;
     // Delivers the physics callbacks above.
@@ -83,6 +79,18 @@ private:
     int _updateIndex = -1;
     int _startIndex = -1;
     std::vector<std::shared_ptr<RoutineState>> _routines;
+};
+
+// The base of kinds that never act per frame (colliders, renderers, lights): the runtime leaves them
+// out of its update, late-update and fixed-update passes. Those three hooks are final here, so no
+// subclass can count on them; OnStart and every other hook still run.
+class FrameFreeBehaviour : public Behaviour {
+protected:
+    FrameFreeBehaviour() { _frameHooks = false; }
+
+    void OnUpdate() final {}
+    void OnLateUpdate() final {}
+    void OnFixedUpdate() final {}
 };
 
 }  // namespace engine

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-Collider::Collider() : Behaviour(NoFrameHooks{}) {}
+Collider::Collider() = default;
 
 Collider::~Collider() {
     // The teardown hooks normally took it out already; this covers a collider freed without them.

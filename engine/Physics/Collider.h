@@ -24,8 +24,9 @@ class Rigidbody;
 // active, it is in the world; disabled, it is gone, and whatever it touched gets its exit callbacks.
 // On an object below an enabled Rigidbody a solid collider becomes part of that body; otherwise it is
 // static, and moving its transform moves it in the world.
-class Collider : public Behaviour {
-    CAMPER_FIELDS(Collider, Behaviour, _isTrigger, _excludeLayers, _material)
+// Nothing per frame: the physics world moves it.
+class Collider : public FrameFreeBehaviour {
+    CAMPER_FIELDS(Collider, FrameFreeBehaviour, _isTrigger, _excludeLayers, _material)
 public:
     ~Collider() override;
 
@@ -54,10 +55,6 @@ protected:
 
     void OnEnable() override;
     void OnDisable() override;
-    // A collider does nothing per frame; the physics world moves it.
-    void OnUpdate() final {}
-    void OnLateUpdate() final {}
-    void OnFixedUpdate() final {}
 
     // Makes the Bullet shape for the current fields at this world scale (absolute values); null when
     // the fields describe no usable shape.

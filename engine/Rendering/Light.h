@@ -14,11 +14,10 @@ enum class LightType { Directional = 0, Point = 1, Spot = 2 };
 // A light source as data. A directional light shines along its object's forward axis from everywhere;
 // point and spot lights reach `Range` metres from their object, a spot one within `SpotAngle` degrees
 // of forward. Enabled lights on active objects are listed for the drawing back end.
-class Light final : public Behaviour {
-    CAMPER_FIELDS(Light, Behaviour, _type, _color, _intensity, _range, _spotAngle)
+class Light final : public FrameFreeBehaviour {
+    CAMPER_FIELDS(Light, FrameFreeBehaviour, _type, _color, _intensity, _range, _spotAngle)
 
 public:
-    Light() : Behaviour(NoFrameHooks{}) {}
     ~Light() override;
 
     LightType Type() const { return _type; }
@@ -38,10 +37,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    // Drawn from its data; nothing happens per frame.
-    void OnUpdate() final {}
-    void OnLateUpdate() final {}
-    void OnFixedUpdate() final {}
 
 private:
     // Point: the lamps, fires and torches that make up most of a night.

@@ -19,8 +19,8 @@ namespace engine {
 //
 // Enabled renderers on active objects are listed for the drawing back end, in the order they were
 // enabled.
-class Renderer : public Behaviour {
-    CAMPER_FIELDS(Renderer, Behaviour, _sharedMaterials, _shadowCastingMode, _receiveShadows)
+class Renderer : public FrameFreeBehaviour {
+    CAMPER_FIELDS(Renderer, FrameFreeBehaviour, _sharedMaterials, _shadowCastingMode, _receiveShadows)
 
 public:
     ~Renderer() override;
@@ -59,13 +59,8 @@ public:
     static const std::vector<Renderer*>& AllEnabled();
 
 protected:
-    Renderer() : Behaviour(NoFrameHooks{}) {}
     void OnEnable() override;
     void OnDisable() override;
-    // Drawn from its data; nothing happens per frame.
-    void OnUpdate() final {}
-    void OnLateUpdate() final {}
-    void OnFixedUpdate() final {}
 
 private:
     // By resource path, one per sub-mesh; empty draws nothing.
