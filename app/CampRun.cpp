@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "app/HeadlessAct.h"
 #include "character/Camera/ILookHandlerCC.h"
 #include "character/Character/Player.h"
-#include "engine/Content/SceneLoader.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Input/TouchControls.h"
 #include "engine/Math/Mathf.h"
@@ -24,7 +24,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float FRAME_TIME = 1.0f / 60.0f;
 // How close the player walks before looking down: inside the view ray's reach.
 constexpr float STOP_DISTANCE = 1.2f;
 constexpr int MAX_WALK_FRAMES = 600;
@@ -79,7 +78,7 @@ void ReportClock(SampleReport& report) {
 bool PlayCamp(engine::Runtime& runtime, SampleReport& report, int maxFrames) {
     if (!OpenSceneForAct(runtime, report, "camp", CAMP_SCENE)) return false;
     // Everything starts on its first frame: the clock, the inventory, the pickups' items.
-    for (int f = 0; f < 2; ++f) runtime.Tick(FRAME_TIME);
+    for (int f = 0; f < 2; ++f) runtime.Tick(HEADLESS_FRAME_TIME);
     Player* player = Player::LocalPlayer();
     IInteractionHandlerCC* hands = player ? player->GetCC<IInteractionHandlerCC>() : nullptr;
     IInventory* inventory = player ? player->Inventory() : nullptr;
@@ -115,7 +114,7 @@ bool PlayCamp(engine::Runtime& runtime, SampleReport& report, int maxFrames) {
 
     int frames = 0;
     auto tick = [&] {
-        runtime.Tick(FRAME_TIME);
+        runtime.Tick(HEADLESS_FRAME_TIME);
         ++frames;
     };
     auto more = [&] { return maxFrames < 0 || frames < maxFrames; };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessAct.h"
 #include "character/Camera/ILookHandlerCC.h"
 #include "character/Character/FPSPlayer.h"
 #include "character/Movement/IMotorCC.h"
@@ -11,7 +12,6 @@
 #include "character/Movement/MovementStateTypeUtils.h"
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/Resources.h"
-#include "engine/Content/SceneLoader.h"
 #include "engine/Content/Template.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Input/TouchControls.h"
@@ -22,7 +22,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float FRAME_TIME = 1.0f / 60.0f;
 constexpr const char* PLAYER_TEMPLATE = "Player/FPSPlayer";
 // At the foot of the steps, facing them (+Z).
 const Vector3 START{3.0f, 0.0f, 1.0f};
@@ -110,9 +109,9 @@ bool PlayCourse(engine::Runtime& runtime, SampleReport& report, int maxFrames) {
         if (maxFrames >= 0 && frames >= maxFrames) break;
         report.Line("course: {}", move.what);
         Hold(move);
-        const int length = static_cast<int>(move.seconds / FRAME_TIME + 0.5f);
+        const int length = static_cast<int>(move.seconds / HEADLESS_FRAME_TIME + 0.5f);
         for (int f = 0; f < length && (maxFrames < 0 || frames < maxFrames); ++f, ++frames) {
-            runtime.Tick(FRAME_TIME);
+            runtime.Tick(HEADLESS_FRAME_TIME);
             // A jump is a press, not a hold.
             if (f == 0 && move.jump) TouchControls::SetKey("Space", false);
         }

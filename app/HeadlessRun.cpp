@@ -2,6 +2,7 @@
 
 #include "app/CampRun.h"
 #include "app/CourseRun.h"
+#include "app/HeadlessAct.h"
 
 #include <fmt/format.h>
 
@@ -29,7 +30,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float FRAME_TIME = 1.0f / 60.0f;
 constexpr int DEFAULT_FRAMES = 300;
 
 std::string KnownScenes() {
@@ -62,7 +62,7 @@ void SaveAndRestore(Runtime& runtime, SampleReport& report) {
     }
     for (int i = 0; i < 600 && levels->IsSaving(); ++i) {
         WorkerTasks::WaitIdle();
-        runtime.Tick(FRAME_TIME);
+        runtime.Tick(HEADLESS_FRAME_TIME);
     }
     report.Line("save: slot 0 {} with {} saveable object(s) ({})",
                 levels->LastSaveSucceeded() ? "written" : "NOT written", levels->SaveableCount(),
@@ -78,12 +78,12 @@ void SaveAndRestore(Runtime& runtime, SampleReport& report) {
             Object::Destroy(&s->GetSceneObject());
             ++destroyed;
         }
-    runtime.Tick(FRAME_TIME);
+    runtime.Tick(HEADLESS_FRAME_TIME);
     report.Line("save: {}{} other saveable(s) destroyed", walker ? "walker moved away to (50.00, 0.00, 50.00); " : "",
                 destroyed);
 
     levels->TryLoadGame(0);
-    runtime.Tick(FRAME_TIME);
+    runtime.Tick(HEADLESS_FRAME_TIME);
     if (walker) {
         glm::vec3 p = walker->GetTransform().Position();
         report.Line("load: slot 0 put the walker back at ({:.2f}, {:.2f}, {:.2f}) (saved at ({:.2f}, {:.2f}, {:.2f}))", p.x,
@@ -173,7 +173,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
             const bool scripted = (sceneName == COURSE_SCENE || sceneName == CAMP_SCENE) && options.frames < 0;
             out << fmt::format("camper: headless run of scene '{}', {} at {:.0f} frames per second, seed {}\n",
                                sceneName, scripted ? "the player's scripted run" : fmt::format("{} frames", frames),
-                               1.0f / FRAME_TIME, options.seed);
+                               1.0f / HEADLESS_FRAME_TIME, options.seed);
             StartupHooks::RunAll();
             if (auto* settings = sample::SampleWorldSettings::Instance())
                 report.Line("start-up: {} hook(s) ran; SampleWorldSettings {}", StartupHooks::Count(),
@@ -200,7 +200,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                 } else if (sceneName == CAMP_SCENE) {
                     if (!PlayCamp(runtime, report, options.frames)) exitCode = 1;
                 } else {
-                    runtime.RunFrames(frames, FRAME_TIME);
+                    runtime.RunFrames(frames, HEADLESS_FRAME_TIME);
                     ReportSounds(report);
                     SaveAndRestore(runtime, report);
                     ReportFrames(runtime, renderer, report, out);

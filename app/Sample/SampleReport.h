@@ -6,8 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/Content/SceneLoader.h"
-#include "engine/Core/Runtime.h"
 #include "engine/Core/Time.h"
 
 // Where the sample scene's parts tell what they did, as plain lines for the headless run.
@@ -31,11 +29,3 @@ struct SampleReport {
     }
 };
 
-// Makes `scene` the open scene for one act of the run, loading it unless it already is; tells the
-// report (under `act`) when it cannot.
-inline bool OpenSceneForAct(engine::Runtime& runtime, SampleReport& report, const char* act, const char* scene) {
-    const engine::Scene* open = runtime.ActiveScene();
-    if ((open && open->Name() == scene) || engine::SceneLoader::Load(scene)) return true;
-    report.Line("{}: the scene '{}' could not be loaded", act, scene);
-    return false;
-}
