@@ -37,22 +37,20 @@ public:
     template <class C, class R, class... P>
     EventToken Add(C* target, R (C::*method)(P...)) {
         static_assert(sizeof(method) <= sizeof(MethodKey), "member function pointer too large");
-        EventToken token;
+        Callback callback;
         if constexpr (std::is_base_of_v<Object, C>) {
             // An engine object that was destroyed without unsubscribing is skipped, never called.
-            token = Add([ref = Ref<C>(target), method](Args... args) {
+            callback = [ref = Ref<C>(target), method](Args... args) {
                 if (C* alive = ref.Get()) (alive->*method)(args...);
-            });
+            };
         } else {
-            token = Add([target, method](Args... args) { (target->*method)(args...); });
+            callback = [target, method](Args... args) { (target->*method)(args...); };
         }
-        if (token) {
-            Entry& entry = *_newest;
-            entry.target = target;
-            std::memcpy(entry.method.data(), &method, sizeof(method));
-            entry.methodSize = sizeof(method);
-        }
-        return token;
+        Entry& entry = NewEntry(std::move(callback));
+        entry.target = target;
+        std::memcpy(entry.method.data(), &method, sizeof(method));
+        entry.methodSize = sizeof(method);
+        return entry.token;
     }
 
     // Returns false when the token names no live subscription.
@@ -121,7 +119,7 @@ private:
         bool removed = false;
     };
 
-    void NewEntry(Callback callback) {
+    Entry& NewEntry(Callback callback) {
         // Most events have a single subscriber: the oldest one lives inline, so it costs no allocation.
         // It is only used while nothing else is subscribed and nothing is raising, which keeps the
         // subscription order and keeps it from being written while a raise may be calling it.
@@ -135,7 +133,7 @@ private:
         }
         entry->token = ++_lastToken;
         entry->callback = std::move(callback);
-        _newest = entry;
+        return *entry;
     }
 
     template <class Match>
@@ -173,7 +171,6 @@ private:
     Entry _first;
     bool _hasFirst = false;
     std::vector<std::unique_ptr<Entry>> _rest;
-    Entry* _newest = nullptr;
     EventToken _lastToken = 0;
     size_t _removedCount = 0;
     int _raising = 0;
