@@ -59,11 +59,11 @@ void CharacterLookHandler::OnBehaviourStart(ICharacter& character) {
     _motor = character.GetCC<IMotorCC>();
     // The view starts level, facing the way the character was placed (a saved view loaded before
     // start is kept), so a character placed turned is not swung back on its first frame.
-    if (_viewAngles == Vector2(0.0f)) _viewAngles = Vector2(0.0f, _yTransform->LocalEulerAngles().y);
+    if (_viewAngles == Vector2(0.0f)) LevelViewToBody();
 }
 
 void CharacterLookHandler::OnBehaviourEnable(ICharacter&) {
-    if (IMotorCC* motor = _motor.Get()) _teleportToken = motor->Teleported.Add([this] { OnTeleported(); });
+    if (IMotorCC* motor = _motor.Get()) _teleportToken = motor->Teleported.Add([this] { LevelViewToBody(); });
 }
 
 void CharacterLookHandler::OnBehaviourDisable(ICharacter&) {
@@ -71,7 +71,8 @@ void CharacterLookHandler::OnBehaviourDisable(ICharacter&) {
     _teleportToken = 0;
 }
 
-void CharacterLookHandler::OnTeleported() {
+// Level pitch, and the yaw wherever the body now faces.
+void CharacterLookHandler::LevelViewToBody() {
     if (const engine::Transform* yaw = _yTransform.Get()) _viewAngles = Vector2(0.0f, yaw->LocalEulerAngles().y);
 }
 

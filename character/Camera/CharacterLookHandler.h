@@ -56,7 +56,7 @@ protected:
     void OnBehaviourDisable(ICharacter& character) override;
 
 private:
-    void OnTeleported();
+    void LevelViewToBody();
     // The option's field of view, or the default where it is not yet a usable angle.
     static float OptionFieldOfView();
 
