@@ -65,15 +65,22 @@ void Hold(const Move& move) {
 
 }  // namespace
 
-bool PlayCourse(engine::Runtime& runtime, SampleReport& report, int maxFrames) {
-    if (!OpenSceneForAct(runtime, report, "course", COURSE_SCENE)) return false;
+FPSPlayer* PlaceCoursePlayer(SampleReport& report) {
     auto* original = engine::Resources::Load<engine::Template>(PLAYER_TEMPLATE);
     if (!original) {
         report.Line("course: there is no player template '{}'", PLAYER_TEMPLATE);
-        return false;
+        return nullptr;
     }
     engine::SceneObject* object = engine::Instantiate(*original, START, engine::Quat::Identity());
     auto* player = object->GetComponent<FPSPlayer>();
+    if (!player) report.Line("course: the player template '{}' has no FPSPlayer", PLAYER_TEMPLATE);
+    return player;
+}
+
+bool PlayCourse(engine::Runtime& runtime, SampleReport& report, int maxFrames) {
+    if (!OpenSceneForAct(runtime, report, "course", COURSE_SCENE)) return false;
+    FPSPlayer* player = PlaceCoursePlayer(report);
+    if (!player) return false;
     IMotorCC* motor = player ? player->GetCC<IMotorCC>() : nullptr;
     IMovementControllerCC* movement = player ? player->GetCC<IMovementControllerCC>() : nullptr;
     ILookHandlerCC* look = player ? player->GetCC<ILookHandlerCC>() : nullptr;

@@ -2,12 +2,17 @@
 
 #include "app/Sample/SampleReport.h"
 
+class FPSPlayer;
 namespace engine {
 class Runtime;
 }
 
 // The name of the movement course scene, where the headless run plays the player.
 inline constexpr const char* COURSE_SCENE = "Course";
+
+// Places the player from its template at the foot of the course's steps, in the active scene; null (and
+// told to the report) when the template is missing or is no player.
+FPSPlayer* PlaceCoursePlayer(SampleReport& report);
 
 // Loads the course, places the player from its template and plays it through a scripted input
 // sequence (walk, climb the steps and drop off the ledge, run, slide, crouch, look around, jump),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "app/Sample/SampleReport.h"
 #include "engine/Content/SceneLoader.h"
 #include "engine/Core/Runtime.h"
@@ -16,4 +18,11 @@ inline bool OpenSceneForAct(engine::Runtime& runtime, SampleReport& report, cons
     if ((open && open->Name() == scene) || engine::SceneLoader::Load(scene)) return true;
     report.Line("{}: the scene '{}' could not be loaded", act, scene);
     return false;
+}
+
+// The catalogue's scene names, for the message about a scene that is not there.
+inline std::string KnownScenes() {
+    std::string names;
+    for (const engine::SceneEntry& e : engine::SceneCatalogue::Entries()) names += (names.empty() ? "" : ", ") + e.name;
+    return names.empty() ? "none" : names;
 }

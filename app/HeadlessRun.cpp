@@ -32,12 +32,6 @@ namespace {
 
 constexpr int DEFAULT_FRAMES = 300;
 
-std::string KnownScenes() {
-    std::string names;
-    for (const SceneEntry& e : SceneCatalogue::Entries()) names += (names.empty() ? "" : ", ") + e.name;
-    return names.empty() ? "none" : names;
-}
-
 // What the null audio back end heard.
 void ReportSounds(SampleReport& report) {
     AudioSystem* audio = AudioSystem::TryCurrent();

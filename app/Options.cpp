@@ -11,12 +11,15 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
 }  // namespace
 
 const char* UsageText() {
-    return "usage: camper [--headless] [--scene NAME] [--frames N] [--data-dir DIR] [--seed N]\n"
+    return "usage: camper [--headless] [--scene NAME] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE]\n"
+           "  (no --headless: a window where a display is available, otherwise headless)\n"
            "  --headless      no window; plain lines on standard output\n"
            "  --scene NAME    start in that scene\n"
            "  --frames N      stop after N frames\n"
            "  --data-dir DIR  the persistent data folder (as PERSISTENT_DATA_DIR)\n"
-           "  --seed N        the random seed\n";
+           "  --seed N        the random seed\n"
+           "  --screenshot FILE  play the scene in a hidden window for a few frames and write\n"
+           "                  the last one to FILE as PNG (needs no display)\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -63,10 +66,22 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.seed = static_cast<uint32_t>(n);
+        } else if (a == "--screenshot") {
+            const std::string* v = value("a file");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--screenshot needs a file";
+                return std::nullopt;
+            }
+            o.screenshot = *v;
         } else {
             error = "unknown argument '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot draws in a window and cannot be combined with --headless";
+        return std::nullopt;
     }
     return o;
 }

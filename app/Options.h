@@ -13,6 +13,8 @@ struct Options {
     std::string dataDir;
     uint32_t seed = 1;
     bool help = false;
+    // Where --screenshot writes its PNG; empty for a normal run.
+    std::string screenshot;
 };
 
 // Parses argv; on a bad argument returns nothing and sets `error`.

@@ -3,6 +3,8 @@
 
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
+#include "app/WindowRun.h"
+#include "engine/Platform/Window.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options->dataDir.empty()) setenv("PERSISTENT_DATA_DIR", options->dataDir.c_str(), 1);
-    // There is no window front end yet, so every run is headless.
+    // A screenshot needs no display: the window is hidden, and SDL draws off-screen where there is none.
+    if (!options->screenshot.empty() || (!options->headless && engine::Window::DisplayAvailable()))
+        return RunWindowed(*options, std::cout, std::cerr);
     return RunHeadless(*options, std::cout, std::cerr);
 }

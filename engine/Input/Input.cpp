@@ -118,6 +118,15 @@ void Input::EvaluateActions() {
 
 namespace {
 
+// Per pixel of this frame's pointer motion. Divided by the frame's game time (not the fixed step's),
+// which is what the look step multiplies by, so the two cancel exactly, in slow motion too; a frame of no
+// game time (paused) counts as the reference frame, whose motion the look step then turns by nothing.
+float PointerSpeedScale() {
+    const Runtime* runtime = Runtime::TryCurrent();
+    const float frame = runtime ? runtime->GetClock().deltaTime : 0.0f;
+    return Input::POINTER_AXIS_SCALE * (frame > 0.0f ? Input::REFERENCE_FRAME_TIME / frame : 1.0f);
+}
+
 float HeldValue(Key positive, Key alternative) {
     return Input::GetKey(positive) || Input::GetKey(alternative) ? 1.0f : 0.0f;
 }
@@ -262,8 +271,8 @@ float Input::GetAxis(std::string_view name) {
         value += HeldValue(Key::W, Key::UpArrow) - HeldValue(Key::S, Key::DownArrow);
         return std::clamp(value, -1.0f, 1.0f);
     }
-    if (name == MOUSE_X) return value + s.delta.x * POINTER_AXIS_SCALE;
-    if (name == MOUSE_Y) return value + s.delta.y * POINTER_AXIS_SCALE;
+    if (name == MOUSE_X) return value + s.delta.x * PointerSpeedScale();
+    if (name == MOUSE_Y) return value + s.delta.y * PointerSpeedScale();
     return value;
 }
 

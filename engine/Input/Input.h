@@ -26,9 +26,13 @@ public:
     static constexpr std::string_view VERTICAL = "Vertical";
     static constexpr std::string_view MOUSE_X = "Mouse X";
     static constexpr std::string_view MOUSE_Y = "Mouse Y";
-    // Axis units per pixel of pointer motion on "Mouse X" and "Mouse Y": a brisk mouse flick gives a look
-    // input of the same order as a touch drag.
+    // "Mouse X" and "Mouse Y" read the pointer as a speed: its motion in the frame divided by the frame's
+    // game time, in axis units per pixel at REFERENCE_FRAME_TIME. The look step multiplies the axis
+    // by the frame time again, so the same hand motion turns the view by the same angle at any frame rate;
+    // at 60 frames a second the axis is the frame's motion times the scale. A brisk mouse flick gives a
+    // look input of the same order as a touch drag.
     static constexpr float POINTER_AXIS_SCALE = 0.1f;
+    static constexpr float REFERENCE_FRAME_TIME = 1.0f / 60.0f;
 
     // ---- feeding ----
     static void InjectKey(Key key, bool down);

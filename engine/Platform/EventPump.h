@@ -1,0 +1,100 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "engine/Input/Key.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class DeviceBindings;
+class Window;
+
+// Turns SDL's events into the input layer's state: keys by their place on the keyboard, mouse buttons,
+// the pointer (pixels from the bottom-left corner, +y up), gamepads through SDL's game controller API
+// (plugged in and out while the game runs), and fingers on a touch screen into the touch controls.
+// Everything it feeds takes effect in the next frame, like all input.
+class EventPump {
+public:
+    // The window (null in tests that feed events by hand) gives the size the pointer and the fingers are
+    // measured against; the bindings must outlive the pump.
+    explicit EventPump(Window* window, const DeviceBindings& bindings);
+    ~EventPump();
+    EventPump(const EventPump&) = delete;
+    EventPump& operator=(const EventPump&) = delete;
+
+    // Takes every pending event, then sets the device axes for the coming frame of `frameSeconds`: the
+    // sticks and the touch drag's speed (the drag divided by the frame time).
+    void Pump(float frameSeconds);
+    void Handle(const SDL_Event& event);
+    void FinishFrame(float frameSeconds);
+
+    // The window was closed or the program was asked to quit.
+    bool QuitRequested() const { return _quit; }
+    // Since the last Pump: a mouse button went down in the window; Escape went down on the keyboard.
+    bool Clicked() const { return _clicked; }
+    bool EscapePressed() const { return _escapePressed; }
+
+    // Lets go of every key, button and finger and centres every stick, so nothing stays held while the
+    // window does not hear the devices (focus lost).
+    void ReleaseAll();
+
+    // The window's size in its own coordinates and in drawn pixels, as the pump measures the pointer.
+    void SetViewport(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+    size_t GamepadCount() const { return _pads.size(); }
+
+    // Nullopt for a scancode the game has no key for.
+    static std::optional<Key> KeyForScancode(int scancode);
+    // Full tilt is 1; inside the dead zone a stick reads 0, and from its edge the value climbs from 0 again.
+    static glm::vec2 ApplyDeadZone(glm::vec2 stick, float deadZone);
+
+private:
+    struct Pad {
+        void* controller = nullptr;  // SDL_GameController*, when opened here
+        std::array<float, 4> axes{};  // left x, left y, right x, right y; -1 to 1, +y down as SDL gives
+        std::array<bool, 32> buttons{};
+    };
+    enum class FingerRole { Button, Stick, Look };
+    struct Finger {
+        FingerRole role = FingerRole::Look;
+        Key key = Key::None;
+        glm::vec2 origin{0.0f};  // normalised, from the bottom-left
+    };
+
+    void HoldKey(Key key, bool down, bool fromKeyboard);
+    void OnWindowEvent(const SDL_Event& event);
+    void OnGamepadButton(int instance, int button, bool down);
+    void OnFingerDown(long long id, glm::vec2 at);
+    void OnFingerMotion(long long id, glm::vec2 at, glm::vec2 delta);
+    void OnFingerUp(long long id);
+    void CloseGamepad(int instance);
+    void RefreshViewport();
+    void SetAxisIfChanged(int index, float value);
+
+    Window* _window;
+    const DeviceBindings& _bindings;
+    bool _initialisedControllers = false;
+    int _windowWidth = 1, _windowHeight = 1, _drawableWidth = 1, _drawableHeight = 1;
+
+    // Held by the keyboard; by how many gamepad buttons.
+    std::array<bool, static_cast<size_t>(Key::Count)> _keyboardKeys{};
+    std::array<int, static_cast<size_t>(Key::Count)> _padKeys{};
+    std::array<bool, static_cast<size_t>(MouseButton::Count)> _mouseButtons{};
+    std::map<int, Pad> _pads;
+    std::map<long long, Finger> _fingers;
+    glm::vec2 _touchStick{0.0f};
+    glm::vec2 _touchDrag{0.0f};  // pixels since the last frame
+    // What was last set on "Horizontal", "Vertical", "Mouse X", "Mouse Y".
+    std::array<float, 4> _axes{};
+
+    bool _quit = false;
+    bool _clicked = false;
+    bool _escapePressed = false;
+};
+
+}  // namespace engine
