@@ -90,7 +90,8 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
         runtime.SetRenderBackend(&renderer);
         if (!screenshot) {
             runtime.GetClock().realClock = [&timer] { return timer.Now(); };
-            // The screenshot keeps the window as it was opened; the game follows the player's display options.
+            // The screenshot keeps the window as it was opened; the game follows the player's display
+            // options.
             WindowDisplayBackend::ReportDisplay(*window);
             DisplaySettings::SetBackend(&display);
             Cursor::SetBackend(&cursor);
@@ -104,19 +105,23 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
         } else {
             EventPump pump(window.get(), DeviceBindings::Default());
             if (!screenshot) CatchPointer(true);
-            const int frames = screenshot ? (options.frames > 0 ? options.frames : SCREENSHOT_FRAMES) : options.frames;
+            const int frames =
+                screenshot ? (options.frames > 0 ? options.frames : SCREENSHOT_FRAMES) : options.frames;
             for (int frame = 0; frames < 0 || frame < frames; ++frame) {
                 const float seconds =
                     screenshot ? HEADLESS_FRAME_TIME : timer.NextFrame(runtime.GetClock().maximumDeltaTime);
                 if (!screenshot) {
                     pump.Pump(seconds);
                     if (pump.QuitRequested()) break;
-                    if (pump.EscapePressed()) CatchPointer(false);
-                    else if (pump.Clicked() && Cursor::LockState() != CursorLockMode::Locked) CatchPointer(true);
+                    if (pump.EscapePressed())
+                        CatchPointer(false);
+                    else if (pump.Clicked() && Cursor::LockState() != CursorLockMode::Locked)
+                        CatchPointer(true);
                 }
                 // Diagnostics overlay: TextOverlay::Add(...) goes here, before the frame is drawn.
                 runtime.Tick(seconds);
-                if (screenshot && frame + 1 == frames) break;  // captured before the swap, from the back buffer
+                if (screenshot && frame + 1 == frames)
+                    break;  // captured before the swap, from the back buffer
                 window->SwapBuffers();
                 if (!screenshot) timer.WaitForFrameRate(DisplaySettings::TargetFrameRate());
             }

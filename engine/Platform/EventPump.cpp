@@ -24,42 +24,64 @@ struct ScancodeKey {
 
 // The keys outside the letter and digit runs, which SDL numbers in an order of its own.
 constexpr ScancodeKey OTHER_KEYS[] = {
-    {SDL_SCANCODE_SPACE, Key::Space},         {SDL_SCANCODE_RETURN, Key::Enter},
-    {SDL_SCANCODE_KP_ENTER, Key::Enter},      {SDL_SCANCODE_ESCAPE, Key::Escape},
-    {SDL_SCANCODE_TAB, Key::Tab},             {SDL_SCANCODE_BACKSPACE, Key::Backspace},
-    {SDL_SCANCODE_DELETE, Key::Delete},       {SDL_SCANCODE_INSERT, Key::Insert},
-    {SDL_SCANCODE_HOME, Key::Home},           {SDL_SCANCODE_END, Key::End},
-    {SDL_SCANCODE_PAGEUP, Key::PageUp},       {SDL_SCANCODE_PAGEDOWN, Key::PageDown},
-    {SDL_SCANCODE_LSHIFT, Key::LeftShift},    {SDL_SCANCODE_RSHIFT, Key::RightShift},
-    {SDL_SCANCODE_LCTRL, Key::LeftCtrl},      {SDL_SCANCODE_RCTRL, Key::RightCtrl},
-    {SDL_SCANCODE_LALT, Key::LeftAlt},        {SDL_SCANCODE_RALT, Key::RightAlt},
-    {SDL_SCANCODE_UP, Key::UpArrow},          {SDL_SCANCODE_DOWN, Key::DownArrow},
-    {SDL_SCANCODE_LEFT, Key::LeftArrow},      {SDL_SCANCODE_RIGHT, Key::RightArrow},
-    {SDL_SCANCODE_MINUS, Key::Minus},         {SDL_SCANCODE_EQUALS, Key::Equals},
-    {SDL_SCANCODE_LEFTBRACKET, Key::LeftBracket}, {SDL_SCANCODE_RIGHTBRACKET, Key::RightBracket},
-    {SDL_SCANCODE_SEMICOLON, Key::Semicolon}, {SDL_SCANCODE_APOSTROPHE, Key::Quote},
-    {SDL_SCANCODE_COMMA, Key::Comma},         {SDL_SCANCODE_PERIOD, Key::Period},
-    {SDL_SCANCODE_SLASH, Key::Slash},         {SDL_SCANCODE_BACKSLASH, Key::Backslash},
+    {SDL_SCANCODE_SPACE, Key::Space},
+    {SDL_SCANCODE_RETURN, Key::Enter},
+    {SDL_SCANCODE_KP_ENTER, Key::Enter},
+    {SDL_SCANCODE_ESCAPE, Key::Escape},
+    {SDL_SCANCODE_TAB, Key::Tab},
+    {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+    {SDL_SCANCODE_DELETE, Key::Delete},
+    {SDL_SCANCODE_INSERT, Key::Insert},
+    {SDL_SCANCODE_HOME, Key::Home},
+    {SDL_SCANCODE_END, Key::End},
+    {SDL_SCANCODE_PAGEUP, Key::PageUp},
+    {SDL_SCANCODE_PAGEDOWN, Key::PageDown},
+    {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+    {SDL_SCANCODE_RSHIFT, Key::RightShift},
+    {SDL_SCANCODE_LCTRL, Key::LeftCtrl},
+    {SDL_SCANCODE_RCTRL, Key::RightCtrl},
+    {SDL_SCANCODE_LALT, Key::LeftAlt},
+    {SDL_SCANCODE_RALT, Key::RightAlt},
+    {SDL_SCANCODE_UP, Key::UpArrow},
+    {SDL_SCANCODE_DOWN, Key::DownArrow},
+    {SDL_SCANCODE_LEFT, Key::LeftArrow},
+    {SDL_SCANCODE_RIGHT, Key::RightArrow},
+    {SDL_SCANCODE_MINUS, Key::Minus},
+    {SDL_SCANCODE_EQUALS, Key::Equals},
+    {SDL_SCANCODE_LEFTBRACKET, Key::LeftBracket},
+    {SDL_SCANCODE_RIGHTBRACKET, Key::RightBracket},
+    {SDL_SCANCODE_SEMICOLON, Key::Semicolon},
+    {SDL_SCANCODE_APOSTROPHE, Key::Quote},
+    {SDL_SCANCODE_COMMA, Key::Comma},
+    {SDL_SCANCODE_PERIOD, Key::Period},
+    {SDL_SCANCODE_SLASH, Key::Slash},
+    {SDL_SCANCODE_BACKSLASH, Key::Backslash},
     {SDL_SCANCODE_GRAVE, Key::Backquote},
 };
 
-Key Offset(Key first, int by) { return static_cast<Key>(static_cast<int>(first) + by); }
+Key Offset(Key first, int by) {
+    return static_cast<Key>(static_cast<int>(first) + by);
+}
 
 bool Inside(glm::vec2 at, glm::vec4 area) {
     return at.x >= area.x && at.x <= area.x + area.z && at.y >= area.y && at.y <= area.y + area.w;
 }
 
-float StickValue(Sint16 raw) { return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f); }
+float StickValue(Sint16 raw) {
+    return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+}
 
 }  // namespace
 
 std::optional<Key> EventPump::KeyForScancode(int scancode) {
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return Offset(Key::A, scancode - SDL_SCANCODE_A);
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return Offset(Key::A, scancode - SDL_SCANCODE_A);
     // SDL runs 1 to 9 and then 0.
     if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
         return Offset(Key::Digit1, scancode - SDL_SCANCODE_1);
     if (scancode == SDL_SCANCODE_0) return Key::Digit0;
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) return Offset(Key::F1, scancode - SDL_SCANCODE_F1);
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
+        return Offset(Key::F1, scancode - SDL_SCANCODE_F1);
     for (const ScancodeKey& entry : OTHER_KEYS)
         if (entry.scancode == scancode) return entry.key;
     return std::nullopt;
@@ -76,7 +98,8 @@ glm::vec2 EventPump::ApplyDeadZone(glm::vec2 stick, float deadZone) {
 EventPump::EventPump(Window* window, const DeviceBindings& bindings) : _window(window), _bindings(bindings) {
     // A finger is a finger here, not also a mouse: the touch layer reads it.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) _initialisedControllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+        _initialisedControllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     RefreshViewport();
 }
 
@@ -112,8 +135,10 @@ void EventPump::Pump(float frameSeconds) {
 void EventPump::HoldKey(Key key, bool down, bool fromKeyboard) {
     const auto index = static_cast<size_t>(key);
     const bool before = _keyboardKeys[index] || _padKeys[index] > 0;
-    if (fromKeyboard) _keyboardKeys[index] = down;
-    else _padKeys[index] = std::max(0, _padKeys[index] + (down ? 1 : -1));
+    if (fromKeyboard)
+        _keyboardKeys[index] = down;
+    else
+        _padKeys[index] = std::max(0, _padKeys[index] + (down ? 1 : -1));
     const bool after = _keyboardKeys[index] || _padKeys[index] > 0;
     // The keyboard and the gamepads share the device's hold: one letting go leaves the key held by the other.
     if (before != after) Input::InjectKey(key, after);
@@ -156,9 +181,9 @@ void EventPump::Handle(const SDL_Event& event) {
         case SDL_MOUSEMOTION: {
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             // SDL measures from the top-left in window units; the game from the bottom-left in pixels.
-            Input::InjectPointerPosition({static_cast<float>(event.motion.x) * toPixels.x,
-                                          static_cast<float>(_drawableHeight) -
-                                              static_cast<float>(event.motion.y) * toPixels.y});
+            Input::InjectPointerPosition(
+                {static_cast<float>(event.motion.x) * toPixels.x,
+                 static_cast<float>(_drawableHeight) - static_cast<float>(event.motion.y) * toPixels.y});
             if (event.motion.xrel != 0 || event.motion.yrel != 0)
                 Input::InjectPointerDelta({static_cast<float>(event.motion.xrel) * toPixels.x,
                                            -static_cast<float>(event.motion.yrel) * toPixels.y});
@@ -169,8 +194,10 @@ void EventPump::Handle(const SDL_Event& event) {
             if (!controller) break;
             const int instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
             Pad& pad = _pads[instance];
-            if (pad.controller) SDL_GameControllerClose(controller);  // heard of twice
-            else pad.controller = controller;
+            if (pad.controller)
+                SDL_GameControllerClose(controller);  // heard of twice
+            else
+                pad.controller = controller;
             break;
         }
         case SDL_CONTROLLERDEVICEREMOVED:
@@ -178,20 +205,23 @@ void EventPump::Handle(const SDL_Event& event) {
             break;
         case SDL_CONTROLLERAXISMOTION: {
             const int axis = event.caxis.axis;
-            if (axis < SDL_CONTROLLER_AXIS_LEFTX || axis > SDL_CONTROLLER_AXIS_RIGHTY) break;  // triggers: unbound
+            if (axis < SDL_CONTROLLER_AXIS_LEFTX || axis > SDL_CONTROLLER_AXIS_RIGHTY)
+                break;  // triggers: unbound
             _pads[event.caxis.which].axes[static_cast<size_t>(axis)] = StickValue(event.caxis.value);
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            OnGamepadButton(event.cbutton.which, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+            OnGamepadButton(event.cbutton.which, event.cbutton.button,
+                            event.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         case SDL_FINGERDOWN:
-            OnFingerDown(static_cast<long long>(event.tfinger.fingerId), {event.tfinger.x, 1.0f - event.tfinger.y});
+            OnFingerDown(static_cast<long long>(event.tfinger.fingerId),
+                         {event.tfinger.x, 1.0f - event.tfinger.y});
             break;
         case SDL_FINGERMOTION:
-            OnFingerMotion(static_cast<long long>(event.tfinger.fingerId), {event.tfinger.x, 1.0f - event.tfinger.y},
-                           {event.tfinger.dx, -event.tfinger.dy});
+            OnFingerMotion(static_cast<long long>(event.tfinger.fingerId),
+                           {event.tfinger.x, 1.0f - event.tfinger.y}, {event.tfinger.dx, -event.tfinger.dy});
             break;
         case SDL_FINGERUP:
             OnFingerUp(static_cast<long long>(event.tfinger.fingerId));
@@ -238,7 +268,8 @@ void EventPump::CloseGamepad(int instance) {
     if (it == _pads.end()) return;
     for (size_t b = 0; b < it->second.buttons.size(); ++b)
         if (it->second.buttons[b]) OnGamepadButton(instance, static_cast<int>(b), false);
-    if (it->second.controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second.controller));
+    if (it->second.controller)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second.controller));
     _pads.erase(it);
 }
 
@@ -281,7 +312,8 @@ void EventPump::OnFingerMotion(long long id, glm::vec2 at, glm::vec2 delta) {
         const float length = glm::length(offset);
         _touchStick = length > 1.0f ? offset / length : offset;
     } else if (finger.role == FingerRole::Look) {
-        _touchDrag += delta * glm::vec2(static_cast<float>(_drawableWidth), static_cast<float>(_drawableHeight));
+        _touchDrag +=
+            delta * glm::vec2(static_cast<float>(_drawableWidth), static_cast<float>(_drawableHeight));
     }
 }
 

@@ -55,7 +55,7 @@ public:
 
 private:
     struct Pad {
-        void* controller = nullptr;  // SDL_GameController*, when opened here
+        void* controller = nullptr;   // SDL_GameController*, when opened here
         std::array<float, 4> axes{};  // left x, left y, right x, right y; -1 to 1, +y down as SDL gives
         std::array<bool, 32> buttons{};
     };

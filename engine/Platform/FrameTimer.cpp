@@ -11,7 +11,9 @@ namespace engine {
 FrameTimer::FrameTimer()
     : _start(SDL_GetPerformanceCounter()), _frequency(static_cast<double>(SDL_GetPerformanceFrequency())) {}
 
-double FrameTimer::Now() const { return static_cast<double>(SDL_GetPerformanceCounter() - _start) / _frequency; }
+double FrameTimer::Now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - _start) / _frequency;
+}
 
 float FrameTimer::NextFrame(float maximumSeconds) {
     const double now = Now();

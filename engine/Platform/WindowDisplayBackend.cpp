@@ -17,7 +17,9 @@ int DisplayOf(SDL_Window* window) {
     return index < 0 ? 0 : index;
 }
 
-void Warn(const char* what) { Log::Warning(fmt::format("The window could not {}: {}", what, SDL_GetError())); }
+void Warn(const char* what) {
+    Log::Warning(fmt::format("The window could not {}: {}", what, SDL_GetError()));
+}
 
 }  // namespace
 

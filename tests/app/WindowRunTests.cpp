@@ -69,10 +69,10 @@ struct Outcome {
 };
 
 Outcome Play(std::vector<std::string> args, int quitAtUpdate = -1) {
-    const std::string dataDir =
-        (std::filesystem::temp_directory_path() /
-         ("camper-window-tests-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name())))
-            .string();
+    const std::string dataDir = (std::filesystem::temp_directory_path() /
+                                 ("camper-window-tests-" +
+                                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name())))
+                                    .string();
     std::filesystem::remove_all(dataDir);
     args.insert(args.end(), {"--data-dir", dataDir});
     setenv("PERSISTENT_DATA_DIR", dataDir.c_str(), 1);
@@ -140,7 +140,8 @@ TEST(WindowRun, FailuresEndWithAClearLineAndANonZeroCode) {
     EXPECT_THAT(unknown.err, HasSubstr("there is no scene named 'Nowhere'"));
 
     // Under a plain file: no folder can be made there, not even by root.
-    const std::filesystem::path blocker = std::filesystem::temp_directory_path() / "camper-window-test-blocker";
+    const std::filesystem::path blocker =
+        std::filesystem::temp_directory_path() / "camper-window-test-blocker";
     std::filesystem::remove_all(blocker);
     { std::ofstream(blocker) << "a file"; }
     const std::string file = (blocker / "shot.png").string();

@@ -103,10 +103,18 @@ protected:
 
 TEST(EventPumpKeys, ScancodesMapToTheirKeysAndEveryKeyHasOne) {
     const std::pair<SDL_Scancode, Key> cases[] = {
-        {SDL_SCANCODE_A, Key::A},          {SDL_SCANCODE_Z, Key::Z},          {SDL_SCANCODE_1, Key::Digit1},
-        {SDL_SCANCODE_9, Key::Digit9},     {SDL_SCANCODE_0, Key::Digit0},     {SDL_SCANCODE_F1, Key::F1},
-        {SDL_SCANCODE_F12, Key::F12},      {SDL_SCANCODE_LSHIFT, Key::LeftShift}, {SDL_SCANCODE_SPACE, Key::Space},
-        {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_GRAVE, Key::Backquote}, {SDL_SCANCODE_RALT, Key::RightAlt},
+        {SDL_SCANCODE_A, Key::A},
+        {SDL_SCANCODE_Z, Key::Z},
+        {SDL_SCANCODE_1, Key::Digit1},
+        {SDL_SCANCODE_9, Key::Digit9},
+        {SDL_SCANCODE_0, Key::Digit0},
+        {SDL_SCANCODE_F1, Key::F1},
+        {SDL_SCANCODE_F12, Key::F12},
+        {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+        {SDL_SCANCODE_SPACE, Key::Space},
+        {SDL_SCANCODE_ESCAPE, Key::Escape},
+        {SDL_SCANCODE_GRAVE, Key::Backquote},
+        {SDL_SCANCODE_RALT, Key::RightAlt},
     };
     for (const auto& [scancode, key] : cases) EXPECT_EQ(EventPump::KeyForScancode(scancode), key) << scancode;
     EXPECT_EQ(EventPump::KeyForScancode(SDL_SCANCODE_F13), std::nullopt);
@@ -179,8 +187,9 @@ TEST_F(PlatformInputTest, PointerLookTurnsTheSameAngleAtAnyFrameRate) {
 }
 
 TEST_F(PlatformInputTest, LosingFocusLetsGoOfEverythingHeld) {
-    Frame({KeyEvent(SDL_SCANCODE_LSHIFT, true), MouseButtonEvent(SDL_BUTTON_LEFT, true), PadButton(SDL_CONTROLLER_BUTTON_A, true),
-           PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 1.0f), FingerEvent(SDL_FINGERDOWN, 1, 0.9f, 0.9f)});
+    Frame({KeyEvent(SDL_SCANCODE_LSHIFT, true), MouseButtonEvent(SDL_BUTTON_LEFT, true),
+           PadButton(SDL_CONTROLLER_BUTTON_A, true), PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 1.0f),
+           FingerEvent(SDL_FINGERDOWN, 1, 0.9f, 0.9f)});
     ASSERT_TRUE(Input::GetKey(Key::LeftShift) && Input::GetKey(Key::Space) && Input::GetKey(Key::E));
     ASSERT_TRUE(Input::GetMouseButton(MouseButton::Left));
     ASSERT_FLOAT_EQ(Input::GetAxis(Input::HORIZONTAL), 1.0f);
@@ -203,11 +212,10 @@ TEST_F(PlatformInputTest, SticksPassTheDeadZoneAndFeedMoveAndLookSpeed) {
         float horizontal, vertical;
     };
     const Case cases[] = {
-        {0.15f, 0.0f, 0.0f, 0.0f},    // inside the dead zone
-        {0.6f, 0.0f, 0.5f, 0.0f},     // rescaled from the zone's edge
-        {1.0f, 0.0f, 1.0f, 0.0f},
-        {0.0f, -1.0f, 0.0f, 1.0f},    // SDL's up is -y; the game's forward is +
-        {-0.1f, -0.15f, 0.0f, 0.0f},  // the zone is round, not per axis
+        {0.15f, 0.0f, 0.0f, 0.0f},                               // inside the dead zone
+        {0.6f, 0.0f, 0.5f, 0.0f},                                // rescaled from the zone's edge
+        {1.0f, 0.0f, 1.0f, 0.0f},    {0.0f, -1.0f, 0.0f, 1.0f},  // SDL's up is -y; the game's forward is +
+        {-0.1f, -0.15f, 0.0f, 0.0f},                             // the zone is round, not per axis
     };
     for (const Case& c : cases) {
         Frame({PadAxis(SDL_CONTROLLER_AXIS_LEFTX, c.x), PadAxis(SDL_CONTROLLER_AXIS_LEFTY, c.y),
@@ -244,7 +252,8 @@ TEST_F(PlatformInputTest, GamepadButtonsPressTheirBoundKeysAlongsideTheKeyboard)
 TEST_F(PlatformInputTest, FingersDriveTheStickTheButtonsAndTheLookDrag) {
     // Full stick travel is a tenth of the screen height (60 pixels): right by 60 pixels, up by 30.
     const float dx = 60.0f / 800.0f, dy = 30.0f / 600.0f;
-    Frame({FingerEvent(SDL_FINGERDOWN, 1, 0.2f, 0.5f), FingerEvent(SDL_FINGERMOTION, 1, 0.2f + dx, 0.5f - dy)});
+    Frame(
+        {FingerEvent(SDL_FINGERDOWN, 1, 0.2f, 0.5f), FingerEvent(SDL_FINGERMOTION, 1, 0.2f + dx, 0.5f - dy)});
     EXPECT_NEAR(Input::GetAxis(Input::HORIZONTAL), 1.0f / std::sqrt(1.25f), 1e-3f);
     EXPECT_NEAR(Input::GetAxis(Input::VERTICAL), 0.5f / std::sqrt(1.25f), 1e-3f);
     // A second finger in the stick's area is not a second stick.
@@ -270,12 +279,14 @@ TEST_F(PlatformInputTest, TheShippedBindingsNameOnlyKeysTheGameHas) {
     ASSERT_FALSE(shipped.ResourcePath().empty()) << "the content file is missing";
     ASSERT_FALSE(shipped.GamepadButtons().empty());
     for (const GamepadButtonBinding& b : shipped.GamepadButtons()) {
-        EXPECT_NE(SDL_GameControllerGetButtonFromString(b._button.c_str()), SDL_CONTROLLER_BUTTON_INVALID) << b._button;
+        EXPECT_NE(SDL_GameControllerGetButtonFromString(b._button.c_str()), SDL_CONTROLLER_BUTTON_INVALID)
+            << b._button;
         EXPECT_TRUE(DeviceBindings::KeyNamed(b._key)) << b._key;
     }
     for (const TouchButtonRegion& r : shipped.TouchButtons()) {
         EXPECT_TRUE(TouchControls::IsEmulatedKey(r._key)) << r._key;
-        EXPECT_TRUE(r._area.x >= 0 && r._area.y >= 0 && r._area.x + r._area.z <= 1 && r._area.y + r._area.w <= 1)
+        EXPECT_TRUE(r._area.x >= 0 && r._area.y >= 0 && r._area.x + r._area.z <= 1 &&
+                    r._area.y + r._area.w <= 1)
             << r._key;
     }
     for (const LogEntry& e : log.Entries()) ADD_FAILURE() << e.message;

@@ -64,7 +64,8 @@ TEST_F(PlatformWindowTest, TheCursorsLockModesSwitchRelativeModeAndConfinement) 
         Cursor::SetLockState(c.mode);
         EXPECT_EQ(SDL_GetRelativeMouseMode() == SDL_TRUE, c.relative) << static_cast<int>(c.mode);
         // The window asks for the grab; the window system grants it only while the window has focus.
-        EXPECT_EQ((SDL_GetWindowFlags(Native()) & SDL_WINDOW_MOUSE_GRABBED) != 0, c.grabbed) << static_cast<int>(c.mode);
+        EXPECT_EQ((SDL_GetWindowFlags(Native()) & SDL_WINDOW_MOUSE_GRABBED) != 0, c.grabbed)
+            << static_cast<int>(c.mode);
     }
     Cursor::SetVisible(false);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
