@@ -7,6 +7,7 @@
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
 #include "engine/Content/StartupHooks.h"
+#include "tests/app/RunArguments.h"
 
 using testing::HasSubstr;
 
@@ -16,20 +17,7 @@ struct Outcome {
     std::string out, err;
 };
 Outcome Play(std::vector<std::string> args) {
-    // Never the player's own data folder: the run saves option files and a slot. One folder per test,
-    // as the test runner may play them side by side.
-    const std::string dataDir = (std::filesystem::temp_directory_path() /
-                                 ("camper-app-tests-" +
-                                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name())))
-                                    .string();
-    // A fresh folder each time: the player's state carries over between runs, as it does for a player.
-    std::filesystem::remove_all(dataDir);
-    args.insert(args.end(), {"--data-dir", dataDir});
-    setenv("PERSISTENT_DATA_DIR", dataDir.c_str(), 1);
-    std::string error;
-    std::optional<Options> options = ParseOptions(args, error);
-    EXPECT_TRUE(options) << error;
-    engine::StartupHooks::ResetForTests();
+    std::optional<Options> options = RunArguments(std::move(args));
     std::ostringstream out, err;
     int code = RunHeadless(*options, out, err);
     return {code, out.str(), err.str()};

@@ -16,6 +16,7 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Input/Cursor.h"
+#include "tests/app/RunArguments.h"
 #include "tests/support/Display.h"
 
 using testing::HasSubstr;
@@ -69,19 +70,9 @@ struct Outcome {
 };
 
 Outcome Play(std::vector<std::string> args, int quitAtUpdate = -1) {
-    const std::string dataDir = (std::filesystem::temp_directory_path() /
-                                 ("camper-window-tests-" +
-                                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name())))
-                                    .string();
-    std::filesystem::remove_all(dataDir);
-    args.insert(args.end(), {"--data-dir", dataDir});
-    setenv("PERSISTENT_DATA_DIR", dataDir.c_str(), 1);
-    std::string error;
-    std::optional<Options> options = ParseOptions(args, error);
-    EXPECT_TRUE(options) << error;
-    if (!options) return {-1, "", error, {}};
+    std::optional<Options> options = RunArguments(std::move(args));
+    if (!options) return {-1, "", "", {}};
     WatchRuns();
-    engine::StartupHooks::ResetForTests();
     Outcome outcome{};
     outcome.seen.quitAtUpdate = quitAtUpdate;
     s_seen = &outcome.seen;
