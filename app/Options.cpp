@@ -11,15 +11,16 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
 }  // namespace
 
 const char* UsageText() {
-    return "usage: camper [--headless] [--scene NAME] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE]\n"
-           "  (no --headless: a window where a display is available, otherwise headless)\n"
-           "  --headless      no window; plain lines on standard output\n"
-           "  --scene NAME    start in that scene\n"
-           "  --frames N      stop after N frames\n"
-           "  --data-dir DIR  the persistent data folder (as PERSISTENT_DATA_DIR)\n"
-           "  --seed N        the random seed\n"
-           "  --screenshot FILE  play the scene in a hidden window for a few frames and write\n"
-           "                  the last one to FILE as PNG (needs no display)\n";
+    return "usage: camper [--headless] [--scene NAME] [--frames N] [--data-dir DIR] [--seed N]\n"
+           "              [--screenshot FILE]\n"
+           "  Plays in a window where a display is available, otherwise headless.\n"
+           "  --headless         no window; plain lines on standard output\n"
+           "  --scene NAME       start in that scene\n"
+           "  --frames N         stop after N frames\n"
+           "  --data-dir DIR     the persistent data folder (as PERSISTENT_DATA_DIR)\n"
+           "  --seed N           the random seed\n"
+           "  --screenshot FILE  play the scene in a hidden window for a few frames and write the last\n"
+           "                     one to FILE as PNG (needs no display)\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {

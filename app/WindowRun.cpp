@@ -107,6 +107,7 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
             if (!screenshot) CatchPointer(true);
             const int frames =
                 screenshot ? (options.frames > 0 ? options.frames : SCREENSHOT_FRAMES) : options.frames;
+            timer.NextFrame(0.0f);  // loading the scene took no frame's time
             for (int frame = 0; frames < 0 || frame < frames; ++frame) {
                 const float seconds =
                     screenshot ? HEADLESS_FRAME_TIME : timer.NextFrame(runtime.GetClock().maximumDeltaTime);

@@ -16,6 +16,7 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Input/Cursor.h"
+#include "engine/Rendering/DisplaySettings.h"
 #include "tests/app/RunArguments.h"
 #include "tests/support/Display.h"
 
@@ -79,6 +80,8 @@ Outcome Play(std::vector<std::string> args, int quitAtUpdate = -1) {
     std::ostringstream out, err;
     outcome.code = RunWindowed(*options, out, err);
     s_seen = nullptr;
+    // The run told the display settings about the real display; the next test starts from the headless one.
+    engine::DisplaySettings::ResetToDefaults();
     outcome.out = out.str();
     outcome.err = err.str();
     return outcome;
