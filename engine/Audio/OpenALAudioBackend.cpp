@@ -183,7 +183,9 @@ void OpenALAudioBackend::Update(AudioSystem& system, float seconds) {
     AudioVoiceBackend::Update(system, seconds);
     for (const int index : _stopping) {
         Channel& channel = _channels[index];
+        // Back to the initial state: a stopped device source reads as a sound that already finished.
         alSourceStop(channel.source);
+        alSourceRewind(channel.source);
         alSourcei(channel.source, AL_BUFFER, 0);
         _free.push_back(index);
     }

@@ -229,6 +229,18 @@ TEST_F(OpenALTest, StoppingOrPausingASourceSilencesIt) {
     }
 }
 
+TEST_F(OpenALTest, ASoundLetGoOfLeavesItsDeviceSourceReadyForTheNext) {
+    Open();
+    source->Play();
+    Run(0.1f);
+    source->Stop();
+    Run(0.05f);
+    source->Play();
+    Run(0.35f);
+    const AudioClipData out = Recording();
+    EXPECT_GT(Rms(out, 0, 0.35, 0.45), 0.05f);
+}
+
 TEST_F(OpenALTest, APlacedSourceSoundsFromItsSide) {
     // The listener looks along +Z; +X is its right.
     for (const float x : {3.0f, -3.0f}) {
