@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/Audio/AudioClipCache.h"
 #include "engine/Content/TypeRegistry.h"
 
 namespace engine {
@@ -24,8 +25,31 @@ std::unique_ptr<AudioClip> AudioClip::Create(std::string name, float lengthSecon
     return clip;
 }
 
+const std::shared_ptr<const AudioClipData>& AudioClip::SharedData() const {
+    if (!_dataLoaded) {
+        _dataLoaded = true;
+        if (!_file.empty()) _data = AudioClipCache::Load(_file);
+    }
+    return _data;
+}
+
+float AudioClip::Length() const {
+    if (const AudioClipData* data = Data()) return static_cast<float>(data->Length());
+    return _length > 0.0f ? _length : 0.0f;
+}
+
+int AudioClip::Channels() const {
+    const AudioClipData* data = Data();
+    return data ? data->channels : _channels;
+}
+
+int AudioClip::Frequency() const {
+    const AudioClipData* data = Data();
+    return data ? data->frequency : _frequency;
+}
+
 int AudioClip::Samples() const {
-    return static_cast<int>(std::lround(static_cast<double>(Length()) * _frequency));
+    return static_cast<int>(std::lround(static_cast<double>(Length()) * Frequency()));
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Audio/AudioClipData.h"
 #include "engine/Content/DataAsset.h"
 #include "engine/Content/Serialization.h"
 
@@ -19,14 +20,19 @@ public:
     static std::unique_ptr<AudioClip> Create(std::string name, float lengthSeconds, int channels = 1,
                                              int frequency = 44100);
 
-    // Seconds; a negative length in content reads as 0.
-    float Length() const { return _length > 0.0f ? _length : 0.0f; }
-    int Channels() const { return _channels; }
-    int Frequency() const { return _frequency; }
+    // Seconds; a negative length in content reads as 0. With a sound file that decodes, the length,
+    // channels and frequency are the file's, so the game's timing matches what is heard.
+    float Length() const;
+    int Channels() const;
+    int Frequency() const;
     // Length times frequency.
     int Samples() const;
     // Relative to the content folder; empty when the clip has no sound file.
     const std::string& File() const { return _file; }
+    // The decoded samples, decoded on first use and shared by every clip naming the file; null without a
+    // file or when it cannot be used (logged once).
+    const AudioClipData* Data() const { return SharedData().get(); }
+    const std::shared_ptr<const AudioClipData>& SharedData() const;
 
 private:
     // Seconds of sound; 0 until content says, so a clip nobody described ends as soon as it starts.
@@ -37,6 +43,9 @@ private:
     int _frequency = 44100;
     // The sound file below the content folder ("Audio/Sounds/Step.ogg"); empty until a real sound exists.
     std::string _file;
+
+    mutable std::shared_ptr<const AudioClipData> _data;
+    mutable bool _dataLoaded = false;
 };
 
 }  // namespace engine

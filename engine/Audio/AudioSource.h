@@ -24,6 +24,8 @@ struct AudioVoice {
         float volumeScale = 1.0f;
         double time = 0.0;
         uint64_t startFrame = 0;
+        // Free for an output back end's own handle.
+        uint64_t handle = 0;
     };
 
     // The clip was started and has neither ended nor been stopped; true through a delay too.

@@ -42,6 +42,14 @@ float Rolloff(const AudioSource& source, float distance) {
     return minDistance / std::min(distance, maxDistance);
 }
 
+// The source's volume through its group path and the listener's volume, before the distance.
+float Unclamped(const AudioSource& source, float volumeScale, float listenerVolume) {
+    float volume = source.Volume() * volumeScale;
+    if (const AudioMixerGroup* group = source.OutputAudioMixerGroup()) volume *= group->AudibleGain();
+    if (!source.IgnoreListenerVolume()) volume *= listenerVolume;
+    return volume;
+}
+
 }  // namespace
 
 AudioSystem* AudioSystem::TryCurrent() {
@@ -124,10 +132,13 @@ void AudioSystem::TrackTransition(AudioMixer& mixer) {
     _transitions.emplace_back(&mixer);
 }
 
+float AudioSystem::MixedVolume(const AudioSource& source, float volumeScale) const {
+    return std::max(Unclamped(source, volumeScale, _volume), 0.0f);
+}
+
 float AudioSystem::AudibleVolume(const AudioSource& source, float volumeScale) const {
-    float volume = source.Volume() * volumeScale;
-    if (const AudioMixerGroup* group = source.OutputAudioMixerGroup()) volume *= group->AudibleGain();
-    if (!source.IgnoreListenerVolume()) volume *= _volume;
+    // Clamped only at the end: a one-shot scaled above 1 stays loud further away.
+    float volume = Unclamped(source, volumeScale, _volume);
     const float blend = std::clamp(source.SpatialBlend(), 0.0f, 1.0f);
     if (blend > 0.0f)
         if (const AudioListener* listener = Listener()) {

@@ -56,6 +56,9 @@ public:
     // the groups above it, the listener's volume, and for a spatial source the roll-off over its distance
     // to the listener, blended by its spatial blend.
     float AudibleVolume(const AudioSource& source, float volumeScale = 1.0f) const;
+    // The same without the distance part, for a back end whose device rolls off by distance itself. Not
+    // clamped above 1: AudibleVolume clamps after the distance part, and so must the device.
+    float MixedVolume(const AudioSource& source, float volumeScale = 1.0f) const;
 
 private:
     void Frame();
