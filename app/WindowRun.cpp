@@ -7,6 +7,8 @@
 #include "app/CourseRun.h"
 #include "app/HeadlessAct.h"
 #include "app/Sample/SampleReport.h"
+#include "engine/Audio/AudioOutput.h"
+#include "engine/Audio/AudioSystem.h"
 #include "engine/Content/SceneLoader.h"
 #include "engine/Content/StartupHooks.h"
 #include "engine/Core/Runtime.h"
@@ -96,7 +98,9 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
             DisplaySettings::SetBackend(&display);
             Cursor::SetBackend(&cursor);
         }
-        // Sound output: InstallAudioOutput(...) goes here, before the start-up hooks make the audio service.
+        // Before the start-up hooks make the audio service, so it plays through the device. A screenshot
+        // is silent.
+        if (!screenshot) InstallAudioOutput(AudioSystem::Current(), out);
         Random::Seed(options.seed);
         StartupHooks::RunAll();
 
