@@ -13,13 +13,21 @@
 
 namespace engine {
 
-bool DrawList::InFrustum(const glm::mat4& m, const Bounds& bounds) {
-    // The six planes of clip space, read off the matrix's rows; each keeps the inside non-negative.
+DrawList::Frustum::Frustum(const glm::mat4& m) {
+    // Read off the matrix's rows.
     const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
     const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
     const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
     const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
-    const glm::vec4 planes[6] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    planes[0] = row3 + row0;
+    planes[1] = row3 - row0;
+    planes[2] = row3 + row1;
+    planes[3] = row3 - row1;
+    planes[4] = row3 + row2;
+    planes[5] = row3 - row2;
+}
+
+bool DrawList::Frustum::Touches(const Bounds& bounds) const {
     for (const glm::vec4& p : planes) {
         const Vector3 n(p);
         const float reach = glm::dot(glm::abs(n), bounds.extents);
@@ -37,7 +45,7 @@ void DrawList::Build(const Camera& camera, float aspect) {
     const Transform& eyeTransform = camera.GetTransform();
     const Vector3 eye = eyeTransform.Position();
     const Vector3 forward = eyeTransform.Forward();
-    const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+    const Frustum frustum(camera.ProjectionMatrix(aspect) * camera.ViewMatrix());
     const uint32_t mask = camera.CullingMask();
 
     for (const Renderer* renderer : Renderer::AllEnabled()) {
@@ -49,7 +57,7 @@ void DrawList::Build(const Camera& camera, float aspect) {
         if (shadows != ShadowCastingMode::Off) ++_shadowCasters;
         if (shadows == ShadowCastingMode::ShadowsOnly) continue;
         const Bounds bounds = renderer->WorldBounds();
-        if (!InFrustum(viewProjection, bounds)) continue;
+        if (!frustum.Touches(bounds)) continue;
 
         ++_renderersDrawn;
         const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(renderer);

@@ -56,8 +56,13 @@ public:
     // view from outside it.
     size_t ShadowCasters() const { return _shadowCasters; }
 
-    // Whether the box touches the frustum of that view-projection matrix; boxes on a plane count as inside.
-    static bool InFrustum(const glm::mat4& viewProjection, const Bounds& bounds);
+    // The six planes of a view-projection matrix's frustum, each keeping the inside non-negative; a box
+    // touching a plane counts as inside.
+    struct Frustum {
+        explicit Frustum(const glm::mat4& viewProjection);
+        bool Touches(const Bounds& bounds) const;
+        glm::vec4 planes[6];
+    };
 
 private:
     struct SortKey {
