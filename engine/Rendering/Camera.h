@@ -5,12 +5,15 @@
 
 #include "engine/Content/Serialization.h"
 #include "engine/Core/Behaviour.h"
+#include "engine/Math/Color.h"
+#include "engine/Math/Types.h"
 
 namespace engine {
 
 // A view into the scene. Rendering reads these values; the null back end only keeps them.
 class Camera final : public Behaviour {
-    CAMPER_FIELDS(Camera, Behaviour, _fieldOfView, _near, _far, _cullingMask, _depth)
+    CAMPER_FIELDS(Camera, Behaviour, _fieldOfView, _near, _far, _cullingMask, _depth,
+                  _backgroundColor)
 
 public:
     static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
@@ -27,6 +30,14 @@ public:
     void SetCullingMask(uint32_t mask) { _cullingMask = mask; }
     float Depth() const { return _depth; }
     void SetDepth(float depth) { _depth = depth; }
+    // What shows where nothing is drawn: the sky.
+    const Color& BackgroundColor() const { return _backgroundColor; }
+    void SetBackgroundColor(const Color& color) { _backgroundColor = color; }
+
+    // World to view space: the camera's position and rotation, its scale ignored. The view looks down +Z.
+    glm::mat4 ViewMatrix() const;
+    // View to clip space for a target of this width-to-height ratio (OpenGL's depth range).
+    glm::mat4 ProjectionMatrix(float aspect) const;
 
     // The first enabled camera, in the order they were enabled, whose object is tagged "MainCamera".
     static Camera* Main();
@@ -46,6 +57,8 @@ private:
     uint32_t _cullingMask = 0xFFFFFFFFu;
     // Cameras with a higher depth draw later, on top.
     float _depth = 0.0f;
+    // A clear daytime blue.
+    Color _backgroundColor{0.47f, 0.67f, 0.9f, 1.0f};
 };
 
 }  // namespace engine

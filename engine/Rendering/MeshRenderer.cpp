@@ -6,13 +6,14 @@
 #include <utility>
 
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Rendering/MeshCache.h"
 
 namespace engine {
 
 CAMPER_REGISTER_TYPE(MeshRenderer)
 
 namespace {
-// Sizes of the built-in primitives, centred on their origin.
+// Sizes of the built-in primitives, centred on their origin: exactly what MeshCache's primitives span.
 std::optional<Vector3> PrimitiveSize(std::string_view mesh) {
     static constexpr std::array<std::pair<std::string_view, Vector3>, 6> kPrimitives{{
         {"Cube", Vector3(1.0f, 1.0f, 1.0f)},
@@ -32,6 +33,7 @@ bool MeshRenderer::IsPrimitive() const { return PrimitiveSize(_mesh).has_value()
 
 Bounds MeshRenderer::LocalBounds() const {
     if (auto size = PrimitiveSize(_mesh)) return Bounds(Vector3(0.0f), *size);
+    if (const engine::Mesh* mesh = MeshCache::Find(_mesh)) return mesh->GetBounds();
     return Renderer::LocalBounds();
 }
 

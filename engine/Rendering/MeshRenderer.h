@@ -8,8 +8,7 @@
 namespace engine {
 
 // Draws one mesh: a built-in primitive by name ("Cube", "Sphere", "Capsule", "Cylinder", "Plane",
-// "Quad") or a mesh asset by resource path. Meshes are not loaded yet; the name is kept for the drawing
-// back end and gives the bounds of a primitive.
+// "Quad") or a mesh file by resource path ("Meshes/Crate", an OBJ file), both found through MeshCache.
 class MeshRenderer final : public Renderer {
     CAMPER_FIELDS(MeshRenderer, Renderer, _mesh)
 
@@ -18,7 +17,7 @@ public:
     void SetMesh(std::string mesh) { _mesh = std::move(mesh); }
     bool IsPrimitive() const;
 
-    // A primitive's own box; a unit cube for a mesh asset until meshes are loaded.
+    // The mesh's own box; a unit cube for a mesh that cannot be loaded.
     Bounds LocalBounds() const override;
 
 private:

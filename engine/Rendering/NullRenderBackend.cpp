@@ -1,7 +1,6 @@
 #include "engine/Rendering/Camera.h"
-#include "engine/Rendering/Light.h"
-#include "engine/Rendering/Renderer.h"
 #include "engine/Rendering/RenderBackend.h"
+#include "engine/Rendering/TextOverlay.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -9,23 +8,16 @@
 namespace engine {
 
 void NullRenderBackend::Render(Runtime&) {
+    TextOverlay::Clear();
     ++_frames;
     Camera* main = Camera::Main();
     _lastCamera = main ? main->Name() : std::string();
     _renderersDrawn = _shadowCasters = _lightsUsed = 0;
     if (!main) return;
-    const uint32_t mask = main->CullingMask();
-    for (const Renderer* renderer : Renderer::AllEnabled()) {
-        if (!(mask & (1u << renderer->GetSceneObject().Layer()))) continue;
-        const auto& materials = renderer->SharedMaterials();
-        if (std::none_of(materials.begin(), materials.end(), [](const auto& m) { return static_cast<bool>(m); }))
-            continue;
-        const ShadowCastingMode shadows = renderer->ShadowCasting();
-        if (shadows != ShadowCastingMode::Off) ++_shadowCasters;
-        if (shadows != ShadowCastingMode::ShadowsOnly) ++_renderersDrawn;
-    }
-    for (const Light* light : Light::AllEnabled())
-        if (light->Intensity() > 0.0f) ++_lightsUsed;
+    _drawList.Build(*main, static_cast<float>(_width) / static_cast<float>(_height));
+    _renderersDrawn = _drawList.RenderersDrawn();
+    _shadowCasters = _drawList.ShadowCasters();
+    _lightsUsed = _drawList.Lights().size();
 }
 
 Image NullRenderBackend::CaptureFrame() {

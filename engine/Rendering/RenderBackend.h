@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Media/Image.h"
+#include "engine/Rendering/DrawList.h"
 
 namespace engine {
 
@@ -29,14 +30,18 @@ public:
     uint64_t FramesRendered() const { return _frames; }
     // The object name of the camera the last frame was seen through; empty when there was none.
     const std::string& LastCameraName() const { return _lastCamera; }
-    // What the last frame would have drawn through that camera: enabled renderers with a material on a
-    // layer the camera sees (shadow-only ones cast but are not drawn), those of them casting shadows,
-    // and enabled lights with some intensity. All 0 without a camera.
+    // What the last frame would have drawn through that camera, from the same draw list the GL back end
+    // builds: enabled renderers with a material on a layer the camera sees and in its view (shadow-only
+    // ones cast but are not drawn), those on a visible layer casting shadows, and the enabled lights with
+    // some intensity the frame shades with. All 0 without a camera.
     size_t RenderersDrawn() const { return _renderersDrawn; }
     size_t ShadowCasters() const { return _shadowCasters; }
     size_t LightsUsed() const { return _lightsUsed; }
+    // The last frame's draw list.
+    const DrawList& LastDrawList() const { return _drawList; }
 
 private:
+    DrawList _drawList;
     uint64_t _frames = 0;
     int _width = 320;
     int _height = 180;

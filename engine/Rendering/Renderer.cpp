@@ -67,19 +67,14 @@ Material* Renderer::GetMaterial() {
 Bounds Renderer::LocalBounds() const { return Bounds(Vector3(0.0f), Vector3(1.0f)); }
 
 Bounds Renderer::WorldBounds() const {
+    // The box around the transformed local box: its centre moved, its half-size spread over the axes by
+    // the absolute matrix, which is what the eight corners would give.
     const Bounds local = LocalBounds();
     const glm::mat4& toWorld = GetTransform().LocalToWorldMatrix();
-    const Vector3 min = local.Min();
-    const Vector3 max = local.Max();
+    const glm::mat3 spread(glm::abs(glm::vec3(toWorld[0])), glm::abs(glm::vec3(toWorld[1])), glm::abs(glm::vec3(toWorld[2])));
     Bounds world;
-    for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 p((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y, (corner & 4) ? max.z : min.z);
-        const Vector3 w(toWorld * glm::vec4(p, 1.0f));
-        if (corner == 0)
-            world = Bounds::FromMinMax(w, w);
-        else
-            world.Encapsulate(w);
-    }
+    world.center = Vector3(toWorld * glm::vec4(local.center, 1.0f));
+    world.extents = spread * local.extents;
     return world;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/Content/Serialization.h"
 #include "engine/Core/Object.h"
+#include "engine/Math/Color.h"
 
 // The six kinds of effect settings share this header: each is a handful of parameters, and reading
 // them side by side shows which kind carries what.
@@ -27,6 +28,7 @@ struct VolumeParameter {
 };
 
 using FloatParameter = VolumeParameter<float>;
+using ColorParameter = VolumeParameter<Color>;
 
 // In content: {"value": 0.3, "override": true}; a member left out keeps what the code gave.
 template <class T>
@@ -107,7 +109,7 @@ public:
 };
 
 class ColorGrading final : public PostProcessEffectSettings {
-    CAMPER_FIELDS(ColorGrading, PostProcessEffectSettings, postExposure, saturation)
+    CAMPER_FIELDS(ColorGrading, PostProcessEffectSettings, postExposure, saturation, colorFilter)
 
 public:
     static constexpr const char* KIND = "ColorGrading";
@@ -117,6 +119,8 @@ public:
     FloatParameter postExposure;
     // Colour strength, -100 (grey) to 100; 0 leaves colours as lit.
     FloatParameter saturation;
+    // Multiplies every pixel's colour; white leaves colours as lit.
+    ColorParameter colorFilter{Color::White, false};
 };
 
 class Vignette final : public PostProcessEffectSettings {

@@ -1,0 +1,41 @@
+#include "engine/Rendering/TextOverlay.h"
+
+#include "engine/Content/Resources.h"
+
+namespace engine {
+namespace {
+
+struct State {
+    // Every line's characters, back to back, so a warmed-up frame allocates nothing for its text.
+    std::string text;
+    std::vector<TextOverlay::Line> lines;
+};
+
+State& S() {
+    static State* state = new State;
+    [[maybe_unused]] static const int resetToken = Resources::AddResetListener([] { TextOverlay::Clear(); });
+    return *state;
+}
+
+}  // namespace
+
+void TextOverlay::Add(std::string text, glm::vec2 topLeftPixels, float pixelHeight, Color color) {
+    State& s = S();
+    if (text.empty() || !(pixelHeight > 0.0f)) return;
+    s.lines.push_back({static_cast<uint32_t>(s.text.size()), static_cast<uint32_t>(text.size()), topLeftPixels,
+                       pixelHeight, color});
+    s.text += text;
+}
+
+const std::vector<TextOverlay::Line>& TextOverlay::Lines() { return S().lines; }
+
+std::string_view TextOverlay::Text(const Line& line) {
+    return std::string_view(S().text).substr(line.offset, line.length);
+}
+
+void TextOverlay::Clear() {
+    S().text.clear();
+    S().lines.clear();
+}
+
+}  // namespace engine
