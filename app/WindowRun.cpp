@@ -1,5 +1,6 @@
 #include "app/WindowRun.h"
 
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -7,6 +8,7 @@
 #include "app/CourseRun.h"
 #include "app/HeadlessAct.h"
 #include "app/Sample/SampleReport.h"
+#include "app/WindowHud.h"
 #include "engine/Audio/AudioOutput.h"
 #include "engine/Audio/AudioSystem.h"
 #include "engine/Content/SceneLoader.h"
@@ -108,6 +110,8 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
             exitCode = 1;
         } else {
             EventPump pump(window.get(), DeviceBindings::Default());
+            std::optional<WindowHud> hud;
+            if (!screenshot) hud.emplace();
             if (!screenshot) CatchPointer(true);
             const int frames =
                 screenshot ? (options.frames > 0 ? options.frames : SCREENSHOT_FRAMES) : options.frames;
@@ -123,7 +127,9 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
                     else if (pump.Clicked() && Cursor::LockState() != CursorLockMode::Locked)
                         CatchPointer(true);
                 }
-                // Diagnostics overlay: TextOverlay::Add(...) goes here, before the frame is drawn.
+                if (hud)
+                    hud->Draw(seconds, window->DrawableWidth(), window->DrawableHeight(),
+                              Cursor::LockState() == CursorLockMode::Locked);
                 runtime.Tick(seconds);
                 if (screenshot && frame + 1 == frames)
                     break;  // captured before the swap, from the back buffer

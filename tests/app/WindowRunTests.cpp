@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <stb/stb_image.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -125,6 +126,19 @@ TEST(WindowRun, AScreenshotIsAPngOfTheWindowsSize) {
     ASSERT_TRUE(stbi_info(file.string().c_str(), &width, &height, &channels)) << stbi_failure_reason();
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 720);
+    // What the player sees at the foot of the course: sky above, grass below.
+    unsigned char* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr);
+    auto at = [&](int x, int y) {
+        const unsigned char* p = pixels + (static_cast<size_t>(y) * width + x) * 3;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const auto sky = at(width / 2, 20);
+    const auto ground = at(width / 2, height - 20);
+    stbi_image_free(pixels);
+    EXPECT_GT(sky[2], sky[0] + 40) << "sky is blue";
+    EXPECT_GT(ground[1], ground[0] + 40) << "grass is green";
+    EXPECT_GT(ground[1], ground[2] + 40) << "grass is green";
     std::filesystem::remove(file);
 }
 
