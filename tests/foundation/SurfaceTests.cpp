@@ -254,3 +254,17 @@ TEST_F(SurfaceTest, ImpactHandlerVolumeFollowsSpeedAndAnObjectWithoutSurfaceLose
     EXPECT_TRUE(log.Contains("No corresponding surface definition found for this object, removing this component."));
     EXPECT_EQ(loose->GetComponent<SurfaceImpactHandler>(), nullptr);
 }
+
+TEST_F(SurfaceTest, CollisionsPlayAtTheirFirstContact) {
+    engine::Collision collision;
+    collision.collider = Box("Wood");
+    EXPECT_EQ(manager->SpawnEffectFromCollision(collision, SurfaceEffectType::Impact), Surface("Bark"));
+    EXPECT_EQ(Null().PlaysOf("Knock"), 0u) << "no contact, no place to play at";
+
+    collision.contacts.push_back({{3, 1, 0}, {0, 1, 0}, 0.0f, nullptr, collision.collider});
+    collision.contacts.push_back({{9, 9, 9}, {0, 1, 0}, 0.0f, nullptr, collision.collider});
+    EXPECT_EQ(manager->SpawnEffectFromCollision(collision, SurfaceEffectType::Impact, 0.25f), Surface("Bark"));
+    ASSERT_EQ(Null().PlaysOf("Knock"), 1u);
+    EXPECT_EQ(Null().LastPlay()->position, glm::vec3(3, 1, 0));
+    EXPECT_FLOAT_EQ(Null().LastPlay()->volume, 0.25f);
+}
