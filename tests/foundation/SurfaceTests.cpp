@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/Audio/AudioSystem.h"
+#include "engine/Audio/NullAudioBackend.h"
+#include "engine/Content/Resources.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Physics/BoxCollider.h"
+#include "engine/Physics/MeshCollider.h"
+#include "engine/Physics/Rigidbody.h"
+#include "engine/Rendering/ParticleSystem.h"
+#include "foundation/Audio/AudioManager.h"
+#include "foundation/Pooling/ScenePools.h"
+#include "foundation/Surfaces/MeshRendererSurfaceIdentity.h"
+#include "foundation/Surfaces/SurfaceImpactHandler.h"
+#include "foundation/Surfaces/SurfaceManager.h"
+#include "tests/support/ContentFolder.h"
+
+using engine::PhysicsMaterial;
+using engine::RaycastHit;
+using engine::Resources;
+using engine::SceneObject;
+
+namespace {
+
+std::string Audio(const char* clip) {
+    return fmt::format(R"({{"AudioData": {{"_volume": 1, "_volumeJitter": 0, "_pitchJitter": 0, "_clips": ["Clips/{}"]}}}})",
+                       clip);
+}
+
+}  // namespace
+
+// Four surfaces in registry order: Bark, Crate (with a missing material), Dirt (repeating Bark's
+// material) and the default Ground, all with ids closer together than the eight effect types.
+class SurfaceTest : public ContentFolderTest {
+protected:
+    void SetUp() override {
+        for (const char* name : {"Wood", "Metal", "Ice", "Mud", "Stone"})
+            content.Resource(fmt::format("Physics/{}", name), R"({"$type": "PhysicsMaterial"})");
+        for (const char* clip : {"Knock", "Step", "Thud"})
+            content.Resource(fmt::format("Clips/{}", clip), R"({"$type": "AudioClip", "_length": 0.2})");
+        content.Resource("Surfaces/Surface_Bark", R"({"$type": "SurfaceDefinition", "_id": 2,
+            "Materials": ["Physics/Wood"], "ImpactEffect": )" + Audio("Knock") + "}");
+        content.Resource("Surfaces/Surface_Crate", R"({"$type": "SurfaceDefinition", "_id": 3,
+            "Materials": ["Physics/Metal", null, "Physics/Ice"]})");
+        content.Resource("Surfaces/Surface_Dirt", R"({"$type": "SurfaceDefinition", "_id": 4,
+            "Materials": ["Physics/Wood", "Physics/Mud"]})");
+        content.Resource("Surfaces/Surface_Ground", R"({"$type": "SurfaceDefinition", "_id": 1,
+            "SoftFootstepEffect": )" + Audio("Step") + R"(, "ImpactEffect": )" + Audio("Thud") + "}");
+        content.Resource("Managers/SurfaceManager",
+                         R"({"$type": "SurfaceManager", "_defaultSurface": "Surfaces/Surface_Ground"})");
+        AudioManager::LoadOrCreateInstance();
+        SurfaceManager::Init();
+        manager = SurfaceManager::Instance();
+    }
+    static SurfaceDefinition* Surface(const char* name) { return SurfaceDefinition::GetWithName(name); }
+    static PhysicsMaterial* Material(const char* name) {
+        return Resources::Load<PhysicsMaterial>(fmt::format("Physics/{}", name));
+    }
+    static engine::NullAudioBackend& Null() { return *engine::AudioSystem::Current().Null(); }
+    // A static box with that material; a surface effect template with one particle system of 0.5 s.
+    static engine::BoxCollider* Box(const char* material = nullptr) {
+        auto* box = SceneObject::Create("box")->AddComponent<engine::BoxCollider>();
+        if (material) box->SetMaterial(Material(material));
+        return box;
+    }
+    SurfaceEffect* EffectTemplate(const char* name) {
+        SceneObject* object = SceneObject::Create(name, runtime->HoldingScene());
+        auto* particles = object->AddComponent<engine::ParticleSystem>();
+        particles->SetDuration(0.5f);
+        particles->SetPlayOnAwake(false);
+        auto* effect = object->AddComponent<SurfaceEffect>();
+        effect->SetParticles({particles});
+        return effect;
+    }
+
+    SurfaceManager* manager = nullptr;
+};
+
+TEST_F(SurfaceTest, MaterialsMapToTheirSurfacesAndBadEntriesAreReportedAndSkipped) {
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(Surface("Bark")->Name(), "Bark");
+    EXPECT_TRUE(log.Contains("One of the physic materials ''Crate'' is null."));
+    EXPECT_TRUE(log.Contains("The physic material ''Wood'' on Dirt is already referenced by a different surface "
+                             "definition ''Bark''"));
+    // The first mapping of a material stays; the entries after a bad one are still mapped.
+    struct Case {
+        const char* material;
+        const char* surface;
+    };
+    for (const Case& c : {Case{"Wood", "Bark"}, Case{"Metal", "Crate"}, Case{"Ice", "Crate"}, Case{"Mud", "Dirt"},
+                          Case{"Stone", "Ground"}}) {
+        EXPECT_EQ(manager->GetSurfaceFromMaterial(Material(c.material)), Surface(c.surface)) << c.material;
+    }
+    EXPECT_EQ(manager->GetSurfaceFromMaterial(nullptr), Surface("Ground"));
+    EXPECT_EQ(manager->GetSurfaceFromCollider(Box("Ice")), Surface("Crate"));
+    EXPECT_EQ(manager->MappedMaterialCount(), 4u);
+}
+
+TEST_F(SurfaceTest, HitsResolveByMaterialThenByIdentityThenByDefault) {
+    auto* mesh = SceneObject::Create("mesh")->AddComponent<engine::MeshCollider>();
+    mesh->SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}}, {0, 2, 1, 1, 2, 3});
+    auto* identity = mesh->GetSceneObject().AddComponent<MeshRendererSurfaceIdentity>();
+    identity->SetMaterialSurfaceData({Surface("Dirt")->Id()});
+    RaycastHit hit;
+    hit.collider = mesh;
+    hit.triangleIndex = 1;
+    EXPECT_EQ(manager->GetSurfaceFromHit(hit), Surface("Dirt"));
+    hit.triangleIndex = 7;
+    EXPECT_EQ(manager->GetSurfaceFromHit(hit), nullptr) << "the identity's answer stands, none included";
+
+    mesh->SetMaterial(Material("Wood"));
+    EXPECT_EQ(manager->GetSurfaceFromHit(hit), Surface("Bark")) << "a mapped material wins over the identity";
+    mesh->SetMaterial(Material("Stone"));
+    EXPECT_EQ(manager->GetSurfaceFromHit(hit), nullptr) << "an unmapped material asks the identity";
+
+    hit.collider = Box();
+    EXPECT_EQ(manager->GetSurfaceFromHit(hit), Surface("Ground"));
+    hit.collider = nullptr;
+    EXPECT_EQ(manager->GetSurfaceFromHit(hit), Surface("Ground"));
+}
+
+TEST_F(SurfaceTest, MeshIdentityFindsTheSubMeshOfTheHitTriangle) {
+    const std::vector<int> triangles{0, 1, 2, 2, 1, 3, 3, 1, 4};
+    const std::vector<std::vector<int>> subMeshes{{0, 1, 2}, {1, 3, 2, 3, 1, 4}};
+    struct Case {
+        int triangle;
+        int subMesh;
+    };
+    for (const Case& c : {Case{0, 0}, Case{2, 1}, Case{1, -1} /* same indices, other order */, Case{3, -1},
+                          Case{-1, -1}})
+        EXPECT_EQ(MeshRendererSurfaceIdentity::SubMeshIndex(triangles, subMeshes, c.triangle), c.subMesh)
+            << c.triangle;
+
+    // A convex collider cannot name its triangle: the first entry, and none when there is none.
+    auto* mesh = SceneObject::Create("hull")->AddComponent<engine::MeshCollider>();
+    mesh->SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 1, 2, 0, 2, 3});
+    mesh->SetConvex(true);
+    auto* identity = mesh->GetSceneObject().AddComponent<MeshRendererSurfaceIdentity>();
+    RaycastHit hit;
+    hit.collider = mesh;
+    EXPECT_EQ(identity->GetSurfaceFromHit(hit), nullptr);
+    identity->SetMaterialSurfaceData({Surface("Crate")->Id(), Surface("Bark")->Id()});
+    EXPECT_EQ(identity->GetSurfaceFromHit(hit), Surface("Crate"));
+    hit.collider = Box();
+    EXPECT_EQ(identity->GetSurfaceFromHit(hit), nullptr) << "not a mesh collider";
+}
+
+TEST_F(SurfaceTest, EffectsAreCachedPerSurfaceAndTypeWithoutSharingKeys) {
+    SurfaceManager::CachedSurfaceEffect* groundStep = nullptr;
+    SurfaceManager::CachedSurfaceEffect* barkImpact = nullptr;
+    EXPECT_FALSE(manager->TryGetEffect(nullptr, SurfaceEffectType::Impact, groundStep));
+    // Ground is id 1 and Bark id 2: one plus SoftFootstep (1) equals two plus Impact (0).
+    ASSERT_TRUE(manager->TryGetEffect(Surface("Ground"), SurfaceEffectType::SoftFootstep, groundStep));
+    ASSERT_TRUE(manager->TryGetEffect(Surface("Bark"), SurfaceEffectType::Impact, barkImpact));
+    EXPECT_NE(groundStep, barkImpact);
+    EXPECT_EQ(&barkImpact->EffectPair(), &Surface("Bark")->ImpactEffect);
+    SurfaceManager::CachedSurfaceEffect* again = nullptr;
+    manager->TryGetEffect(Surface("Ground"), SurfaceEffectType::SoftFootstep, again);
+    EXPECT_EQ(again, groundStep);
+
+    EXPECT_THROW(Surface("Ground")->GetEffectPairOfType(static_cast<SurfaceEffectType>(8)), std::out_of_range);
+}
+
+TEST_F(SurfaceTest, PlainPlaysShareOneSoundPerCooldownAndEveryPlayShowsItsEffect) {
+    SurfaceDefinition* ground = Surface("Ground");
+    SurfaceEffect* dust = EffectTemplate("Dust");
+    ground->ImpactEffect.VisualEffect = dust;
+    auto* floor = Box();
+    RaycastHit hit;
+    hit.collider = floor;
+    hit.transform = &floor->GetTransform();
+    hit.point = {1, 0, 2};
+    hit.normal = {0, 1, 0};
+
+    Step();
+    EXPECT_EQ(manager->SpawnEffectFromHit(hit, SurfaceEffectType::Impact, 0.5f), ground);
+    Simulate(0.2f);
+    manager->SpawnEffectFromHit(hit, SurfaceEffectType::Impact, 0.5f);
+    EXPECT_EQ(Null().PlaysOf("Thud"), 1u) << "the second impact falls in the sound's cooldown";
+    ASSERT_NE(Null().LastPlay(), nullptr);
+    EXPECT_FLOAT_EQ(Null().LastPlay()->volume, 0.5f);
+    EXPECT_EQ(Null().LastPlay()->position, hit.point);
+    ObjectPoolOf<SurfaceEffect>* pool = ScenePools::GetPool(*dust);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->TemplateCopy()->GetTransform().Parent()->Name(), SurfaceManager::EFFECT_POOL_CATEGORY);
+    const int pooledBefore = pool->PooledCount();
+
+    Simulate(0.2f);
+    manager->SpawnEffectFromHit(hit, SurfaceEffectType::Impact, 1.0f);
+    EXPECT_EQ(Null().PlaysOf("Thud"), 2u);
+    // Copies go back to the pool once their particles have run, so contacts do not pile up copies.
+    Simulate(1.0f);
+    EXPECT_EQ(pool->PooledCount(), pooledBefore + 2) << "all three copies are back";
+
+    // The attached way has no cooldown.
+    manager->SpawnEffectFromHit(hit, SurfaceEffectType::Impact, 1.0f, true);
+    EXPECT_EQ(Null().PlaysOf("Thud"), 3u);
+}
+
+TEST_F(SurfaceTest, ParentedDecalsStayOnTheHitObjectAndAnEndedSceneDropsTheCache) {
+    SurfaceDefinition* ground = Surface("Ground");
+    ground->BulletEffect.DecalEffect = EffectTemplate("Hole");
+    auto* wall = Box();
+    RaycastHit hit;
+    hit.collider = wall;
+    hit.transform = &wall->GetTransform();
+    hit.normal = {0, 0, -1};
+    manager->SpawnEffectFromHit(hit, SurfaceEffectType::Bullet, 1.0f, true);
+    ASSERT_EQ(wall->GetTransform().ChildCount(), 1u);
+    EXPECT_EQ(manager->CachedEffectCount(), 1u);
+
+    engine::Object::DestroyImmediate(&ScenePools::PoolHandler()->GetSceneObject());
+    EXPECT_EQ(manager->CachedEffectCount(), 0u);
+    manager->SpawnEffectFromHit(hit, SurfaceEffectType::Bullet, 1.0f, true);
+    EXPECT_EQ(wall->GetTransform().ChildCount(), 2u) << "a fresh pool for the new scene";
+}
+
+TEST_F(SurfaceTest, ImpactHandlerVolumeFollowsSpeedAndAnObjectWithoutSurfaceLosesIt) {
+    struct Case {
+        float speed;
+        float volume;
+    };
+    for (const Case& c : {Case{2.5f, 0.2f}, Case{3.0f, 0.2f}, Case{12.5f, 0.5f}, Case{25.0f, 1.0f}, Case{40.0f, 1.0f}})
+        EXPECT_FLOAT_EQ(SurfaceImpactHandler::ImpactVolume(c.speed), c.volume) << c.speed;
+
+    // A falling crate on the floor: too slow is silent, a hard landing is heard once per cooldown.
+    Box()->GetTransform().SetLocalScale({20, 1, 20});
+    SceneObject* crate = SceneObject::Create("crate");
+    crate->GetTransform().SetPosition({0, 0.76f, 0});
+    crate->AddComponent<engine::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    auto* body = crate->AddComponent<engine::Rigidbody>();
+    crate->AddComponent<SurfaceImpactHandler>();
+    body->SetVelocity({0, -1.5f, 0});
+    Simulate(0.5f);
+    EXPECT_EQ(Null().PlaysOf("Thud"), 0u);
+
+    crate->GetTransform().SetPosition({0, 0.8f, 0});
+    body->SetVelocity({0, -30.0f, 0});
+    Simulate(0.5f);
+    ASSERT_EQ(Null().PlaysOf("Thud"), 1u);
+    EXPECT_FLOAT_EQ(Null().LastPlay()->volume, 1.0f);
+
+    // Without a default surface an unmapped object has none, and the handler takes itself off.
+    content.Resource("Managers/SurfaceManager", R"({"$type": "SurfaceManager"})");
+    Resources::Reset();
+    SurfaceManager::Init();
+    SceneObject* loose = SceneObject::Create("loose");
+    loose->AddComponent<engine::BoxCollider>();
+    loose->AddComponent<SurfaceImpactHandler>();
+    Step();
+    EXPECT_TRUE(log.Contains("No corresponding surface definition found for this object, removing this component."));
+    EXPECT_EQ(loose->GetComponent<SurfaceImpactHandler>(), nullptr);
+}
+
+TEST_F(SurfaceTest, CollisionsPlayAtTheirFirstContact) {
+    engine::Collision collision;
+    collision.collider = Box("Wood");
+    EXPECT_EQ(manager->SpawnEffectFromCollision(collision, SurfaceEffectType::Impact), Surface("Bark"));
+    EXPECT_EQ(Null().PlaysOf("Knock"), 0u) << "no contact, no place to play at";
+
+    collision.contacts.push_back({{3, 1, 0}, {0, 1, 0}, 0.0f, nullptr, collision.collider});
+    collision.contacts.push_back({{9, 9, 9}, {0, 1, 0}, 0.0f, nullptr, collision.collider});
+    EXPECT_EQ(manager->SpawnEffectFromCollision(collision, SurfaceEffectType::Impact, 0.25f), Surface("Bark"));
+    ASSERT_EQ(Null().PlaysOf("Knock"), 1u);
+    EXPECT_EQ(Null().LastPlay()->position, glm::vec3(3, 1, 0));
+    EXPECT_FLOAT_EQ(Null().LastPlay()->volume, 0.25f);
+}
