@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace engine {
@@ -21,6 +22,11 @@ bool InitVideo(std::string& error) {
 
 bool Window::DisplayAvailable() {
     static const bool available = [] {
+        // Without a display server to name there is nothing to ask, and asking makes SDL's probes print
+        // their complaints to the terminal of a headless run.
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
         std::string error;
         if (!InitVideo(error)) return false;
         // SDL falls back to its off-screen driver where no display server answers: that is no display
