@@ -32,10 +32,14 @@ constexpr int MAX_USE_FRAMES = 240;
 
 const char* TimeOfDayName(TimeOfDay time) {
     switch (time) {
-        case TimeOfDay::Morning: return "morning";
-        case TimeOfDay::Afternoon: return "afternoon";
-        case TimeOfDay::Evening: return "evening";
-        default: return "night";
+        case TimeOfDay::Morning:
+            return "morning";
+        case TimeOfDay::Afternoon:
+            return "afternoon";
+        case TimeOfDay::Evening:
+            return "evening";
+        default:
+            return "night";
     }
 }
 
@@ -44,9 +48,10 @@ class NoticeBoard final : public IMessageListener {
 public:
     explicit NoticeBoard(SampleReport& report) : _report(report) {}
     void OnMessageReceived(ICharacter*, const MessageArgs& args) override {
-        _report.Line("camp: message ({}): \"{}\"", args.Type == MessageType::Info      ? "info"
-                                                   : args.Type == MessageType::Warning ? "warning"
-                                                                                       : "error",
+        _report.Line("camp: message ({}): \"{}\"",
+                     args.Type == MessageType::Info      ? "info"
+                     : args.Type == MessageType::Warning ? "warning"
+                                                         : "error",
                      args.Message);
     }
 
@@ -75,7 +80,8 @@ void ReportClock(SampleReport& report) {
 
 }  // namespace
 
-bool PlayCamp(engine::Runtime& runtime, SampleReport& report, int maxFrames) {
+bool PlayCamp(engine::Runtime& runtime, SampleReport& report, int maxFrames,
+              const engine::InputScript* script) {
     if (!OpenSceneForAct(runtime, report, "camp", CAMP_SCENE)) return false;
     // Everything starts on its first frame: the clock, the inventory, the pickups' items.
     for (int f = 0; f < 2; ++f) runtime.Tick(HEADLESS_FRAME_TIME);
@@ -120,31 +126,35 @@ bool PlayCamp(engine::Runtime& runtime, SampleReport& report, int maxFrames) {
     auto more = [&] { return maxFrames < 0 || frames < maxFrames; };
     auto flat = [](Vector3 v) { return Vector3(v.x, 0.0f, v.z); };
 
-    // Turn to face it, then walk up to it.
-    report.Line("camp: walking to '{}', {:.2f} m away", title, nearest);
-    for (int f = 0; f < MAX_WALK_FRAMES && more() && targetObject; ++f) {
-        const Vector3 to = flat(targetObject->GetTransform().Position() - body.Position());
-        if (glm::length(to) < STOP_DISTANCE) break;
-        const Vector3 forward = flat(body.Forward());
-        const float turn = glm::degrees(std::atan2(glm::cross(forward, to).y, glm::dot(forward, to)));
-        TouchControls::SetAxis("Mouse X", engine::Mathf::Clamp(turn / 10.0f, -1.0f, 1.0f));
-        TouchControls::SetAxis("Vertical", std::abs(turn) < 20.0f ? 1.0f : 0.0f);
-        tick();
-    }
-    TouchControls::ReleaseAll();
-    // Look down until it is in view.
-    for (int f = 0; f < MAX_LOOK_FRAMES && more() && hands->Hoverable() == nullptr; ++f) {
-        TouchControls::SetAxis("Mouse Y", -0.5f);
-        tick();
-    }
-    TouchControls::ReleaseAll();
-    // Use it: hold the use key until it is gone or has had long enough.
-    if (hands->Hoverable()) {
-        report.Line("camp: using '{}'", title);
-        TouchControls::SetKey("E", true);
-        for (int f = 0; f < MAX_USE_FRAMES && more() && targetObject; ++f) tick();
+    if (script) {
+        frames += PlayScript(runtime, report, "camp", *script, maxFrames);
+    } else {
+        // Turn to face it, then walk up to it.
+        report.Line("camp: walking to '{}', {:.2f} m away", title, nearest);
+        for (int f = 0; f < MAX_WALK_FRAMES && more() && targetObject; ++f) {
+            const Vector3 to = flat(targetObject->GetTransform().Position() - body.Position());
+            if (glm::length(to) < STOP_DISTANCE) break;
+            const Vector3 forward = flat(body.Forward());
+            const float turn = glm::degrees(std::atan2(glm::cross(forward, to).y, glm::dot(forward, to)));
+            TouchControls::SetAxis("Mouse X", engine::Mathf::Clamp(turn / 10.0f, -1.0f, 1.0f));
+            TouchControls::SetAxis("Vertical", std::abs(turn) < 20.0f ? 1.0f : 0.0f);
+            tick();
+        }
         TouchControls::ReleaseAll();
-        for (int f = 0; f < 5 && more(); ++f) tick();
+        // Look down until it is in view.
+        for (int f = 0; f < MAX_LOOK_FRAMES && more() && hands->Hoverable() == nullptr; ++f) {
+            TouchControls::SetAxis("Mouse Y", -0.5f);
+            tick();
+        }
+        TouchControls::ReleaseAll();
+        // Use it: hold the use key until it is gone or has had long enough.
+        if (hands->Hoverable()) {
+            report.Line("camp: using '{}'", title);
+            TouchControls::SetKey("E", true);
+            for (int f = 0; f < MAX_USE_FRAMES && more() && targetObject; ++f) tick();
+            TouchControls::ReleaseAll();
+            for (int f = 0; f < 5 && more(); ++f) tick();
+        }
     }
     report.Line("camp: '{}' {}", title, targetObject ? "is still there" : "was taken whole and is gone");
 

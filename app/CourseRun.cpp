@@ -1,6 +1,7 @@
 #include "app/CourseRun.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,8 @@
 #include "engine/Content/Resources.h"
 #include "engine/Content/Template.h"
 #include "engine/Core/Runtime.h"
-#include "engine/Input/TouchControls.h"
 #include "engine/Math/Quat.h"
 
-using engine::TouchControls;
 using engine::Vector3;
 
 namespace {
@@ -26,42 +25,8 @@ constexpr const char* PLAYER_TEMPLATE = "Player/FPSPlayer";
 // At the foot of the steps, facing them (+Z).
 const Vector3 START{3.0f, 0.0f, 1.0f};
 
-// One stretch of the script: what is held, for how long.
-struct Move {
-    const char* what;
-    float seconds;
-    float forward = 0.0f;
-    float turn = 0.0f;  // "Mouse X"
-    float tilt = 0.0f;  // "Mouse Y"
-    bool run = false;
-    bool crouch = false;
-    bool jump = false;  // pressed at the start of the stretch
-};
-
-const std::vector<Move>& Script() {
-    static const std::vector<Move> script = {
-        {"stand still", 0.5f},
-        {"walk up the steps and off the ledge", 3.0f, 1.0f},
-        {"run", 2.0f, 1.0f, 0.0f, 0.0f, true},
-        {"crouch while running: slide", 1.0f, 1.0f, 0.0f, 0.0f, true, true},
-        {"walk crouched", 1.5f, 1.0f, 0.0f, 0.0f, false, true},
-        {"stand up and look around", 2.0f, 0.0f, 0.6f, -0.3f},
-        {"look down", 1.0f, 0.0f, 0.0f, 0.8f},
-        {"jump forward", 1.5f, 1.0f, 0.0f, 0.0f, false, false, true},
-        {"stop", 1.0f},
-    };
-    return script;
-}
-
-void Hold(const Move& move) {
-    TouchControls::SetAxis("Vertical", move.forward);
-    TouchControls::SetAxis("Horizontal", 0.0f);
-    TouchControls::SetAxis("Mouse X", move.turn);
-    TouchControls::SetAxis("Mouse Y", move.tilt);
-    TouchControls::SetKey("Left Shift", move.run);
-    TouchControls::SetKey("C", move.crouch);
-    TouchControls::SetKey("Space", move.jump);
-}
+// What the player does on the course, unless the run was given a script of its own.
+constexpr const char* COURSE_SCRIPT = "Course.txt";
 
 }  // namespace
 
@@ -77,7 +42,14 @@ FPSPlayer* PlaceCoursePlayer(SampleReport& report) {
     return player;
 }
 
-bool PlayCourse(engine::Runtime& runtime, SampleReport& report, int maxFrames) {
+bool PlayCourse(engine::Runtime& runtime, SampleReport& report, int maxFrames,
+                const engine::InputScript* script) {
+    std::optional<engine::InputScript> shipped;
+    if (!script) {
+        shipped = LoadShippedScript(report, "course", COURSE_SCRIPT);
+        if (!shipped) return false;
+        script = &*shipped;
+    }
     if (!OpenSceneForAct(runtime, report, "course", COURSE_SCENE)) return false;
     FPSPlayer* player = PlaceCoursePlayer(report);
     if (!player) return false;
@@ -100,7 +72,8 @@ bool PlayCourse(engine::Runtime& runtime, SampleReport& report, int maxFrames) {
         visited.emplace_back(MovementStateTypeUtils::Name(state));
         report.Line("course: entered {} at {}", MovementStateTypeUtils::Name(state), where());
     };
-    movement->AddStateTransitionListener(MovementStateType::None, entered, MovementStateTransitionType::Enter);
+    movement->AddStateTransitionListener(MovementStateType::None, entered,
+                                         MovementStateTransitionType::Enter);
     int steps = 0;
     const engine::EventToken stepToken = movement->StepCycleEnded.Add([&steps] { ++steps; });
     float hardestLanding = 0.0f;
@@ -111,21 +84,10 @@ bool PlayCourse(engine::Runtime& runtime, SampleReport& report, int maxFrames) {
         report.Line("course: landed at {:.2f} m/s at {}", speed, where());
     });
 
-    int frames = 0;
-    for (const Move& move : Script()) {
-        if (maxFrames >= 0 && frames >= maxFrames) break;
-        report.Line("course: {}", move.what);
-        Hold(move);
-        const int length = static_cast<int>(move.seconds / HEADLESS_FRAME_TIME + 0.5f);
-        for (int f = 0; f < length && (maxFrames < 0 || frames < maxFrames); ++f, ++frames) {
-            runtime.Tick(HEADLESS_FRAME_TIME);
-            // A jump is a press, not a hold.
-            if (f == 0 && move.jump) TouchControls::SetKey("Space", false);
-        }
-    }
-    TouchControls::ReleaseAll();
+    const int frames = PlayScript(runtime, report, "course", *script, maxFrames);
 
-    movement->RemoveStateTransitionListener(MovementStateType::None, entered, MovementStateTransitionType::Enter);
+    movement->RemoveStateTransitionListener(MovementStateType::None, entered,
+                                            MovementStateTransitionType::Enter);
     movement->StepCycleEnded.Remove(stepToken);
     motor->FallImpact.Remove(landToken);
 
@@ -133,8 +95,11 @@ bool PlayCourse(engine::Runtime& runtime, SampleReport& report, int maxFrames) {
     for (const std::string& s : visited) path += (path.empty() ? "" : " > ") + s;
     const engine::Vector2 view = look->ViewAngles();
     report.Line("course: states {}", path.empty() ? "none" : path);
-    report.Line("course: ended in {} at {} after {} frames; view pitch {:.1f}, yaw {:.1f}; {} step(s), {} landing(s), "
-                "hardest {:.2f} m/s",
-                MovementStateTypeUtils::Name(movement->ActiveState()), where(), frames, view.x, view.y, steps, landings, hardestLanding);
+    report.Line(
+        "course: ended in {} at {} after {} frames; view pitch {:.1f}, yaw {:.1f}; {} step(s), {} "
+        "landing(s), "
+        "hardest {:.2f} m/s",
+        MovementStateTypeUtils::Name(movement->ActiveState()), where(), frames, view.x, view.y, steps,
+        landings, hardestLanding);
     return true;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/Sample/SampleReport.h"
+#include "engine/Content/ContentRoot.h"
 #include "engine/Content/SceneLoader.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Input/InputScript.h"
 
 // What every act of the headless run shares.
 
@@ -13,7 +16,8 @@ inline constexpr float HEADLESS_FRAME_TIME = 1.0f / 60.0f;
 
 // Makes `scene` the open scene for one act of the run, loading it unless it already is; tells the
 // report (under `act`) when it cannot.
-inline bool OpenSceneForAct(engine::Runtime& runtime, SampleReport& report, const char* act, const char* scene) {
+inline bool OpenSceneForAct(engine::Runtime& runtime, SampleReport& report, const char* act,
+                            const char* scene) {
     const engine::Scene* open = runtime.ActiveScene();
     if ((open && open->Name() == scene) || engine::SceneLoader::Load(scene)) return true;
     report.Line("{}: the scene '{}' could not be loaded", act, scene);
@@ -23,6 +27,35 @@ inline bool OpenSceneForAct(engine::Runtime& runtime, SampleReport& report, cons
 // The catalogue's scene names, for the message about a scene that is not there.
 inline std::string KnownScenes() {
     std::string names;
-    for (const engine::SceneEntry& e : engine::SceneCatalogue::Entries()) names += (names.empty() ? "" : ", ") + e.name;
+    for (const engine::SceneEntry& e : engine::SceneCatalogue::Entries())
+        names += (names.empty() ? "" : ", ") + e.name;
     return names.empty() ? "none" : names;
+}
+
+// Plays `script` at the headless frame time, telling the report (under `act`) each step as it begins, by
+// its label or else by what it holds. Stops after `maxFrames` frames unless that is below 0; returns the
+// frames played.
+inline int PlayScript(engine::Runtime& runtime, SampleReport& report, const char* act,
+                      const engine::InputScript& script, int maxFrames) {
+    engine::InputScriptPlayer player(script);
+    int frames = 0;
+    while (maxFrames < 0 || frames < maxFrames) {
+        if (const engine::InputScriptStep* step = player.NextFrame(HEADLESS_FRAME_TIME))
+            report.Line("{}: {}", act, step->label.empty() ? step->Describe() : step->label);
+        if (player.Finished()) break;
+        runtime.Tick(HEADLESS_FRAME_TIME);
+        ++frames;
+    }
+    return frames;
+}
+
+// A script shipped in the content's "Scripts" folder; nothing (told to the report under `act`) when it
+// is missing or broken.
+inline std::optional<engine::InputScript> LoadShippedScript(SampleReport& report, const char* act,
+                                                            const char* file) {
+    const std::filesystem::path path = engine::ContentRoot::Path() / "Scripts" / file;
+    std::string error;
+    std::optional<engine::InputScript> script = engine::InputScript::Load(path, error);
+    if (!script) report.Line("{}: the script '{}' cannot be played: {}", act, path.string(), error);
+    return script;
 }

@@ -41,9 +41,9 @@ void ReportSounds(SampleReport& report) {
         return;
     }
     for (const auto& play : heard->Plays())
-        report.Line("audio: '{}' played on '{}' into group '{}' at ({:.1f}, {:.1f}, {:.1f}), volume {:.2f}", play.clip,
-                    play.source, play.group.empty() ? "none" : play.group, play.position.x, play.position.y,
-                    play.position.z, play.volume);
+        report.Line("audio: '{}' played on '{}' into group '{}' at ({:.1f}, {:.1f}, {:.1f}), volume {:.2f}",
+                    play.clip, play.source, play.group.empty() ? "none" : play.group, play.position.x,
+                    play.position.y, play.position.z, play.volume);
     report.Line("audio: {} sound(s) began, {} reached their end", heard->PlayCount(), heard->EndCount());
 }
 
@@ -73,15 +73,17 @@ void SaveAndRestore(Runtime& runtime, SampleReport& report) {
             ++destroyed;
         }
     runtime.Tick(HEADLESS_FRAME_TIME);
-    report.Line("save: {}{} other saveable(s) destroyed", walker ? "walker moved away to (50.00, 0.00, 50.00); " : "",
-                destroyed);
+    report.Line("save: {}{} other saveable(s) destroyed",
+                walker ? "walker moved away to (50.00, 0.00, 50.00); " : "", destroyed);
 
     levels->TryLoadGame(0);
     runtime.Tick(HEADLESS_FRAME_TIME);
     if (walker) {
         glm::vec3 p = walker->GetTransform().Position();
-        report.Line("load: slot 0 put the walker back at ({:.2f}, {:.2f}, {:.2f}) (saved at ({:.2f}, {:.2f}, {:.2f}))", p.x,
-                    p.y, p.z, before.x, before.y, before.z);
+        report.Line(
+            "load: slot 0 put the walker back at ({:.2f}, {:.2f}, {:.2f}) (saved at ({:.2f}, {:.2f}, "
+            "{:.2f}))",
+            p.x, p.y, p.z, before.x, before.y, before.z);
     }
     std::string names;
     for (SaveableObject* s : runtime.FindObjectsOfType<SaveableObject>())
@@ -90,16 +92,19 @@ void SaveAndRestore(Runtime& runtime, SampleReport& report) {
 }
 
 // What the frame loop did for the sample scene.
-void ReportFrames(Runtime& runtime, const NullRenderBackend& renderer, const SampleReport& report, std::ostream& out) {
+void ReportFrames(Runtime& runtime, const NullRenderBackend& renderer, const SampleReport& report,
+                  std::ostream& out) {
     const Clock& clock = runtime.GetClock();
     size_t spawned = 0;
-    for (auto* spawner : runtime.FindObjectsOfType<sample::SampleSpawner>()) spawned += spawner->Spawned().size();
+    for (auto* spawner : runtime.FindObjectsOfType<sample::SampleSpawner>())
+        spawned += spawner->Spawned().size();
     out << fmt::format(
         "report: {} frames drawn by the null renderer through '{}', game time {:.2f} s,\n"
         "        {} fixed steps of {:.3f} s, {} behaviour updates, {} delayed call, {} looped calls,\n"
         "        {} props instantiated from templates, {} routine(s) still running\n",
-        renderer.FramesRendered(), renderer.LastCameraName(), clock.time, report.fixedUpdates, clock.fixedDeltaTime,
-        report.updates, report.delayedCalls, report.loopedCalls, spawned, runtime.RunningRoutineCount());
+        renderer.FramesRendered(), renderer.LastCameraName(), clock.time, report.fixedUpdates,
+        clock.fixedDeltaTime, report.updates, report.delayedCalls, report.loopedCalls, spawned,
+        runtime.RunningRoutineCount());
 }
 
 // Offers a few of every shipped item kind to a weight-limited backpack, in definition order, and
@@ -112,8 +117,8 @@ void FillBackpackToItsWeightLimit(SampleReport& report) {
     for (const ItemDefinition* kind : kinds)
         names += fmt::format("{}{} ({:.2f} {})", names.empty() ? "" : "; ", kind->FullName(), kind->Weight(),
                              ItemDefinition::WEIGHT_UNIT);
-    report.Line("items: {} item kinds in {} categories: {}", kinds.size(), ItemCategoryDefinition::Definitions().size(),
-                names);
+    report.Line("items: {} item kinds in {} categories: {}", kinds.size(),
+                ItemCategoryDefinition::Definitions().size(), names);
     std::vector<std::unique_ptr<ItemRestriction>> restrictions;
     restrictions.push_back(std::make_unique<ItemWeightRestriction>(LIMIT));
     ItemContainer backpack(nullptr, "Backpack", 8, std::move(restrictions));
@@ -160,14 +165,22 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                                       : scenes.empty()       ? std::string()
                                                              : scenes.front().name;
         if (!SceneCatalogue::Find(sceneName)) {
-            err << fmt::format("camper: there is no scene named '{}' (known scenes: {})\n", sceneName, KnownScenes());
+            err << fmt::format("camper: there is no scene named '{}' (known scenes: {})\n", sceneName,
+                               KnownScenes());
+            exitCode = 2;
+        } else if (std::optional<InputScript> script; !LoadOptionScript(options, script, err)) {
             exitCode = 2;
         } else {
             const int frames = options.frames >= 0 ? options.frames : DEFAULT_FRAMES;
-            const bool scripted = (sceneName == COURSE_SCENE || sceneName == CAMP_SCENE) && options.frames < 0;
-            out << fmt::format("camper: headless run of scene '{}', {} at {:.0f} frames per second, seed {}\n",
-                               sceneName, scripted ? "the player's scripted run" : fmt::format("{} frames", frames),
-                               1.0f / HEADLESS_FRAME_TIME, options.seed);
+            const bool scripted =
+                (sceneName == COURSE_SCENE || sceneName == CAMP_SCENE) && options.frames < 0;
+            const std::string length = options.frames >= 0 ? fmt::format("{} frames", frames)
+                                       : script            ? fmt::format("the script '{}'", options.script)
+                                       : scripted          ? std::string("the player's scripted run")
+                                                           : fmt::format("{} frames", frames);
+            out << fmt::format(
+                "camper: headless run of scene '{}', {} at {:.0f} frames per second, seed {}\n", sceneName,
+                length, 1.0f / HEADLESS_FRAME_TIME, options.seed);
             StartupHooks::RunAll();
             if (auto* settings = sample::SampleWorldSettings::Instance())
                 report.Line("start-up: {} hook(s) ran; SampleWorldSettings {}", StartupHooks::Count(),
@@ -186,15 +199,21 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                 exitCode = 1;
             } else {
                 Camera* camera = Camera::Main();
-                report.Line("scene '{}' is open with {} root objects; main camera '{}' (field of view {:.0f})",
-                            scene->Name(), scene->RootCount(), camera ? camera->Name() : "none",
-                            camera ? camera->FieldOfView() : 0.0f);
+                report.Line(
+                    "scene '{}' is open with {} root objects; main camera '{}' (field of view {:.0f})",
+                    scene->Name(), scene->RootCount(), camera ? camera->Name() : "none",
+                    camera ? camera->FieldOfView() : 0.0f);
+                // A script given on the command line plays in the start scene, in place of its own.
+                const InputScript* given = script ? &*script : nullptr;
                 if (sceneName == COURSE_SCENE) {
-                    if (!PlayCourse(runtime, report, options.frames)) exitCode = 1;
+                    if (!PlayCourse(runtime, report, options.frames, given)) exitCode = 1;
                 } else if (sceneName == CAMP_SCENE) {
-                    if (!PlayCamp(runtime, report, options.frames)) exitCode = 1;
+                    if (!PlayCamp(runtime, report, options.frames, given)) exitCode = 1;
                 } else {
-                    runtime.RunFrames(frames, HEADLESS_FRAME_TIME);
+                    if (given)
+                        PlayScript(runtime, report, "script", *given, options.frames);
+                    else
+                        runtime.RunFrames(frames, HEADLESS_FRAME_TIME);
                     ReportSounds(report);
                     SaveAndRestore(runtime, report);
                     ReportFrames(runtime, renderer, report, out);
@@ -203,7 +222,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                         !PlayCourse(runtime, report, -1))
                         exitCode = 1;
                     // And then to the camp, where it picks something up.
-                    if (options.scene.empty() && SceneCatalogue::Find(CAMP_SCENE) && !PlayCamp(runtime, report, -1))
+                    if (options.scene.empty() && SceneCatalogue::Find(CAMP_SCENE) &&
+                        !PlayCamp(runtime, report, -1))
                         exitCode = 1;
                 }
             }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include <fmt/format.h>
+
 namespace {
 bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
     const char* end = text.data() + text.size();
@@ -11,11 +13,14 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
 }  // namespace
 
 const char* UsageText() {
-    return "usage: camper [--headless] [--scene NAME] [--frames N] [--data-dir DIR] [--seed N]\n"
-           "              [--screenshot FILE]\n"
+    return "usage: camper [--headless] [--scene NAME] [--script FILE] [--frames N] [--data-dir DIR]\n"
+           "              [--seed N] [--screenshot FILE]\n"
            "  Plays in a window where a display is available, otherwise headless.\n"
            "  --headless         no window; plain lines on standard output\n"
            "  --scene NAME       start in that scene\n"
+           "  --script FILE      play the start scene with the scripted input in FILE (see\n"
+           "                     docs/input-scripts.md); the run lasts as long as the script\n"
+           "                     unless --frames says otherwise\n"
            "  --frames N         stop after N frames\n"
            "  --data-dir DIR     the persistent data folder (as PERSISTENT_DATA_DIR)\n"
            "  --seed N           the random seed\n"
@@ -33,6 +38,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return nullptr;
             }
             return &args[++i];
+        };
+        // A folder or file that must be named, not left empty.
+        auto path = [&](const char* what, std::string& into) {
+            const std::string* v = value(what);
+            if (v && v->empty()) error = a + " needs " + what;
+            if (!v || v->empty()) return false;
+            into = *v;
+            return true;
         };
         long long n = 0;
         if (a == "--headless") {
@@ -52,13 +65,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             o.frames = static_cast<int>(n);
         } else if (a == "--data-dir") {
-            const std::string* v = value("a folder");
-            if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = "--data-dir needs a folder";
-                return std::nullopt;
-            }
-            o.dataDir = *v;
+            if (!path("a folder", o.dataDir)) return std::nullopt;
         } else if (a == "--seed") {
             const std::string* v = value("a number");
             if (!v) return std::nullopt;
@@ -67,14 +74,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.seed = static_cast<uint32_t>(n);
+        } else if (a == "--script") {
+            if (!path("a file", o.script)) return std::nullopt;
         } else if (a == "--screenshot") {
-            const std::string* v = value("a file");
-            if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = "--screenshot needs a file";
-                return std::nullopt;
-            }
-            o.screenshot = *v;
+            if (!path("a file", o.screenshot)) return std::nullopt;
         } else {
             error = "unknown argument '" + a + "'";
             return std::nullopt;
@@ -85,4 +88,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
     }
     return o;
+}
+
+bool LoadOptionScript(const Options& options, std::optional<engine::InputScript>& script, std::ostream& err) {
+    script.reset();
+    if (options.script.empty()) return true;
+    std::string error;
+    script = engine::InputScript::Load(options.script, error);
+    if (!script) err << fmt::format("camper: the script '{}' cannot be played: {}\n", options.script, error);
+    return script.has_value();
 }

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "engine/Input/InputScript.h"
 
 // The program's command line.
 struct Options {
@@ -15,8 +18,14 @@ struct Options {
     bool help = false;
     // Where --screenshot writes its PNG; empty for a normal run.
     std::string screenshot;
+    // The --script file of scripted input; empty for none.
+    std::string script;
 };
 
 // Parses argv; on a bad argument returns nothing and sets `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 const char* UsageText();
+
+// Reads the --script file into `script` (left empty without one); false, told to `err`, when it cannot be
+// played.
+bool LoadOptionScript(const Options& options, std::optional<engine::InputScript>& script, std::ostream& err);

@@ -25,9 +25,13 @@ void Text(std::string text, float x, float y, float size = 18.0f, Color color = 
 }
 }  // namespace
 
-WindowHud::WindowHud() { World::Message().AddListener(this); }
+WindowHud::WindowHud() {
+    World::Message().AddListener(this);
+}
 
-WindowHud::~WindowHud() { World::Message().RemoveListener(this); }
+WindowHud::~WindowHud() {
+    World::Message().RemoveListener(this);
+}
 
 void WindowHud::OnMessageReceived(ICharacter*, const MessageArgs& args) {
     _notices.push_back({args.Message, NOTICE_SECONDS});
@@ -37,13 +41,15 @@ void WindowHud::OnMessageReceived(ICharacter*, const MessageArgs& args) {
 void WindowHud::Draw(float realSeconds, int width, int height, bool pointerCaught) {
     if (realSeconds > 0.0f) _fps = _fps == 0.0f ? 1.0f / realSeconds : _fps * 0.95f + 0.05f / realSeconds;
     Text(fmt::format("{:.0f} fps", _fps), 12.0f, 10.0f, 16.0f);
-    Text(pointerCaught ? "WASD move, mouse look, Shift run, C crouch, Space jump, E use, Esc frees the pointer"
-                       : "Click in the window to play",
+    Text(pointerCaught
+             ? "WASD move, mouse look, Shift run, C crouch, Space jump, E use, Esc frees the pointer"
+             : "Click in the window to play",
          12.0f, static_cast<float>(height) - 30.0f, 16.0f);
 
     if (Player* player = Player::LocalPlayer())
         if (auto* hands = player->GetCC<IInteractionHandlerCC>(); hands && hands->Hoverable())
-            Text(fmt::format("[E] {}", hands->Hoverable()->Title()), width * 0.5f - 60.0f, height * 0.5f + 24.0f);
+            Text(fmt::format("[E] {}", hands->Hoverable()->Title()), width * 0.5f - 60.0f,
+                 height * 0.5f + 24.0f);
     // A dot in the middle, where the interaction ray points.
     Text("+", width * 0.5f - 5.0f, height * 0.5f - 11.0f, 20.0f);
 

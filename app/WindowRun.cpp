@@ -70,6 +70,8 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
         err << fmt::format("camper: there is no scene named '{}' (known scenes: {})\n", scene, KnownScenes());
         return 2;
     }
+    std::optional<InputScript> script;
+    if (!LoadOptionScript(options, script, err)) return 2;
     const bool screenshot = !options.screenshot.empty();
     Window::Settings settings;
     settings.title = "Camper";
@@ -113,8 +115,12 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
             std::optional<WindowHud> hud;
             if (!screenshot) hud.emplace();
             if (!screenshot) CatchPointer(true);
+            // A script plays over the devices, and the run ends with it unless told how long to last.
+            std::optional<InputScriptPlayer> scripted;
+            if (script) scripted.emplace(*script);
+            const int scriptFrames = script ? script->FrameCount(HEADLESS_FRAME_TIME) : SCREENSHOT_FRAMES;
             const int frames =
-                screenshot ? (options.frames > 0 ? options.frames : SCREENSHOT_FRAMES) : options.frames;
+                screenshot ? (options.frames > 0 ? options.frames : scriptFrames) : options.frames;
             timer.NextFrame(0.0f);  // loading the scene took no frame's time
             for (int frame = 0; frames < 0 || frame < frames; ++frame) {
                 const float seconds =
@@ -126,6 +132,10 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
                         CatchPointer(false);
                     else if (pump.Clicked() && Cursor::LockState() != CursorLockMode::Locked)
                         CatchPointer(true);
+                }
+                if (scripted) {
+                    scripted->NextFrame(seconds);
+                    if (scripted->Finished() && options.frames < 0 && !screenshot) break;
                 }
                 if (hud)
                     hud->Draw(seconds, window->DrawableWidth(), window->DrawableHeight(),

@@ -30,6 +30,20 @@ std::optional<Key> TouchControls::KeyFor(std::string_view name) {
     return std::nullopt;
 }
 
+const std::vector<std::string_view>& TouchControls::KeyNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> out;
+        for (const auto& entry : KEYS) out.push_back(entry.first);
+        return out;
+    }();
+    return names;
+}
+
+const std::vector<std::string_view>& TouchControls::AxisNames() {
+    static const std::vector<std::string_view> names(AXES.begin(), AXES.end());
+    return names;
+}
+
 bool TouchControls::IsEmulatedKey(std::string_view name) {
     return KeyFor(name).has_value();
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/Input/Key.h"
 
@@ -18,6 +19,9 @@ public:
     static bool IsEmulatedAxis(std::string_view name);
     // The key a touch button name stands for; nullopt for a name the layer does not emulate.
     static std::optional<Key> KeyFor(std::string_view name);
+    // Every key and axis name it emulates, in the order above.
+    static const std::vector<std::string_view>& KeyNames();
+    static const std::vector<std::string_view>& AxisNames();
 
     // False for a name the layer does not emulate; the state is left alone then. Like every input, it takes
     // effect at the start of the next frame.

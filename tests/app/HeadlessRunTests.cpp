@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
+#include "engine/Content/ContentRoot.h"
 #include "engine/Content/StartupHooks.h"
 #include "tests/app/RunArguments.h"
 
@@ -32,7 +34,9 @@ TEST(HeadlessRun, PlaysTheSampleSceneFromContentAndReportsWhatItMade) {
     EXPECT_THAT(run.out, HasSubstr("definitions: 3 sample items"));
     EXPECT_THAT(run.out, HasSubstr("items: 5 item kinds in 3 categories: ( Food ) / Canned Beans (0.50 KG)"));
     EXPECT_THAT(run.out, HasSubstr("items: offered 4 x Firewood: accepted 4, refused 0"));
-    EXPECT_THAT(run.out, HasSubstr("items: offered 4 x Hatchet: accepted 1, refused 3 (Too heavy for this container)"));
+    EXPECT_THAT(
+        run.out,
+        HasSubstr("items: offered 4 x Hatchet: accepted 1, refused 3 (Too heavy for this container)"));
     EXPECT_THAT(run.out, HasSubstr("items: the backpack holds 11.50 of 12.00 KG in 3 of 8 slots"));
     EXPECT_THAT(run.out, HasSubstr("main camera 'Main Camera' (field of view 65)"));
     EXPECT_THAT(run.out, HasSubstr("spawned 'Camp Lamp(Clone)' from template Samples/Props/Lamp"));
@@ -59,11 +63,14 @@ TEST(HeadlessRun, ThePlayerRunsTheMovementCourseThroughEveryState) {
     Outcome run = Play({"--scene", "Course"});
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_THAT(run.out, HasSubstr("headless run of scene 'Course', the player's scripted run"));
-    EXPECT_THAT(run.out, HasSubstr("course: 'Player' placed at (3.00, 0.00, 1.00) from template Player/FPSPlayer"));
+    EXPECT_THAT(run.out,
+                HasSubstr("course: 'Player' placed at (3.00, 0.00, 1.00) from template Player/FPSPlayer"));
     // Up the steps, off the ledge, a run into a slide, a crouch, and a jump.
-    EXPECT_THAT(run.out, testing::ContainsRegex("course: states Idle > Walk > Airborne > Walk > Run > Slide > Crouch > "
-                                                ".*Jump > Airborne > Walk > Idle"));
-    EXPECT_THAT(run.out, testing::ContainsRegex("course: ended in Idle at .* view pitch -?[0-9.]+, yaw [1-9][0-9.]+"));
+    EXPECT_THAT(run.out, testing::ContainsRegex(
+                             "course: states Idle > Walk > Airborne > Walk > Run > Slide > Crouch > "
+                             ".*Jump > Airborne > Walk > Idle"));
+    EXPECT_THAT(run.out,
+                testing::ContainsRegex("course: ended in Idle at .* view pitch -?[0-9.]+, yaw [1-9][0-9.]+"));
     EXPECT_THAT(run.out, testing::Not(HasSubstr("error:")));
     EXPECT_THAT(run.out, testing::Not(HasSubstr("warning:")));
 }
@@ -77,16 +84,52 @@ TEST(HeadlessRun, ThePlayerPicksUpWhatItLooksAtInTheCamp) {
     EXPECT_THAT(run.out, HasSubstr("camp: in view: 'Canned Beans' (A tin of baked beans.)"));
     EXPECT_THAT(run.out, HasSubstr("camp: message (info): \"Picked up Canned Beans x "));
     EXPECT_THAT(run.out, HasSubstr("camp: 'Canned Beans' was taken whole and is gone"));
-    EXPECT_THAT(run.out, testing::ContainsRegex("camp: Backpack \\(10 slots\\): [0-9] x Canned Beans, 1 x Water Bottle"));
+    EXPECT_THAT(run.out, testing::ContainsRegex(
+                             "camp: Backpack \\(10 slots\\): [0-9] x Canned Beans, 1 x Water Bottle"));
     EXPECT_THAT(run.out, HasSubstr("camp: Holster (4 slots): 1 x Hatchet"));
     EXPECT_THAT(run.out, testing::Not(HasSubstr("error:")));
     EXPECT_THAT(run.out, testing::Not(HasSubstr("warning:")));
 }
 
+TEST(HeadlessRun, AScriptFromTheCommandLinePlaysInPlaceOfTheScenesOwn) {
+    const std::string script = (engine::ContentRoot::Path() / "Scripts" / "CampPickup.txt").string();
+    Outcome run = Play({"--scene", "Camp", "--script", script});
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, HasSubstr("headless run of scene 'Camp', the script '" + script + "'"));
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("camp: walking to")));
+    EXPECT_THAT(run.out, HasSubstr("camp: look down at them"));
+    EXPECT_THAT(run.out, HasSubstr("camp: 'Canned Beans' was taken whole and is gone"));
+
+    // In a scene with no act of its own, each step is told by what it holds.
+    const auto file = std::filesystem::temp_directory_path() / "camper-app-tests-sample-script.txt";
+    std::ofstream(file) << "3 Vertical=1 E\n2\n";
+    run = Play({"--script", file.string()});
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, HasSubstr("[frame    0 |   0.00 s] script: Vertical=1 E\n"));
+    EXPECT_THAT(run.out, HasSubstr("[frame    3 |   0.05 s] script: nothing held\n"));
+    EXPECT_THAT(run.out, HasSubstr("[frame    5 |   0.08 s] audio: "));
+    std::filesystem::remove(file);
+}
+
+TEST(HeadlessRun, ABrokenScriptEndsTheRunBeforeItStarts) {
+    const auto file = std::filesystem::temp_directory_path() / "camper-app-tests-broken-script.txt";
+    std::ofstream(file) << "10 Vertical=1\n5 Jump\n";
+    const Outcome broken = Play({"--scene", "Course", "--script", file.string()});
+    EXPECT_EQ(broken.code, 2);
+    EXPECT_THAT(broken.err, HasSubstr("camper: the script '" + file.string() +
+                                      "' cannot be played: line 2: 'Jump' is no key a script can press"));
+    EXPECT_THAT(broken.out, testing::Not(HasSubstr("headless run")));
+    std::filesystem::remove(file);
+    const Outcome missing = Play({"--script", file.string()});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_THAT(missing.err, HasSubstr("cannot be played: there is no such file"));
+}
+
 TEST(HeadlessRun, UnknownSceneEndsWithAClearMessage) {
     Outcome run = Play({"--scene", "Atlantis"});
     EXPECT_EQ(run.code, 2);
-    EXPECT_THAT(run.err, HasSubstr("there is no scene named 'Atlantis' (known scenes: Sample, Course, Camp)"));
+    EXPECT_THAT(run.err,
+                HasSubstr("there is no scene named 'Atlantis' (known scenes: Sample, Course, Camp)"));
 }
 
 TEST(Options, BadArgumentsAreRefusedWithAReason) {
@@ -100,6 +143,8 @@ TEST(Options, BadArgumentsAreRefusedWithAReason) {
         {{"--seed", "x"}, "--seed takes a whole number"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
         {{"--fly"}, "unknown argument '--fly'"},
+        {{"--script"}, "--script needs a file"},
+        {{"--script", ""}, "--script needs a file"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -107,11 +152,13 @@ TEST(Options, BadArgumentsAreRefusedWithAReason) {
         EXPECT_THAT(error, HasSubstr(c.error));
     }
     std::string error;
-    auto ok = ParseOptions({"--headless", "--scene", "Sample", "--frames", "5", "--seed", "9", "--data-dir", "/tmp/x"},
+    auto ok = ParseOptions({"--headless", "--scene", "Sample", "--frames", "5", "--seed", "9", "--data-dir",
+                            "/tmp/x", "--script", "walk.txt"},
                            error);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(ok->headless);
     EXPECT_EQ(ok->frames, 5);
     EXPECT_EQ(ok->seed, 9u);
     EXPECT_EQ(ok->dataDir, "/tmp/x");
+    EXPECT_EQ(ok->script, "walk.txt");
 }

@@ -42,9 +42,7 @@ TEST_F(WindowHudTest, ShowsTheWorldsMessagesForAWhileAndTheControls) {
 }
 
 TEST_F(WindowHudTest, StopsListeningWhenItGoes) {
-    {
-        WindowHud hud;
-    }
+    { WindowHud hud; }
     World::Message().Dispatch(nullptr, MessageType::Info, "nobody hears this");  // must not reach a dead hud
     SUCCEED();
 }

@@ -113,6 +113,17 @@ TEST(WindowRun, AQuitFromTheSystemEndsTheRunCleanly) {
     EXPECT_TRUE(run.seen.destroyed);
 }
 
+TEST(WindowRun, AScriptPlaysOverTheDevicesAndTheRunEndsWithIt) {
+    CAMPER_REQUIRE_DISPLAY_OR_SKIP();
+    const auto file = std::filesystem::temp_directory_path() / "camper-window-test-script.txt";
+    std::ofstream(file) << "4 Vertical=1 : walk\n2 E!\n";
+    const Outcome run = Play({"--scene", "Course", "--script", file.string()});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.seen.updates, 6);
+    EXPECT_TRUE(run.seen.destroyed);
+    std::filesystem::remove(file);
+}
+
 // Needs no display: the hidden window draws off-screen where there is none.
 TEST(WindowRun, AScreenshotIsAPngOfTheWindowsSize) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "camper-window-test-shot.png";
