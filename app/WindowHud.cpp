@@ -19,9 +19,17 @@ constexpr float LINE = 22.0f;
 const Color SHADOW{0.0f, 0.0f, 0.0f, 0.8f};
 
 // White text over a dark copy one pixel down and right, so it reads on sky and grass alike.
-void Text(std::string text, float x, float y, float size = 18.0f, Color color = Color::White) {
+void Text(std::string_view text, float x, float y, float size = 18.0f, Color color = Color::White) {
     TextOverlay::Add(text, {x + 1.0f, y + 1.0f}, size, SHADOW);
-    TextOverlay::Add(std::move(text), {x, y}, size, color);
+    TextOverlay::Add(text, {x, y}, size, color);
+}
+
+// Formats into a buffer on the stack, so the lines drawn every frame cost no allocation.
+template <typename... Args>
+void Text(float x, float y, float size, fmt::format_string<Args...> format, Args&&... args) {
+    fmt::memory_buffer buffer;
+    fmt::format_to(std::back_inserter(buffer), format, std::forward<Args>(args)...);
+    Text(std::string_view(buffer.data(), buffer.size()), x, y, size);
 }
 }  // namespace
 
@@ -40,7 +48,7 @@ void WindowHud::OnMessageReceived(ICharacter*, const MessageArgs& args) {
 
 void WindowHud::Draw(float realSeconds, int width, int height, bool pointerCaught) {
     if (realSeconds > 0.0f) _fps = _fps == 0.0f ? 1.0f / realSeconds : _fps * 0.95f + 0.05f / realSeconds;
-    Text(fmt::format("{:.0f} fps", _fps), 12.0f, 10.0f, 16.0f);
+    Text(12.0f, 10.0f, 16.0f, "{:.0f} fps", _fps);
     Text(pointerCaught
              ? "WASD move, mouse look, Shift run, C crouch, Space jump, E use, Esc frees the pointer"
              : "Click in the window to play",
@@ -48,8 +56,7 @@ void WindowHud::Draw(float realSeconds, int width, int height, bool pointerCaugh
 
     if (Player* player = Player::LocalPlayer())
         if (auto* hands = player->GetCC<IInteractionHandlerCC>(); hands && hands->Hoverable())
-            Text(fmt::format("[E] {}", hands->Hoverable()->Title()), width * 0.5f - 60.0f,
-                 height * 0.5f + 24.0f);
+            Text(width * 0.5f - 60.0f, height * 0.5f + 24.0f, 18.0f, "[E] {}", hands->Hoverable()->Title());
     // A dot in the middle, where the interaction ray points.
     Text("+", width * 0.5f - 5.0f, height * 0.5f - 11.0f, 20.0f);
 

@@ -112,6 +112,7 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
             exitCode = 1;
         } else {
             EventPump pump(window.get(), DeviceBindings::Default());
+            pump.SetClickCatchesPointer(!screenshot);
             std::optional<WindowHud> hud;
             if (!screenshot) hud.emplace();
             if (!screenshot) CatchPointer(true);
@@ -126,7 +127,7 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
                 const float seconds =
                     screenshot ? HEADLESS_FRAME_TIME : timer.NextFrame(runtime.GetClock().maximumDeltaTime);
                 if (!screenshot) {
-                    pump.Pump(seconds);
+                    pump.Pump();
                     if (pump.QuitRequested()) break;
                     if (pump.EscapePressed())
                         CatchPointer(false);
@@ -150,9 +151,10 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
         }
         // The runtime goes now, with every scene's disable and destroy hooks, while the back ends still hear.
     }
-    Cursor::SetBackend(nullptr);
-    DisplaySettings::SetBackend(nullptr);
+    // Given back through the back end first: SDL's relative mode and hidden cursor outlive the window.
     Cursor::SetLockState(CursorLockMode::None);
     Cursor::SetVisible(true);
+    Cursor::SetBackend(nullptr);
+    DisplaySettings::SetBackend(nullptr);
     return exitCode;
 }

@@ -38,7 +38,7 @@ struct TouchButtonRegion {
 //      "_touchButtons": [{"_key": "E", "_area": [0.85, 0.3, 0.1, 0.12]}]}
 class DeviceBindings final : public DataAsset {
     CAMPER_FIELDS(DeviceBindings, DataAsset, _gamepadButtons, _deadZone, _stickLookSpeed, _touchStickArea,
-                  _touchStickRadius, _touchLookArea, _touchLookScale, _touchButtons)
+                  _touchStickRadius, _touchLookArea, _touchLookSensitivity, _touchButtons)
 
 public:
     static constexpr std::string_view RESOURCE_PATH = "Input/DeviceBindings";
@@ -52,7 +52,7 @@ public:
     glm::vec4 TouchStickArea() const { return _touchStickArea; }
     float TouchStickRadius() const { return _touchStickRadius > 0.0f ? _touchStickRadius : 0.1f; }
     glm::vec4 TouchLookArea() const { return _touchLookArea; }
-    float TouchLookScale() const { return _touchLookScale; }
+    float TouchLookSensitivity() const { return _touchLookSensitivity; }
     const std::vector<TouchButtonRegion>& TouchButtons() const { return _touchButtons; }
 
     // The key a binding's name stands for: touch-control names first, then key binding names.
@@ -70,8 +70,8 @@ public:
     float _touchStickRadius = 0.1f;
     // Where a finger drags the view: the right part of the screen.
     glm::vec4 _touchLookArea{0.4f, 0.0f, 0.6f, 1.0f};
-    // "Mouse X"/"Mouse Y" per pixel a second of drag, the same as the mouse gives.
-    float _touchLookScale = 0.1f / 60.0f;
+    // Pointer pixels per pixel of drag: at 1 a drag turns the view as the same motion of the mouse does.
+    float _touchLookSensitivity = 1.0f;
     // Checked before the stick and look areas, so a button inside them still takes its finger.
     std::vector<TouchButtonRegion> _touchButtons;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Input/Cursor.h"
 #include "engine/Input/Input.h"
 #include "engine/Input/TouchControls.h"
 #include "engine/Platform/DeviceBindings.h"
@@ -125,11 +126,11 @@ void EventPump::RefreshViewport() {
     SetViewport(w, h, _window->DrawableWidth(), _window->DrawableHeight());
 }
 
-void EventPump::Pump(float frameSeconds) {
+void EventPump::Pump() {
     _clicked = _escapePressed = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
-    FinishFrame(frameSeconds);
+    FinishFrame();
 }
 
 void EventPump::HoldKey(Key key, bool down, bool fromKeyboard) {
@@ -173,8 +174,17 @@ void EventPump::Handle(const SDL_Event& event) {
             if (event.button.button == SDL_BUTTON_MIDDLE) button = MouseButton::Middle;
             if (!button) break;
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            const size_t index = static_cast<size_t>(*button);
             if (down) _clicked = true;
-            _mouseButtons[static_cast<size_t>(*button)] = down;
+            if (down && _clickCatchesPointer && Cursor::LockState() != CursorLockMode::Locked) {
+                _catchingButtons[index] = true;
+                break;
+            }
+            if (!down && _catchingButtons[index]) {
+                _catchingButtons[index] = false;
+                break;
+            }
+            _mouseButtons[index] = down;
             Input::InjectMouseButton(*button, down);
             break;
         }
@@ -312,8 +322,10 @@ void EventPump::OnFingerMotion(long long id, glm::vec2 at, glm::vec2 delta) {
         const float length = glm::length(offset);
         _touchStick = length > 1.0f ? offset / length : offset;
     } else if (finger.role == FingerRole::Look) {
-        _touchDrag +=
+        // A drag is pointer motion, turned into a look speed by the input layer as the mouse's is.
+        const glm::vec2 pixels =
             delta * glm::vec2(static_cast<float>(_drawableWidth), static_cast<float>(_drawableHeight));
+        Input::InjectPointerDelta(pixels * _bindings.TouchLookSensitivity());
     }
 }
 
@@ -344,7 +356,7 @@ void EventPump::SetAxisIfChanged(int index, float value) {
     TouchControls::SetAxis(AXIS_NAMES[static_cast<size_t>(index)], value);
 }
 
-void EventPump::FinishFrame(float frameSeconds) {
+void EventPump::FinishFrame() {
     glm::vec2 move = _touchStick;
     glm::vec2 look(0.0f);
     const float deadZone = _bindings.DeadZone();
@@ -353,9 +365,6 @@ void EventPump::FinishFrame(float frameSeconds) {
         move += ApplyDeadZone({pad.axes[0], -pad.axes[1]}, deadZone);
         look += ApplyDeadZone({pad.axes[2], -pad.axes[3]}, deadZone) * _bindings.StickLookSpeed();
     }
-    // The drag as a speed, like the mouse's: the look step multiplies it by the same frame time again.
-    if (frameSeconds > 0.0f) look += _touchDrag / frameSeconds * _bindings.TouchLookScale();
-    _touchDrag = glm::vec2(0.0f);
     SetAxisIfChanged(0, std::clamp(move.x, -1.0f, 1.0f));
     SetAxisIfChanged(1, std::clamp(move.y, -1.0f, 1.0f));
     SetAxisIfChanged(2, look.x);
@@ -372,13 +381,14 @@ void EventPump::ReleaseAll() {
         if (_mouseButtons[i]) Input::InjectMouseButton(static_cast<MouseButton>(i), false);
         _mouseButtons[i] = false;
     }
+    _catchingButtons.fill(false);
     for (auto& [instance, pad] : _pads) {
         pad.axes.fill(0.0f);
         pad.buttons.fill(false);
     }
     const bool touched = !_fingers.empty();
     _fingers.clear();
-    _touchStick = _touchDrag = glm::vec2(0.0f);
+    _touchStick = glm::vec2(0.0f);
     if (touched) TouchControls::ReleaseAll();
     for (int i = 0; i < 4; ++i) SetAxisIfChanged(i, 0.0f);
 }

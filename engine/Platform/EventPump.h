@@ -28,16 +28,18 @@ public:
     EventPump(const EventPump&) = delete;
     EventPump& operator=(const EventPump&) = delete;
 
-    // Takes every pending event, then sets the device axes for the coming frame of `frameSeconds`: the
-    // sticks and the touch drag's speed (the drag divided by the frame time).
-    void Pump(float frameSeconds);
+    // Takes every pending event, then sets the stick axes for the coming frame.
+    void Pump();
     void Handle(const SDL_Event& event);
-    void FinishFrame(float frameSeconds);
+    void FinishFrame();
 
     // The window was closed or the program was asked to quit.
     bool QuitRequested() const { return _quit; }
     // Since the last Pump: a mouse button went down in the window; Escape went down on the keyboard.
     bool Clicked() const { return _clicked; }
+    // While the pointer is free, a click only catches it again: the press (and its release) are kept
+    // from the game, so clicking back into the window fires nothing.
+    void SetClickCatchesPointer(bool catches) { _clickCatchesPointer = catches; }
     bool EscapePressed() const { return _escapePressed; }
 
     // Lets go of every key, button and finger and centres every stick, so nothing stays held while the
@@ -88,12 +90,14 @@ private:
     std::map<int, Pad> _pads;
     std::map<long long, Finger> _fingers;
     glm::vec2 _touchStick{0.0f};
-    glm::vec2 _touchDrag{0.0f};  // pixels since the last frame
     // What was last set on "Horizontal", "Vertical", "Mouse X", "Mouse Y".
     std::array<float, 4> _axes{};
 
     bool _quit = false;
     bool _clicked = false;
+    bool _clickCatchesPointer = false;
+    // Buttons whose press caught the pointer; their release is kept from the game too.
+    std::array<bool, static_cast<size_t>(MouseButton::Count)> _catchingButtons{};
     bool _escapePressed = false;
 };
 

@@ -19,15 +19,17 @@ State& S() {
 
 }  // namespace
 
-void TextOverlay::Add(std::string text, glm::vec2 topLeftPixels, float pixelHeight, Color color) {
+void TextOverlay::Add(std::string_view text, glm::vec2 topLeftPixels, float pixelHeight, Color color) {
     State& s = S();
     if (text.empty() || !(pixelHeight > 0.0f)) return;
-    s.lines.push_back({static_cast<uint32_t>(s.text.size()), static_cast<uint32_t>(text.size()), topLeftPixels,
-                       pixelHeight, color});
+    s.lines.push_back({static_cast<uint32_t>(s.text.size()), static_cast<uint32_t>(text.size()),
+                       topLeftPixels, pixelHeight, color});
     s.text += text;
 }
 
-const std::vector<TextOverlay::Line>& TextOverlay::Lines() { return S().lines; }
+const std::vector<TextOverlay::Line>& TextOverlay::Lines() {
+    return S().lines;
+}
 
 std::string_view TextOverlay::Text(const Line& line) {
     return std::string_view(S().text).substr(line.offset, line.length);

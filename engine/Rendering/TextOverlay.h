@@ -24,7 +24,9 @@ public:
         Color color = Color::White;
     };
 
-    static void Add(std::string text, glm::vec2 topLeftPixels, float pixelHeight = 16, Color color = Color::White);
+    // Copies the text into the frame's buffer.
+    static void Add(std::string_view text, glm::vec2 topLeftPixels, float pixelHeight = 16,
+                    Color color = Color::White);
     // In the order they were added.
     static const std::vector<Line>& Lines();
     static std::string_view Text(const Line& line);

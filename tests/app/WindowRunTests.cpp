@@ -99,9 +99,11 @@ TEST(WindowRun, PlaysTheCourseForTheFramesAskedAndTearsEverythingDown) {
     EXPECT_TRUE(run.seen.cursorLocked);
     EXPECT_TRUE(run.seen.disabled);
     EXPECT_TRUE(run.seen.destroyed);
-    // The pointer is the desktop's again.
+    // The pointer is the desktop's again, in SDL too: its relative mode and hidden cursor outlive a window.
     EXPECT_EQ(engine::Cursor::LockState(), engine::CursorLockMode::None);
     EXPECT_TRUE(engine::Cursor::Visible());
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
 TEST(WindowRun, AQuitFromTheSystemEndsTheRunCleanly) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/Core/Time.h"
+#include "engine/Input/Cursor.h"
 #include "engine/Input/Input.h"
 #include "engine/Input/TouchControls.h"
 #include "engine/Platform/DeviceBindings.h"
@@ -91,7 +92,7 @@ protected:
     // What a frame of the window loop does: the events, then the frame.
     void Frame(std::initializer_list<SDL_Event> events, float seconds = FRAME) {
         for (const SDL_Event& e : events) pump.Handle(e);
-        pump.FinishFrame(seconds);
+        pump.FinishFrame();
         Step(1, seconds);
     }
 
@@ -138,6 +139,24 @@ TEST_F(PlatformInputTest, KeysAndMouseButtonsReachInputAndRepeatsAreNoNewPresses
     Frame({KeyEvent(SDL_SCANCODE_W, false), MouseButtonEvent(SDL_BUTTON_RIGHT, false)});
     EXPECT_TRUE(Input::GetKeyUp(Key::W));
     EXPECT_TRUE(Input::GetMouseButtonUp(MouseButton::Right));
+}
+
+TEST_F(PlatformInputTest, AClickThatCatchesTheFreePointerNeverReachesTheGame) {
+    pump.SetClickCatchesPointer(true);
+    Cursor::SetLockState(CursorLockMode::None);
+    Frame({MouseButtonEvent(SDL_BUTTON_LEFT, true)});
+    EXPECT_TRUE(pump.Clicked());
+    EXPECT_FALSE(Input::GetMouseButton(MouseButton::Left));
+    // Caught before the button comes up: its release is kept back as well.
+    Cursor::SetLockState(CursorLockMode::Locked);
+    Frame({MouseButtonEvent(SDL_BUTTON_LEFT, false)});
+    EXPECT_FALSE(Input::GetMouseButtonUp(MouseButton::Left));
+    // With the pointer caught, clicks are the game's.
+    Frame({MouseButtonEvent(SDL_BUTTON_LEFT, true)});
+    EXPECT_TRUE(Input::GetMouseButtonDown(MouseButton::Left));
+    Frame({MouseButtonEvent(SDL_BUTTON_LEFT, false)});
+    EXPECT_TRUE(Input::GetMouseButtonUp(MouseButton::Left));
+    Cursor::SetLockState(CursorLockMode::None);
 }
 
 TEST_F(PlatformInputTest, ThePointerIsMeasuredInPixelsFromTheBottomLeft) {
@@ -265,7 +284,10 @@ TEST_F(PlatformInputTest, FingersDriveTheStickTheButtonsAndTheLookDrag) {
     Frame({FingerEvent(SDL_FINGERDOWN, 3, 0.9f, 0.9f), FingerEvent(SDL_FINGERDOWN, 4, 0.6f, 0.3f),
            FingerEvent(SDL_FINGERMOTION, 4, 0.61f, 0.3f, 8.0f / 800.0f, 0.0f)});
     EXPECT_TRUE(Input::GetKeyDown(Key::E));
-    EXPECT_NEAR(Input::GetAxis(Input::MOUSE_X), 8.0f / FRAME * bindings.TouchLookScale(), 1e-3f);
+    EXPECT_NEAR(Input::GetAxis(Input::MOUSE_X),
+                8.0f * bindings.TouchLookSensitivity() * Input::POINTER_AXIS_SCALE *
+                    Input::REFERENCE_FRAME_TIME / FRAME,
+                1e-3f);
     Frame({});
     EXPECT_FLOAT_EQ(Input::GetAxis(Input::MOUSE_X), 0.0f);
 

@@ -117,7 +117,7 @@ TEST_F(PlatformWindowTest, PushedEventsArePumpedIntoInputAndAQuitIsHeard) {
     click.button.button = SDL_BUTTON_LEFT;
     click.button.windowID = SDL_GetWindowID(Native());
     push(click);
-    pump.Pump(FRAME);
+    pump.Pump();
     Step();
     EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
     EXPECT_TRUE(Input::GetMouseButtonDown(MouseButton::Left));
@@ -128,7 +128,7 @@ TEST_F(PlatformWindowTest, PushedEventsArePumpedIntoInputAndAQuitIsHeard) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     push(quit);
-    pump.Pump(FRAME);
+    pump.Pump();
     EXPECT_TRUE(pump.QuitRequested());
     EXPECT_FALSE(pump.EscapePressed());  // those were the previous frame's
 }
