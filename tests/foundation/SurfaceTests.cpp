@@ -110,10 +110,12 @@ TEST_F(SurfaceTest, HitsResolveByMaterialThenByIdentityThenByDefault) {
     identity->SetMaterialSurfaceData({Surface("Dirt")->Id()});
     RaycastHit hit;
     hit.collider = mesh;
-    hit.triangleIndex = 1;
-    EXPECT_EQ(manager->GetSurfaceFromHit(hit), Surface("Dirt"));
-    hit.triangleIndex = 7;
-    EXPECT_EQ(manager->GetSurfaceFromHit(hit), nullptr) << "the identity's answer stands, none included";
+    // The mesh is one sub-mesh: both of its triangles are Dirt, anything past them is none.
+    for (const int triangle : {0, 1, 2, 7, -1}) {
+        hit.triangleIndex = triangle;
+        EXPECT_EQ(manager->GetSurfaceFromHit(hit), triangle == 0 || triangle == 1 ? Surface("Dirt") : nullptr)
+            << "the identity's answer stands, none included: " << triangle;
+    }
 
     mesh->SetMaterial(Material("Wood"));
     EXPECT_EQ(manager->GetSurfaceFromHit(hit), Surface("Bark")) << "a mapped material wins over the identity";
