@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/Content/ContentRoot.h"
 #include "engine/Content/Resources.h"
 #include "engine/Core/Log.h"
+#include "engine/Files/RelativePath.h"
 
 namespace engine {
 
@@ -19,7 +21,14 @@ namespace {
 
 struct Cache {
     std::map<std::string, std::shared_ptr<const AudioClipData>, std::less<>> clips;
+    // Names that reach outside the content folder, as written, so each is reported once.
+    std::set<std::string, std::less<>> refused;
     bool listening = false;
+
+    void Clear() {
+        clips.clear();
+        refused.clear();
+    }
 };
 
 Cache& TheCache() {
@@ -27,21 +36,8 @@ Cache& TheCache() {
     return cache;
 }
 
-// Content names files below its own folder only.
-bool StaysInside(const std::filesystem::path& path) {
-    if (path.empty() || path.is_absolute() || path.has_root_name() || path.has_root_directory()) return false;
-    for (const auto& part : path)
-        if (part == "..") return false;
-    return true;
-}
-
-std::shared_ptr<const AudioClipData> Decode(std::string_view file) {
-    const std::filesystem::path relative(file);
-    if (!StaysInside(relative)) {
-        Log::Error(fmt::format("audio: the sound file '{}' is refused: it must lie inside the content folder",
-                               file));
-        return nullptr;
-    }
+// `relative` is the file's one spelling inside the content folder.
+std::shared_ptr<const AudioClipData> Decode(const std::string& relative) {
     const std::filesystem::path full = ContentRoot::Path() / relative;
     std::ifstream in(full, std::ios::binary);
     if (!in) {
@@ -64,18 +60,26 @@ std::shared_ptr<const AudioClipData> AudioClipCache::Load(std::string_view file)
     Cache& cache = TheCache();
     if (!cache.listening) {
         cache.listening = true;
-        Resources::AddResetListener([] { TheCache().clips.clear(); });
+        Resources::AddResetListener([] { TheCache().Clear(); });
+    }
+    // Content names files below its own folder only.
+    const RelativePath relative = RelativePath::Normalize(file);
+    if (!relative) {
+        if (!cache.refused.emplace(file).second) return nullptr;
+        Log::Error(fmt::format("audio: the sound file '{}' is refused: it must lie inside the content folder",
+                               file));
+        return nullptr;
     }
     // By the full path, so another content folder never finds this one's sounds.
-    std::string key = (ContentRoot::Path() / std::filesystem::path(file)).string();
+    std::string key = (ContentRoot::Path() / relative.path).string();
     if (auto it = cache.clips.find(key); it != cache.clips.end()) return it->second;
-    auto data = Decode(file);
+    auto data = Decode(relative.path);
     cache.clips.emplace(std::move(key), data);
     return data;
 }
 
 void AudioClipCache::Clear() {
-    TheCache().clips.clear();
+    TheCache().Clear();
 }
 
 }  // namespace engine

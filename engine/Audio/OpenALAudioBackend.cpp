@@ -140,8 +140,8 @@ bool OpenALAudioBackend::HasFilters() const {
 }
 
 int OpenALAudioBackend::BusyChannels() const {
-    return static_cast<int>(std::count_if(_channels.begin(), _channels.end(),
-                                          [](const Channel& c) { return c.busy; }));
+    return static_cast<int>(
+        std::count_if(_channels.begin(), _channels.end(), [](const Channel& c) { return c.busy; }));
 }
 
 void OpenALAudioBackend::Release(uint64_t& handle) {
@@ -209,11 +209,13 @@ void OpenALAudioBackend::FollowListener(AudioSystem& system) {
 
 void OpenALAudioBackend::Follow(AudioSource& source, AudioSystem& system) {
     AudioVoice& voice = source.MutableVoice();
-    const bool held = voice.paused || (system.Paused() && !source.IgnoreListenerPause()) || source.Pitch() == 0.0f;
+    const bool held =
+        voice.paused || (system.Paused() && !source.IgnoreListenerPause()) || source.Pitch() == 0.0f;
     if (const AudioClip* clip = source.Clip(); clip && voice.playing && voice.delay <= 0.0)
         Sound(source, system, *clip, voice.handle, voice.time, 1.0f, source.Loop(), held);
     for (AudioVoice::OneShot& shot : voice.oneShots)
-        if (shot.clip) Sound(source, system, *shot.clip, shot.handle, shot.time, shot.volumeScale, false, held);
+        if (shot.clip)
+            Sound(source, system, *shot.clip, shot.handle, shot.time, shot.volumeScale, false, held);
 }
 
 void OpenALAudioBackend::Sound(AudioSource& source, AudioSystem& system, const AudioClip& clip,
@@ -233,12 +235,15 @@ void OpenALAudioBackend::Sound(AudioSource& source, AudioSystem& system, const A
         channel.held = true;
         channel.seek = false;
         alSourcei(channel.source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
-        alSourcei(channel.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
         alSourcef(channel.source, AL_SEC_OFFSET,
                   static_cast<float>(loop && length > 0.0 ? std::fmod(time, length) : time));
     }
     Channel& channel = _channels[handle - 1];
     const ALuint id = channel.source;
+    if (loop != channel.loop) {
+        channel.loop = loop;
+        alSourcei(id, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    }
     if (channel.seek) {
         channel.seek = false;
         alSourcef(id, AL_SEC_OFFSET, static_cast<float>(time));

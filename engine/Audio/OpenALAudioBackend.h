@@ -50,6 +50,9 @@ private:
         bool busy = false;
         bool held = false;
         bool seek = false;
+        // The looping last given to the device, set again whenever the source's flag differs (also
+        // while it plays).
+        bool loop = false;
         // The cut-offs last given to the device, so its filter is set again only on a change.
         float lowPass = -1.0f;
         float highPass = -1.0f;

@@ -11,6 +11,7 @@
 #include "engine/Content/ContentRoot.h"
 #include "engine/Core/ComponentType.h"
 #include "engine/Core/Log.h"
+#include "engine/Files/RelativePath.h"
 
 namespace engine {
 namespace {
@@ -71,23 +72,11 @@ std::unique_ptr<DataAsset> MakeJsonAsset(const std::string& path, const std::str
 std::string Resources::NormalizePath(std::string_view path) {
     std::string p(path);
     std::replace(p.begin(), p.end(), '\\', '/');
+    // Resource paths are below the resources folder whatever they start with.
     while (!p.empty() && (p.front() == '/' || p.front() == ' ')) p.erase(p.begin());
     while (!p.empty() && (p.back() == '/' || p.back() == ' ')) p.pop_back();
     if (p.size() > 5 && p.ends_with(".json")) p.resize(p.size() - 5);
-    std::string out;
-    size_t start = 0;
-    while (start <= p.size()) {
-        size_t slash = p.find('/', start);
-        std::string part = p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part == "..") return {};
-        if (!part.empty() && part != ".") {
-            if (!out.empty()) out += '/';
-            out += part;
-        }
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return out;
+    return RelativePath::Normalize(p).path;
 }
 
 Object* Resources::LoadObject(std::string_view rawPath) {
@@ -178,7 +167,9 @@ std::vector<Object*> Resources::LoadAllObjects(std::string_view rawFolder) {
     return out;
 }
 
-bool Resources::Exists(std::string_view path) { return LoadObject(path) != nullptr; }
+bool Resources::Exists(std::string_view path) {
+    return LoadObject(path) != nullptr;
+}
 
 bool Resources::IsCached(std::string_view path) {
     Cache& c = C();
@@ -190,7 +181,8 @@ bool Resources::IsCached(std::string_view path) {
 
 DataAsset* Resources::AddManual(std::string_view rawPath, std::unique_ptr<DataAsset> asset) {
     const std::string path = NormalizePath(rawPath);
-    if (path.empty() || !asset) throw std::invalid_argument("AddManual needs a path inside the resources and an asset");
+    if (path.empty() || !asset)
+        throw std::invalid_argument("AddManual needs a path inside the resources and an asset");
     asset->_resourcePath = path;
     if (asset->Name().empty()) asset->SetName(std::filesystem::path(path).filename().string());
     DataAsset* raw = asset.get();
@@ -235,7 +227,8 @@ void Resources::RemoveResetListener(int token) {
 }
 
 void Resources::ReportWrongType(std::string_view path, const char* mangledType) {
-    Log::Error(fmt::format("Resources/{}: is not a {}", NormalizePath(path), ComponentType::Demangle(mangledType)));
+    Log::Error(
+        fmt::format("Resources/{}: is not a {}", NormalizePath(path), ComponentType::Demangle(mangledType)));
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/Core/Log.h"
+#include "engine/Files/RelativePath.h"
 
 namespace engine {
 namespace {
@@ -54,15 +55,13 @@ std::filesystem::path PersistentData::PathFor(std::string_view relative) {
     if (relative.empty()) throw std::invalid_argument("PersistentData::PathFor: the path is empty");
     if (relative.find('\0') != std::string_view::npos)
         throw std::invalid_argument("PersistentData::PathFor: the path contains a NUL character");
-    const std::filesystem::path path(relative);
-    if (path.is_absolute() || path.has_root_path())
+    const RelativePath path = RelativePath::Normalize(relative);
+    if (path.fault == RelativePath::Fault::Rooted)
         throw std::invalid_argument(
             fmt::format("PersistentData::PathFor: '{}' is not a relative path", relative));
-    for (const auto& part : path)
-        if (part == "..")
-            throw std::invalid_argument(
-                fmt::format("PersistentData::PathFor: '{}' leaves the folder", relative));
-    return Folder() / path;
+    if (path.fault == RelativePath::Fault::LeavesFolder)
+        throw std::invalid_argument(fmt::format("PersistentData::PathFor: '{}' leaves the folder", relative));
+    return path.path.empty() ? Folder() : Folder() / path.path;
 }
 
 }  // namespace engine

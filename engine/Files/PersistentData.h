@@ -13,8 +13,8 @@ public:
     static std::filesystem::path Folder();
     // Creates the folder if needed; false (logged) when it cannot be made.
     static bool EnsureFolder();
-    // `relative` joined under the folder. Throws std::invalid_argument for an empty or absolute path,
-    // or one with a ".." component, so a name can never reach outside the folder.
+    // `relative`, in one spelling (RelativePath), joined under the folder. Throws std::invalid_argument for
+    // an empty or absolute path, or one with a ".." component, so a name can never reach outside the folder.
     static std::filesystem::path PathFor(std::string_view relative);
 };
 

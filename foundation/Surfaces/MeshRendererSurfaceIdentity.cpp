@@ -27,12 +27,14 @@ SurfaceDefinition* MeshRendererSurfaceIdentity::GetSurfaceFromHit(const engine::
                                                                   const engine::RaycastHit& hit) const {
     // A hull has no triangles of the mesh, and an empty mesh none to look up.
     if (collider.Convex() || collider.Triangles().empty()) return SurfaceAt(0);
-    const std::vector<int>& triangles = collider.Triangles();
-    return SurfaceAt(SubMeshIndex(triangles, {triangles}, hit.triangleIndex));
+    // The collider's mesh is one sub-mesh, so any triangle of it is sub-mesh 0; no list to search.
+    const size_t triangleCount = collider.Triangles().size() / 3;
+    const bool inside = hit.triangleIndex >= 0 && static_cast<size_t>(hit.triangleIndex) < triangleCount;
+    return SurfaceAt(inside ? 0 : -1);
 }
 
-SurfaceDefinition* MeshRendererSurfaceIdentity::GetSurfaceFromCollision(const engine::MeshCollider& collider,
-                                                                        const engine::Collision& collision) const {
+SurfaceDefinition* MeshRendererSurfaceIdentity::GetSurfaceFromCollision(
+    const engine::MeshCollider& collider, const engine::Collision& collision) const {
     if (collision.contacts.empty()) return nullptr;
     const engine::ContactPoint& contact = collision.contacts.front();
     const float length = glm::length(contact.normal);

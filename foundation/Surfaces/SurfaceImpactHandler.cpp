@@ -4,7 +4,6 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Content/Instantiate.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
@@ -25,11 +24,12 @@ void SurfaceImpactHandler::OnCreate() {
     const SurfaceDefinition* surface =
         manager ? manager->GetSurfaceFromMaterial(collider ? collider->Material() : nullptr) : nullptr;
     if (!surface) {
-        engine::Log::Warning("No corresponding surface definition found for this object, removing this component.",
-                             this);
+        engine::Log::Warning(
+            "No corresponding surface definition found for this object, removing this component.", this);
         engine::Object::Destroy(this);
         return;
     }
+    _surface = surface;
     _impactEffect = &surface->ImpactEffect;
 }
 
@@ -47,9 +47,13 @@ void SurfaceImpactHandler::OnCollisionEnter(const engine::Collision& collision) 
         const float volume = ImpactVolume(speed) * _volumeMultiplier * audio.Volume();
         audioManager->PlayClipAtPoint(clip, GetTransform().Position(), volume, audio.Pitch());
     }
-    const SurfaceEffect* particles = _impactEffect->VisualEffect.Get();
-    if (HasFlag(_impactFlags, ImpactPlayFlags::PlayParticles) && particles) {
-        const glm::vec3 at = collision.contacts.empty() ? GetTransform().Position() : collision.contacts.front().point;
-        engine::Instantiate(particles->GetSceneObject(), at, glm::quat(1, 0, 0, 0));
+    SurfaceManager* surfaces = SurfaceManager::Instance();
+    SurfaceManager::CachedSurfaceEffect* effect = nullptr;
+    // From the surface's pool, so the copies go back once played instead of piling up in the scene.
+    if (HasFlag(_impactFlags, ImpactPlayFlags::PlayParticles) && surfaces &&
+        surfaces->TryGetEffect(_surface, SurfaceEffectType::Impact, effect)) {
+        const glm::vec3 at =
+            collision.contacts.empty() ? GetTransform().Position() : collision.contacts.front().point;
+        effect->PlayVisualEffect(at, glm::quat(1, 0, 0, 0));
     }
 }

@@ -45,6 +45,7 @@ private:
     // Scales the impact's volume; 1 as the surface's audio gives it.
     float _volumeMultiplier = 1.0f;
 
+    const SurfaceDefinition* _surface = nullptr;
     const SurfaceDefinition::EffectPair* _impactEffect = nullptr;
     float _playEffectsTimer = 0.0f;
 };

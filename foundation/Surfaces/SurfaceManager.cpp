@@ -29,7 +29,8 @@ constexpr float NEVER = std::numeric_limits<float>::infinity();
 ObjectPoolOf<SurfaceEffect>* PoolFor(const engine::Ref<SurfaceEffect>& effectTemplate, int size, int capacity,
                                      const char* category) {
     const SurfaceEffect* templateEffect = effectTemplate.Get();
-    return templateEffect ? ScenePools::CreatePool(*templateEffect, size, capacity, category, NEVER) : nullptr;
+    return templateEffect ? ScenePools::CreatePool(*templateEffect, size, capacity, category, NEVER)
+                          : nullptr;
 }
 
 }  // namespace
@@ -53,16 +54,17 @@ void SurfaceManager::CacheSurfaceDefinitions() {
         for (const auto& materialRef : surface->Materials) {
             const engine::PhysicsMaterial* material = materialRef.Get();
             if (!material) {
-                engine::Log::Error(fmt::format("One of the physic materials ''{}'' is null.", surface->Name()),
-                                   surface);
+                engine::Log::Error(
+                    fmt::format("One of the physic materials ''{}'' is null.", surface->Name()), surface);
                 continue;
             }
             auto [it, added] = _materialSurfacePairs.emplace(material, surface);
             if (!added)
                 engine::Log::Error(
-                    fmt::format("The physic material ''{}'' on {} is already referenced by a different surface "
-                                "definition ''{}''",
-                                material->Name(), surface->Name(), it->second->Name()),
+                    fmt::format(
+                        "The physic material ''{}'' on {} is already referenced by a different surface "
+                        "definition ''{}''",
+                        material->Name(), surface->Name(), it->second->Name()),
                     surface);
         }
     }
@@ -89,7 +91,8 @@ SurfaceDefinition* SurfaceManager::GetSurfaceFromHit(const engine::RaycastHit& h
         auto it = _materialSurfacePairs.find(material);
         if (it != _materialSurfacePairs.end()) return it->second;
     }
-    if (const auto* identity = collider->GetComponent<SurfaceIdentity>()) return identity->GetSurfaceFromHit(hit);
+    if (const auto* identity = collider->GetComponent<SurfaceIdentity>())
+        return identity->GetSurfaceFromHit(hit);
     return _defaultSurface.Get();
 }
 
@@ -115,17 +118,18 @@ bool SurfaceManager::TryGetEffect(const SurfaceDefinition* surface, SurfaceEffec
     auto it = _surfaceEffects.find(key);
     if (it == _surfaceEffects.end()) {
         const SurfaceDefinition::EffectPair& pair = surface->GetEffectPairOfType(effectType);
-        CachedSurfaceEffect made(pair,
-                                 PoolFor(pair.VisualEffect, _effectPoolSize, _effectPoolCapacity, EFFECT_POOL_CATEGORY),
-                                 PoolFor(pair.DecalEffect, _decalPoolSize, _decalPoolCapacity, DECAL_POOL_CATEGORY));
+        CachedSurfaceEffect made(
+            pair, PoolFor(pair.VisualEffect, _effectPoolSize, _effectPoolCapacity, EFFECT_POOL_CATEGORY),
+            PoolFor(pair.DecalEffect, _decalPoolSize, _decalPoolCapacity, DECAL_POOL_CATEGORY));
         it = _surfaceEffects.emplace(key, made).first;
     }
     effect = &it->second;
     return true;
 }
 
-SurfaceDefinition* SurfaceManager::SpawnEffectFromHit(const engine::RaycastHit& hit, SurfaceEffectType effectType,
-                                                      float audioVolume, bool parentDecal) {
+SurfaceDefinition* SurfaceManager::SpawnEffectFromHit(const engine::RaycastHit& hit,
+                                                      SurfaceEffectType effectType, float audioVolume,
+                                                      bool parentDecal) {
     SurfaceDefinition* surface = GetSurfaceFromHit(hit);
     CachedSurfaceEffect* effect = nullptr;
     if (TryGetEffect(surface, effectType, effect)) {
@@ -185,10 +189,12 @@ void SurfaceManager::CachedSurfaceEffect::PlayFrom(ObjectPoolOf<SurfaceEffect>* 
     effect->Play();
     // The pools never take copies back on their own, so each one goes back once it has played; else
     // every contact would leave a new copy in the scene.
-    if (auto* poolable = effect->GetComponent<PoolableObject>()) poolable->ReleaseObject(effect->EffectLength());
+    if (auto* poolable = effect->GetComponent<PoolableObject>())
+        poolable->ReleaseObject(effect->EffectLength());
 }
 
-void SurfaceManager::CachedSurfaceEffect::Play(const Vector3& position, const Quaternion& rotation, float volume) {
+void SurfaceManager::CachedSurfaceEffect::Play(const Vector3& position, const Quaternion& rotation,
+                                               float volume) {
     const float now = engine::Time::GameTime();
     if (now >= _audioPlayTimer && _effectPair->AudioData.IsPlayable()) {
         PlayAudio(position, volume);
@@ -196,6 +202,11 @@ void SurfaceManager::CachedSurfaceEffect::Play(const Vector3& position, const Qu
     }
     PlayFrom(_fxPool, position, rotation, nullptr);
     PlayFrom(_decalPool, position, rotation, nullptr);
+}
+
+void SurfaceManager::CachedSurfaceEffect::PlayVisualEffect(const Vector3& position,
+                                                           const Quaternion& rotation) {
+    PlayFrom(_fxPool, position, rotation, nullptr);
 }
 
 void SurfaceManager::CachedSurfaceEffect::PlayAttached(const Vector3& position, const Quaternion& rotation,

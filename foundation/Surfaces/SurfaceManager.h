@@ -20,8 +20,8 @@
 // service, particles and a decal from per-scene pools made on first use. Anything unmapped is the
 // default surface.
 class SurfaceManager final : public Manager<SurfaceManager> {
-    CAMPER_FIELDS(SurfaceManager, Manager<SurfaceManager>, _defaultSurface, _effectPoolSize, _effectPoolCapacity,
-                  _decalPoolSize, _decalPoolCapacity)
+    CAMPER_FIELDS(SurfaceManager, Manager<SurfaceManager>, _defaultSurface, _effectPoolSize,
+                  _effectPoolCapacity, _decalPoolSize, _decalPoolCapacity)
 
 public:
     // The pools and sound timer of one effect pair of one surface, for the current scene.
@@ -30,14 +30,16 @@ public:
         // Game seconds between two sounds of one pair, so a burst of contacts is heard once.
         static constexpr float AUDIO_PLAY_COOLDOWN = 0.3f;
 
-        CachedSurfaceEffect(const SurfaceDefinition::EffectPair& effectPair, ObjectPoolOf<SurfaceEffect>* fxPool,
-                            ObjectPoolOf<SurfaceEffect>* decalPool)
+        CachedSurfaceEffect(const SurfaceDefinition::EffectPair& effectPair,
+                            ObjectPoolOf<SurfaceEffect>* fxPool, ObjectPoolOf<SurfaceEffect>* decalPool)
             : _decalPool(decalPool), _effectPair(&effectPair), _fxPool(fxPool) {}
 
         void Play(const engine::Vector3& position, const engine::Quaternion& rotation, float volume);
         // Without the sound's cooldown; the decal stays with `parent`, where it was placed.
         void PlayAttached(const engine::Vector3& position, const engine::Quaternion& rotation, float volume,
                           engine::Transform& parent);
+        // The particles alone, for a caller that plays its own sound and leaves no decal.
+        void PlayVisualEffect(const engine::Vector3& position, const engine::Quaternion& rotation);
 
         const SurfaceDefinition::EffectPair& EffectPair() const { return *_effectPair; }
         float AudioPlayTimer() const { return _audioPlayTimer; }
@@ -69,14 +71,16 @@ public:
     SurfaceDefinition* SpawnEffectFromHit(const engine::RaycastHit& hit, SurfaceEffectType effectType,
                                           float audioVolume = 1.0f, bool parentDecal = false);
     // The same at the collision's first contact.
-    SurfaceDefinition* SpawnEffectFromCollision(const engine::Collision& collision, SurfaceEffectType effectType,
-                                                float audioVolume = 1.0f, bool parentDecal = false);
+    SurfaceDefinition* SpawnEffectFromCollision(const engine::Collision& collision,
+                                                SurfaceEffectType effectType, float audioVolume = 1.0f,
+                                                bool parentDecal = false);
     void SpawnEffectFromSurface(const SurfaceDefinition* surface, const engine::Vector3& position,
                                 const engine::Quaternion& rotation, SurfaceEffectType effectType,
                                 float audioVolume = 1.0f);
 
     // The pools of a surface's effect pair, made for this scene on first use; false for no surface.
-    bool TryGetEffect(const SurfaceDefinition* surface, SurfaceEffectType effectType, CachedSurfaceEffect*& effect);
+    bool TryGetEffect(const SurfaceDefinition* surface, SurfaceEffectType effectType,
+                      CachedSurfaceEffect*& effect);
 
     SurfaceDefinition* DefaultSurface() const { return _defaultSurface.Get(); }
     size_t MappedMaterialCount() const { return _materialSurfacePairs.size(); }
@@ -92,7 +96,8 @@ private:
     void CacheSurfaceDefinitions();
     // One key per surface id and effect type: the id's eight slots never overlap the next id's.
     static int64_t EffectKey(const SurfaceDefinition& surface, SurfaceEffectType effectType) {
-        return static_cast<int64_t>(surface.Id()) * SURFACE_EFFECT_TYPE_COUNT + static_cast<int64_t>(effectType);
+        return static_cast<int64_t>(surface.Id()) * SURFACE_EFFECT_TYPE_COUNT +
+               static_cast<int64_t>(effectType);
     }
 
     // Surface of everything no material maps, by resource path; none leaves unmapped things without one.

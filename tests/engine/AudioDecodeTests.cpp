@@ -53,17 +53,22 @@ TEST(AudioDecodeTest, GoodWavFilesDecodeToSixteenBitSamples) {
     };
     WavSpec mono16{.data = Le16(1000) + Le16(-32768) + Le16(32767)};
     WavSpec stereo8{.channels = 2, .rate = 8000, .bits = 8, .data = std::string("\x80\x00\xff\x40", 4)};
-    WavSpec stereoFloat{.format = 3, .channels = 2, .rate = 48000, .bits = 32,
-                        .data = Float(0.5f) + Float(-1.0f) + Float(2.0f) + Float(-3.0f), .extensible = true};
+    WavSpec stereoFloat{.format = 3,
+                        .channels = 2,
+                        .rate = 48000,
+                        .bits = 32,
+                        .data = Float(0.5f) + Float(-1.0f) + Float(2.0f) + Float(-3.0f),
+                        .extensible = true};
     // An odd-sized chunk before the data keeps its pad byte, and a partial frame at the end is dropped.
     WavSpec padded = mono16;
     padded.extraChunk = "LIST";
     padded.extraSize = 3;
     padded.data += "\x01";
-    for (const Case& c : {Case{"mono 16 bit", mono16, 1, {1000, -32768, 32767}},
-                          Case{"stereo 8 bit", stereo8, 2, {0, -32768, 32512, -16384}},
-                          Case{"stereo float, extensible header", stereoFloat, 2, {16384, -32767, 32767, -32767}},
-                          Case{"padded chunk, partial frame", padded, 1, {1000, -32768, 32767}}}) {
+    for (const Case& c :
+         {Case{"mono 16 bit", mono16, 1, {1000, -32768, 32767}},
+          Case{"stereo 8 bit", stereo8, 2, {0, -32768, 32512, -16384}},
+          Case{"stereo float, extensible header", stereoFloat, 2, {16384, -32767, 32767, -32767}},
+          Case{"padded chunk, partial frame", padded, 1, {1000, -32768, 32767}}}) {
         SCOPED_TRACE(c.name);
         AudioClipData data;
         std::string why;
@@ -93,8 +98,8 @@ TEST(AudioDecodeTest, MalformedFilesAreRefusedWithAReason) {
              Case{"bad header", "RIFX" + good.substr(4), "not a WAV"},
              Case{"not WAVE", good.substr(0, 8) + "AVI " + good.substr(12), "RIFF/WAVE"},
              Case{"truncated", good.substr(0, good.size() - 100), "RIFF header says"},
-             Case{"data size past the end", withU32(withU32(good, 4, static_cast<uint32_t>(good.size() - 8)),
-                                                    dataSizeAt, 5000),
+             Case{"data size past the end",
+                  withU32(withU32(good, 4, static_cast<uint32_t>(good.size() - 8)), dataSizeAt, 5000),
                   "'data'"},
              Case{"riff size past the end", withU32(good, 4, 1u << 30), "RIFF header says"},
              Case{"chunk header cut off", withU32(good + "ab", 4, static_cast<uint32_t>(good.size() - 6)),
@@ -106,7 +111,8 @@ TEST(AudioDecodeTest, MalformedFilesAreRefusedWithAReason) {
              Case{"three channels", Wav({.channels = 3, .data = "abcdef"}), "channels"},
              Case{"block size", Wav({.data = "abcd", .blockAlign = 4}), "block size"},
              Case{"ogg cut inside its headers", ogg.substr(0, 200), "Ogg Vorbis"},
-             Case{"ogg with a broken stream", ogg.substr(0, 60) + std::string(ogg.size() - 60, '\x5a'), "Ogg Vorbis"},
+             Case{"ogg with a broken stream", ogg.substr(0, 60) + std::string(ogg.size() - 60, '\x5a'),
+                  "Ogg Vorbis"},
          }) {
         SCOPED_TRACE(c.name);
         AudioClipData data;
@@ -132,7 +138,8 @@ class AudioClipFileTest : public ContentFolderTest {
 protected:
     AudioClip* Clip(const std::string& name, const std::string& file) {
         content.Resource("Clips/" + name, R"({ "$type": "AudioClip", "_length": 9, "_channels": 2,
-                                               "_frequency": 44100, "_file": ")" + file + "\" }");
+                                               "_frequency": 44100, "_file": ")" +
+                                              file + "\" }");
         return Resources::Load<AudioClip>("Clips/" + name);
     }
 };
@@ -148,6 +155,7 @@ TEST_F(AudioClipFileTest, AClipTakesItsFormatFromItsFileAndSharesTheDecodedSampl
     EXPECT_EQ(a->Samples(), 4000);
     ASSERT_NE(a->Data(), nullptr);
     EXPECT_EQ(a->Data(), b->Data());
+    EXPECT_EQ(Clip("C", "./Sounds//Half.wav")->Data(), a->Data()) << "another spelling of the same file";
 
     // The game's timing follows the file, not the content's length.
     AudioSource* source = SceneObject::Create("S")->AddComponent<AudioSource>();

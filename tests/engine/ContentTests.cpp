@@ -3,10 +3,10 @@
 #include "engine/Content/AssetCatalog.h"
 #include "engine/Content/DataAsset.h"
 #include "engine/Content/DesignerEvent.h"
-#include "engine/Content/TreeBuilder.h"
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/Resources.h"
 #include "engine/Content/Template.h"
+#include "engine/Content/TreeBuilder.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Runtime.h"
 #include "tests/support/ContentFolder.h"
@@ -92,6 +92,18 @@ TEST_F(Content, AssetsLoadTypedWithDefaultsAndAreCached) {
     EXPECT_TRUE(log.Contains("Loot/Crate: is not a SoundClip", LogLevel::Error));
     EXPECT_EQ(Resources::Load<Loot>("../outside"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST(ResourcePaths, DesignersSpellingsMeetInOnePathAndNothingLeavesTheFolder) {
+    struct Case {
+        const char* path;
+        const char* normal;
+    };
+    for (const Case& c :
+         {Case{"Loot/Crate", "Loot/Crate"}, Case{"Loot\\Crate.json", "Loot/Crate"},
+          Case{" /Loot//./Crate/ ", "Loot/Crate"}, Case{"\\Loot\\Crate", "Loot/Crate"},
+          Case{".json", ".json"}, Case{"", ""}, Case{"./", ""}, Case{"Loot/../x", ""}, Case{"..\\x", ""}})
+        EXPECT_EQ(Resources::NormalizePath(c.path), c.normal) << c.path;
 }
 
 TEST_F(Content, LoadAllIsSortedTypedAndIncludesManualResources) {
@@ -244,10 +256,10 @@ TEST_F(Content, BrokenTemplatesBuildWhatTheyCan) {
     EXPECT_TRUE(root->ActiveSelf());
     EXPECT_NE(root->GetComponent<Lamp>(), nullptr);
     EXPECT_EQ(root->ChildCount(), 1u);
-    for (const char* expected : {"layer is not a whole number", "\"active\" is not true or false",
-                                 "unknown component type 'Warp'", "a component has no \"$type\"",
-                                 "refers to the missing object 'Nowhere'", "a child is not an object",
-                                 "field 'position' keeps its default"})
+    for (const char* expected :
+         {"layer is not a whole number", "\"active\" is not true or false", "unknown component type 'Warp'",
+          "a component has no \"$type\"", "refers to the missing object 'Nowhere'",
+          "a child is not an object", "field 'position' keeps its default"})
         EXPECT_TRUE(log.Contains(expected)) << expected;
 
     Template* noRoot = Resources::Load<Template>("Props/NoRoot");
@@ -261,7 +273,8 @@ TEST_F(Content, TreesWriteBackToTheSameShape) {
     content.Resource("Props/Lamp", LAMP_TEMPLATE);
     Template* lamp = Resources::Load<Template>("Props/Lamp");
     nlohmann::json written = lamp->SaveToJson();
-    EXPECT_EQ(written["root"]["components"][0]["bulb"], (nlohmann::json{{"object", "Shade/Bulb"}, {"component", "Glow"}}));
+    EXPECT_EQ(written["root"]["components"][0]["bulb"],
+              (nlohmann::json{{"object", "Shade/Bulb"}, {"component", "Glow"}}));
     EXPECT_EQ(written["root"]["components"][0]["loot"], "Loot/Crate");
     Resources::AddManual("Props/Again", std::make_unique<Template>())->LoadFromJson(written);
     SceneObject* again = Instantiate(*Resources::Load<Template>("Props/Again"));
@@ -306,7 +319,8 @@ TEST_F(Content, DesignerEventsCallActionsOnTheCopyInOrderAndSkipWhatIsGone) {
     EXPECT_FLOAT_EQ(bulb->intensity, 4);  // its own constant wins over the raised value
     EXPECT_EQ(bulb->Name(), "lit");
     EXPECT_FLOAT_EQ(spare->intensity, 9);
-    EXPECT_FLOAT_EQ(t->Root()->GetTransform().GetChild(1)->GetSceneObject().GetComponent<Glow>()->intensity, 1);
+    EXPECT_FLOAT_EQ(t->Root()->GetTransform().GetChild(1)->GetSceneObject().GetComponent<Glow>()->intensity,
+                    1);
 
     Object::DestroyImmediate(&spare->GetSceneObject());
     sw->onPress.Invoke();  // the gone target is skipped

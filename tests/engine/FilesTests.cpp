@@ -12,6 +12,7 @@
 
 #include "engine/Files/AtomicFile.h"
 #include "engine/Files/PersistentData.h"
+#include "engine/Files/RelativePath.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -99,11 +100,60 @@ TEST_F(Files, FolderPrefersTheOverrideThenXdgThenHome) {
     EXPECT_EQ(PersistentData::Folder(), DataDir());
 }
 
+TEST(RelativePathTest, OneSpellingInsideTheFolderOrAFault) {
+    using Fault = RelativePath::Fault;
+    struct Case {
+        const char* path;
+        const char* normal;
+        Fault fault;
+    };
+    for (const Case& c : {
+             Case{"Audio/x.wav", "Audio/x.wav", Fault::None},
+             Case{"./Audio//x.wav/", "Audio/x.wav", Fault::None},
+             Case{"a/./b/.", "a/b", Fault::None},
+             Case{".", "", Fault::None},  // the folder itself
+             Case{"./", "", Fault::None},
+             Case{"..x/x..", "..x/x..", Fault::None},
+             // A backslash is part of a name on this file system, so "..\x" stays inside.
+             Case{"a\\b", "a\\b", Fault::None},
+             Case{"..\\x", "..\\x", Fault::None},
+             Case{"", "", Fault::Empty},
+             Case{"/etc/passwd", "", Fault::Rooted},
+             Case{"//x", "", Fault::Rooted},
+             Case{"/../x", "", Fault::Rooted},
+             Case{"..", "", Fault::LeavesFolder},
+             Case{"../x", "", Fault::LeavesFolder},
+             Case{"a/..", "", Fault::LeavesFolder},
+             Case{"a/../b", "", Fault::LeavesFolder},
+             Case{"./a/b/../../..", "", Fault::LeavesFolder},
+         }) {
+        const RelativePath result = RelativePath::Normalize(c.path);
+        EXPECT_EQ(result.path, c.normal) << c.path;
+        EXPECT_EQ(result.fault, c.fault) << c.path;
+        EXPECT_EQ(static_cast<bool>(result), c.fault == Fault::None) << c.path;
+    }
+}
+
 TEST_F(Files, PathForStaysInsideTheFolder) {
     EXPECT_EQ(PersistentData::PathFor("Preferences.json"), DataDir() / "Preferences.json");
     EXPECT_EQ(PersistentData::PathFor("Saves/slot1.json"), DataDir() / "Saves" / "slot1.json");
+    EXPECT_EQ(PersistentData::PathFor("./Saves//slot1.json"), DataDir() / "Saves" / "slot1.json");
     for (const char* bad : {"", "..", "../x", "Saves/../../x", "a/..", "/etc/passwd"})
         EXPECT_THROW(PersistentData::PathFor(bad), std::invalid_argument) << bad;
+    struct Case {
+        const char* path;
+        const char* message;
+    };
+    for (const Case& c : {Case{"", "PersistentData::PathFor: the path is empty"},
+                          Case{"/x", "PersistentData::PathFor: '/x' is not a relative path"},
+                          Case{"a/../x", "PersistentData::PathFor: 'a/../x' leaves the folder"}}) {
+        try {
+            PersistentData::PathFor(c.path);
+            ADD_FAILURE() << c.path;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
 }
 
 TEST_F(Files, EnsureFolderMakesTheFolderOrLogsWhyNot) {

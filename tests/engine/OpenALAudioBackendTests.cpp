@@ -58,7 +58,8 @@ private:
         folder = root / "out";
         file = folder / "out.wav";
         const auto conf = root / "alsoft.conf";
-        std::ofstream(conf) << "[general]\ndrivers=wave\nchannels=stereo\n[wave]\nfile=" << file.string() << "\n";
+        std::ofstream(conf) << "[general]\ndrivers=wave\nchannels=stereo\n[wave]\nfile=" << file.string()
+                            << "\n";
         setenv("ALSOFT_CONF", conf.c_str(), 1);
         unsetenv("ALSOFT_DRIVERS");
     }
@@ -137,7 +138,8 @@ protected:
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         AudioClipData out;
         std::string why;
-        EXPECT_TRUE(AudioDecoder::DecodeWav({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, out, why))
+        EXPECT_TRUE(
+            AudioDecoder::DecodeWav({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, out, why))
             << why;
         EXPECT_EQ(out.channels, 2);
         return out;
@@ -211,9 +213,9 @@ TEST_F(OpenALTest, StoppingOrPausingASourceSilencesIt) {
         const char* name;
         std::function<void(AudioSource&)> act;
     };
-    for (const Case& c : {Case{"stop", [](AudioSource& s) { s.Stop(); }},
-                          Case{"pause", [](AudioSource& s) { s.Pause(); }},
-                          Case{"listener pause", [](AudioSource&) { AudioListener::SetPause(true); }}}) {
+    for (const Case& c :
+         {Case{"stop", [](AudioSource& s) { s.Stop(); }}, Case{"pause", [](AudioSource& s) { s.Pause(); }},
+          Case{"listener pause", [](AudioSource&) { AudioListener::SetPause(true); }}}) {
         SCOPED_TRACE(c.name);
         NewSource();
         Open();
@@ -239,6 +241,19 @@ TEST_F(OpenALTest, ASoundLetGoOfLeavesItsDeviceSourceReadyForTheNext) {
     Run(0.35f);
     const AudioClipData out = Recording();
     EXPECT_GT(Rms(out, 0, 0.35, 0.45), 0.05f);
+}
+
+TEST_F(OpenALTest, TurningLoopOnWhileASourcePlaysKeepsTheDeviceSounding) {
+    Open();
+    source->SetLoop(false);
+    source->Play();
+    Run(0.2f);
+    source->SetLoop(true);
+    Run(0.7f);
+    EXPECT_TRUE(source->IsPlaying());
+    const AudioClipData out = Recording();
+    // The tone is 0.5 s long: past its end only a looping device source still sounds.
+    EXPECT_GT(Rms(out, 0, 0.6, 0.85), 0.05f);
 }
 
 TEST_F(OpenALTest, APlacedSourceSoundsFromItsSide) {

@@ -26,8 +26,9 @@ using engine::SceneObject;
 namespace {
 
 std::string Audio(const char* clip) {
-    return fmt::format(R"({{"AudioData": {{"_volume": 1, "_volumeJitter": 0, "_pitchJitter": 0, "_clips": ["Clips/{}"]}}}})",
-                       clip);
+    return fmt::format(
+        R"({{"AudioData": {{"_volume": 1, "_volumeJitter": 0, "_pitchJitter": 0, "_clips": ["Clips/{}"]}}}})",
+        clip);
 }
 
 }  // namespace
@@ -42,13 +43,15 @@ protected:
         for (const char* clip : {"Knock", "Step", "Thud"})
             content.Resource(fmt::format("Clips/{}", clip), R"({"$type": "AudioClip", "_length": 0.2})");
         content.Resource("Surfaces/Surface_Bark", R"({"$type": "SurfaceDefinition", "_id": 2,
-            "Materials": ["Physics/Wood"], "ImpactEffect": )" + Audio("Knock") + "}");
+            "Materials": ["Physics/Wood"], "ImpactEffect": )" +
+                                                      Audio("Knock") + "}");
         content.Resource("Surfaces/Surface_Crate", R"({"$type": "SurfaceDefinition", "_id": 3,
             "Materials": ["Physics/Metal", null, "Physics/Ice"]})");
         content.Resource("Surfaces/Surface_Dirt", R"({"$type": "SurfaceDefinition", "_id": 4,
             "Materials": ["Physics/Wood", "Physics/Mud"]})");
         content.Resource("Surfaces/Surface_Ground", R"({"$type": "SurfaceDefinition", "_id": 1,
-            "SoftFootstepEffect": )" + Audio("Step") + R"(, "ImpactEffect": )" + Audio("Thud") + "}");
+            "SoftFootstepEffect": )" + Audio("Step") + R"(, "ImpactEffect": )" +
+                                                        Audio("Thud") + "}");
         content.Resource("Managers/SurfaceManager",
                          R"({"$type": "SurfaceManager", "_defaultSurface": "Surfaces/Surface_Ground"})");
         AudioManager::LoadOrCreateInstance();
@@ -83,15 +86,16 @@ TEST_F(SurfaceTest, MaterialsMapToTheirSurfacesAndBadEntriesAreReportedAndSkippe
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(Surface("Bark")->Name(), "Bark");
     EXPECT_TRUE(log.Contains("One of the physic materials ''Crate'' is null."));
-    EXPECT_TRUE(log.Contains("The physic material ''Wood'' on Dirt is already referenced by a different surface "
-                             "definition ''Bark''"));
+    EXPECT_TRUE(
+        log.Contains("The physic material ''Wood'' on Dirt is already referenced by a different surface "
+                     "definition ''Bark''"));
     // The first mapping of a material stays; the entries after a bad one are still mapped.
     struct Case {
         const char* material;
         const char* surface;
     };
-    for (const Case& c : {Case{"Wood", "Bark"}, Case{"Metal", "Crate"}, Case{"Ice", "Crate"}, Case{"Mud", "Dirt"},
-                          Case{"Stone", "Ground"}}) {
+    for (const Case& c : {Case{"Wood", "Bark"}, Case{"Metal", "Crate"}, Case{"Ice", "Crate"},
+                          Case{"Mud", "Dirt"}, Case{"Stone", "Ground"}}) {
         EXPECT_EQ(manager->GetSurfaceFromMaterial(Material(c.material)), Surface(c.surface)) << c.material;
     }
     EXPECT_EQ(manager->GetSurfaceFromMaterial(nullptr), Surface("Ground"));
@@ -106,10 +110,12 @@ TEST_F(SurfaceTest, HitsResolveByMaterialThenByIdentityThenByDefault) {
     identity->SetMaterialSurfaceData({Surface("Dirt")->Id()});
     RaycastHit hit;
     hit.collider = mesh;
-    hit.triangleIndex = 1;
-    EXPECT_EQ(manager->GetSurfaceFromHit(hit), Surface("Dirt"));
-    hit.triangleIndex = 7;
-    EXPECT_EQ(manager->GetSurfaceFromHit(hit), nullptr) << "the identity's answer stands, none included";
+    // The mesh is one sub-mesh: both of its triangles are Dirt, anything past them is none.
+    for (const int triangle : {0, 1, 2, 7, -1}) {
+        hit.triangleIndex = triangle;
+        EXPECT_EQ(manager->GetSurfaceFromHit(hit), triangle == 0 || triangle == 1 ? Surface("Dirt") : nullptr)
+            << "the identity's answer stands, none included: " << triangle;
+    }
 
     mesh->SetMaterial(Material("Wood"));
     EXPECT_EQ(manager->GetSurfaceFromHit(hit), Surface("Bark")) << "a mapped material wins over the identity";
@@ -129,8 +135,8 @@ TEST_F(SurfaceTest, MeshIdentityFindsTheSubMeshOfTheHitTriangle) {
         int triangle;
         int subMesh;
     };
-    for (const Case& c : {Case{0, 0}, Case{2, 1}, Case{1, -1} /* same indices, other order */, Case{3, -1},
-                          Case{-1, -1}})
+    for (const Case& c :
+         {Case{0, 0}, Case{2, 1}, Case{1, -1} /* same indices, other order */, Case{3, -1}, Case{-1, -1}})
         EXPECT_EQ(MeshRendererSurfaceIdentity::SubMeshIndex(triangles, subMeshes, c.triangle), c.subMesh)
             << c.triangle;
 
@@ -161,7 +167,8 @@ TEST_F(SurfaceTest, EffectsAreCachedPerSurfaceAndTypeWithoutSharingKeys) {
     manager->TryGetEffect(Surface("Ground"), SurfaceEffectType::SoftFootstep, again);
     EXPECT_EQ(again, groundStep);
 
-    EXPECT_THROW(Surface("Ground")->GetEffectPairOfType(static_cast<SurfaceEffectType>(8)), std::out_of_range);
+    EXPECT_THROW(Surface("Ground")->GetEffectPairOfType(static_cast<SurfaceEffectType>(8)),
+                 std::out_of_range);
 }
 
 TEST_F(SurfaceTest, PlainPlaysShareOneSoundPerCooldownAndEveryPlayShowsItsEffect) {
@@ -223,7 +230,8 @@ TEST_F(SurfaceTest, ImpactHandlerVolumeFollowsSpeedAndAnObjectWithoutSurfaceLose
         float speed;
         float volume;
     };
-    for (const Case& c : {Case{2.5f, 0.2f}, Case{3.0f, 0.2f}, Case{12.5f, 0.5f}, Case{25.0f, 1.0f}, Case{40.0f, 1.0f}})
+    for (const Case& c :
+         {Case{2.5f, 0.2f}, Case{3.0f, 0.2f}, Case{12.5f, 0.5f}, Case{25.0f, 1.0f}, Case{40.0f, 1.0f}})
         EXPECT_FLOAT_EQ(SurfaceImpactHandler::ImpactVolume(c.speed), c.volume) << c.speed;
 
     // A falling crate on the floor: too slow is silent, a hard landing is heard once per cooldown.
@@ -251,8 +259,38 @@ TEST_F(SurfaceTest, ImpactHandlerVolumeFollowsSpeedAndAnObjectWithoutSurfaceLose
     loose->AddComponent<engine::BoxCollider>();
     loose->AddComponent<SurfaceImpactHandler>();
     Step();
-    EXPECT_TRUE(log.Contains("No corresponding surface definition found for this object, removing this component."));
+    EXPECT_TRUE(
+        log.Contains("No corresponding surface definition found for this object, removing this component."));
     EXPECT_EQ(loose->GetComponent<SurfaceImpactHandler>(), nullptr);
+}
+
+TEST_F(SurfaceTest, ImpactParticlesComeFromThePoolSoImpactsDoNotPileUpCopies) {
+    SurfaceEffect* dust = EffectTemplate("Dust");
+    Surface("Ground")->ImpactEffect.VisualEffect = dust;
+    Box()->GetTransform().SetLocalScale({20, 1, 20});
+    SceneObject* crate = SceneObject::Create("crate");
+    crate->AddComponent<engine::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    auto* body = crate->AddComponent<engine::Rigidbody>();
+    crate->AddComponent<SurfaceImpactHandler>()->SetImpactFlags(ImpactPlayFlags::PlayParticles);
+    auto drop = [&](float seconds) {
+        crate->GetTransform().SetPosition({0, 0.8f, 0});
+        body->SetVelocity({0, -30.0f, 0});
+        Simulate(seconds);
+    };
+    auto effects = [&] { return runtime->FindObjectsOfType<SurfaceEffect>(true).size(); };
+
+    drop(0.1f);
+    EXPECT_EQ(Null().PlaysOf("Thud"), 0u) << "particles only";
+    std::vector<engine::ParticleSystem*> playing;
+    for (auto* system : runtime->FindObjectsOfType<engine::ParticleSystem>())
+        if (system->IsPlaying()) playing.push_back(system);
+    ASSERT_EQ(playing.size(), 1u) << "the impact plays its copy's particles";
+    EXPECT_NE(ScenePools::GetPool(*dust), nullptr);
+    Simulate(0.5f);
+    drop(0.5f);
+    const size_t settled = effects();
+    for (int i = 0; i < 10; ++i) drop(0.5f);
+    EXPECT_EQ(effects(), settled) << "every copy went back to its pool";
 }
 
 TEST_F(SurfaceTest, CollisionsPlayAtTheirFirstContact) {
@@ -263,7 +301,8 @@ TEST_F(SurfaceTest, CollisionsPlayAtTheirFirstContact) {
 
     collision.contacts.push_back({{3, 1, 0}, {0, 1, 0}, 0.0f, nullptr, collision.collider});
     collision.contacts.push_back({{9, 9, 9}, {0, 1, 0}, 0.0f, nullptr, collision.collider});
-    EXPECT_EQ(manager->SpawnEffectFromCollision(collision, SurfaceEffectType::Impact, 0.25f), Surface("Bark"));
+    EXPECT_EQ(manager->SpawnEffectFromCollision(collision, SurfaceEffectType::Impact, 0.25f),
+              Surface("Bark"));
     ASSERT_EQ(Null().PlaysOf("Knock"), 1u);
     EXPECT_EQ(Null().LastPlay()->position, glm::vec3(3, 1, 0));
     EXPECT_FLOAT_EQ(Null().LastPlay()->volume, 0.25f);
