@@ -64,7 +64,9 @@ std::string AlcError(ALCdevice* device) {
 std::unique_ptr<IAudioBackend> OpenALAudioBackend::Create(std::string& why) {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
-        why = "the default output device cannot be opened: " + AlcError(nullptr);
+        // With no device there is no error to ask for: OpenAL answers with whatever it last set, which
+        // reads as nonsense ("Out of Memory") to a player.
+        why = "the default output device cannot be opened";
         return nullptr;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
