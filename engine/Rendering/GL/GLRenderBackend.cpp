@@ -159,10 +159,13 @@ void main() {
 )";
 
 std::string SceneSource(const char* body, bool lit) {
-    return fmt::format("#version 330 core\n#define MAX_LIGHTS {}\n{}{}", MAX_LIGHTS, lit ? "#define LIT\n" : "", body);
+    return fmt::format("#version 330 core\n#define MAX_LIGHTS {}\n{}{}", MAX_LIGHTS,
+                       lit ? "#define LIT\n" : "", body);
 }
 
-void SetColor3(int location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
+void SetColor3(int location, const Color& c) {
+    glUniform3f(location, c.r, c.g, c.b);
+}
 
 // The global volumes' simple effects, blended by weight: exposure adds, the colour filter and the
 // vignette move from neutral towards each volume's values.
@@ -180,7 +183,8 @@ PostEffects GatherPostEffects() {
         if (const auto* grading = volume->profile->TryGet<ColorGrading>(); grading && grading->active) {
             if (grading->postExposure.overrideState) out.exposure += grading->postExposure.value * weight;
             if (grading->colorFilter.overrideState)
-                out.filter = out.filter * Color::LerpUnclamped(Color::White, grading->colorFilter.value, weight);
+                out.filter =
+                    out.filter * Color::LerpUnclamped(Color::White, grading->colorFilter.value, weight);
         }
         if (const auto* vignette = volume->profile->TryGet<Vignette>();
             vignette && vignette->active && vignette->intensity.overrideState)
@@ -215,8 +219,10 @@ struct GLRenderBackend::SceneUniforms {
 };
 
 GLRenderBackend::GLRenderBackend(Window& window) : _window(window) {
-    _standard = std::make_unique<GLProgram>("Standard", SceneSource(SCENE_VERTEX, true), SceneSource(SCENE_FRAGMENT, true));
-    _unlit = std::make_unique<GLProgram>("Unlit", SceneSource(SCENE_VERTEX, false), SceneSource(SCENE_FRAGMENT, false));
+    _standard = std::make_unique<GLProgram>("Standard", SceneSource(SCENE_VERTEX, true),
+                                            SceneSource(SCENE_FRAGMENT, true));
+    _unlit = std::make_unique<GLProgram>("Unlit", SceneSource(SCENE_VERTEX, false),
+                                         SceneSource(SCENE_FRAGMENT, false));
     _post = std::make_unique<GLProgram>("PostProcess", POST_VERTEX, POST_FRAGMENT);
     _standardUniforms = std::make_unique<SceneUniforms>(*_standard);
     _unlitUniforms = std::make_unique<SceneUniforms>(*_unlit);
@@ -234,7 +240,8 @@ GLRenderBackend::GLRenderBackend(Window& window) : _window(window) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
-        Log::Error(fmt::format("The font '{}' {}: the overlay draws no text", FontAtlas::DEFAULT_FONT, error));
+        Log::Error(
+            fmt::format("The font '{}' {}: the overlay draws no text", FontAtlas::DEFAULT_FONT, error));
     }
     EnsureTargets(std::max(1, _window.DrawableWidth()), std::max(1, _window.DrawableHeight()));
 }
@@ -300,7 +307,8 @@ void GLRenderBackend::Render(Runtime&) {
     for (Camera* camera : Camera::AllEnabled()) _cameras.emplace_back(camera->Depth(), camera);
     // Lowest depth first; equal depths in the order the cameras were enabled.
     for (size_t i = 1; i < _cameras.size(); ++i)
-        for (size_t j = i; j > 0 && _cameras[j - 1].first > _cameras[j].first; --j) std::swap(_cameras[j - 1], _cameras[j]);
+        for (size_t j = i; j > 0 && _cameras[j - 1].first > _cameras[j].first; --j)
+            std::swap(_cameras[j - 1], _cameras[j]);
     if (_cameras.empty()) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -340,12 +348,14 @@ void GLRenderBackend::DrawCamera(const Camera& camera, bool clearColor) {
         positions[i] = directional ? glm::vec4(t.Forward(), 0.0f) : glm::vec4(t.Position(), 1.0f);
         colors[i] = glm::vec4(c.r, c.g, c.b, light.Range());
         spots[i] = light.Type() == LightType::Spot
-                       ? glm::vec4(t.Forward(), std::cos(glm::radians(std::clamp(light.SpotAngle(), 0.0f, 179.0f) * 0.5f)))
+                       ? glm::vec4(t.Forward(),
+                                   std::cos(glm::radians(std::clamp(light.SpotAngle(), 0.0f, 179.0f) * 0.5f)))
                        : glm::vec4(0.0f, 0.0f, 1.0f, -2.0f);
     }
     const float intensity = RenderSettings::AmbientIntensity();
     const int fogMode = RenderSettings::Fog() ? static_cast<int>(RenderSettings::FogMode()) : 0;
-    for (auto [program, u] : {std::pair{_standard.get(), _standardUniforms.get()}, std::pair{_unlit.get(), _unlitUniforms.get()}}) {
+    for (auto [program, u] : {std::pair{_standard.get(), _standardUniforms.get()},
+                              std::pair{_unlit.get(), _unlitUniforms.get()}}) {
         if (!program->Valid()) continue;
         glUseProgram(program->Id());
         glUniformMatrix4fv(u->viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
@@ -366,17 +376,16 @@ void GLRenderBackend::DrawCamera(const Camera& camera, bool clearColor) {
     }
 
     const size_t opaque = _drawList.OpaqueCount();
-    DrawItems(*_standard, *_standardUniforms, 0, opaque);
+    DrawItems(0, opaque);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawItems(*_standard, *_standardUniforms, opaque, _drawList.Items().size());
+    DrawItems(opaque, _drawList.Items().size());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void GLRenderBackend::DrawItems(const GLProgram& standard, const SceneUniforms& standardUniforms, size_t first,
-                                size_t last) {
+void GLRenderBackend::DrawItems(size_t first, size_t last) {
     static const std::string emissionColor = "_EmissionColor";
     static const std::string glossiness = "_Glossiness";
     static const std::string unlitShader = "Unlit";
@@ -387,8 +396,8 @@ void GLRenderBackend::DrawItems(const GLProgram& standard, const SceneUniforms& 
         if (!item.mesh || item.subMesh >= item.mesh->subMeshes.size()) continue;
         const Material& material = *item.material;
         const bool unlit = material.Shader() == unlitShader;
-        const GLProgram& program = unlit ? *_unlit : standard;
-        const SceneUniforms& u = unlit ? *_unlitUniforms : standardUniforms;
+        const GLProgram& program = unlit ? *_unlit : *_standard;
+        const SceneUniforms& u = unlit ? *_unlitUniforms : *_standardUniforms;
         if (!program.Valid()) continue;
         if (&program != current) {
             glUseProgram(program.Id());
@@ -400,7 +409,8 @@ void GLRenderBackend::DrawItems(const GLProgram& standard, const SceneUniforms& 
         glUniformMatrix4fv(u.model, 1, GL_FALSE, &item.localToWorld[0][0]);
         glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
         const Color color = material.HasColor(Material::MAIN_COLOR) ? material.MainColor() : Color::White;
-        glUniform4f(u.color, color.r, color.g, color.b, item.renderQueue > DrawList::TRANSPARENT_QUEUE ? color.a : 1.0f);
+        glUniform4f(u.color, color.r, color.g, color.b,
+                    item.renderQueue > DrawList::TRANSPARENT_QUEUE ? color.a : 1.0f);
         SetColor3(u.emission, material.GetColor(emissionColor));
         glUniform1f(u.glossiness, material.GetFloat(glossiness));
         glActiveTexture(GL_TEXTURE0);
@@ -433,16 +443,20 @@ const GLRenderBackend::GpuMesh* GLRenderBackend::Upload(const Mesh& mesh) {
                        i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f)};
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glBindVertexArray(0);
     return &gpu;
 }
@@ -462,11 +476,13 @@ unsigned GLRenderBackend::TextureFor(const Material& material) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     } else {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels.data());
         glGenerateMipmap(GL_TEXTURE_2D);
     }
     // Small pattern textures stay crisp up close; mipmaps keep them calm far away.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, pixels.empty() ? GL_NEAREST : GL_NEAREST_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    pixels.empty() ? GL_NEAREST : GL_NEAREST_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -497,9 +513,9 @@ void GLRenderBackend::DrawOverlay() {
     _quads->Begin(_width, _height);
     _quads->SetTexture(_fontTexture, true);
     for (const TextOverlay::Line& line : lines)
-        _font.Layout(TextOverlay::Text(line), line.topLeft, line.pixelHeight, [&](const FontAtlas::GlyphQuad& q) {
-            _quads->Add(q.min, q.max, q.uvMin, q.uvMax, line.color);
-        });
+        _font.Layout(
+            TextOverlay::Text(line), line.topLeft, line.pixelHeight,
+            [&](const FontAtlas::GlyphQuad& q) { _quads->Add(q.min, q.max, q.uvMin, q.uvMax, line.color); });
     _quads->Flush();
 }
 

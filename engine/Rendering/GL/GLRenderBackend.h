@@ -59,7 +59,7 @@ private:
     void EnsureTargets(int width, int height);
     void ReleaseTargets();
     void DrawCamera(const Camera& camera, bool clearColor);
-    void DrawItems(const GLProgram& program, const SceneUniforms& u, size_t first, size_t last);
+    void DrawItems(size_t first, size_t last);
     void PostProcess();
     void DrawOverlay();
     const GpuMesh* Upload(const Mesh& mesh);
