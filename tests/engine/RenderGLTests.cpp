@@ -3,6 +3,7 @@
 #include <stb/stb_image_write.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 
 #include "engine/Content/ImageAsset.h"
@@ -40,7 +41,8 @@ protected:
     void SetUp() override {
         CAMPER_REQUIRE_DISPLAY_OR_SKIP();
         std::string error;
-        window = Window::Open({.title = "render test", .width = WIDTH, .height = HEIGHT, .hidden = true}, error);
+        window =
+            Window::Open({.title = "render test", .width = WIDTH, .height = HEIGHT, .hidden = true}, error);
         ASSERT_TRUE(window) << error;
         backend = std::make_unique<GLRenderBackend>(*window);
         runtime->SetRenderBackend(backend.get());
@@ -59,7 +61,8 @@ protected:
         materials.back()->SetMainColor(color);
         return materials.back();
     }
-    MeshRenderer* Place(const char* mesh, glm::vec3 position, Material* material, glm::vec3 scale = glm::vec3(1)) {
+    MeshRenderer* Place(const char* mesh, glm::vec3 position, Material* material,
+                        glm::vec3 scale = glm::vec3(1)) {
         MeshRenderer* renderer = SceneObject::Create(mesh)->AddComponent<MeshRenderer>();
         renderer->SetMesh(mesh);
         renderer->GetTransform().SetPosition(position);
@@ -153,6 +156,18 @@ TEST_F(RenderGLTest, ATexturedQuadShowsTheTexelsOfItsImage) {
     ExpectNear(Pixel(3 * WIDTH / 4, 3 * HEIGHT / 4), Rgb{255, 0, 0});
 }
 
+TEST_F(RenderGLTest, AnImageThatCannotBeDecodedDrawsWhite) {
+    std::filesystem::create_directories(Root() / "Resources/Textures");
+    std::ofstream(Root() / "Resources/Textures/Broken.png") << "not a picture";
+    auto& material = NewMaterial("Unlit", Color(1, 1, 0));
+    material->SetTexture(Material::MAIN_TEXTURE, Resources::Load<ImageAsset>("Textures/Broken"));
+    Place("Quad", {0, 0, 2}, material.get(), {4, 4, 1});
+
+    ExpectNear(Draw(WIDTH / 2, HEIGHT / 2), Rgb{255, 255, 0});
+    EXPECT_TRUE(log.Contains("cannot be decoded"));
+    ExpectNear(Draw(WIDTH / 2, HEIGHT / 2), Rgb{255, 255, 0});
+}
+
 TEST_F(RenderGLTest, FarObjectsFadeIntoTheFog) {
     RenderSettings::SetFog(true);
     RenderSettings::SetFogColor(Color(0.0f, 1.0f, 0.0f));
@@ -220,7 +235,8 @@ TEST_F(RenderGLTest, ScreenCaptureGivesTheFrameLastDrawnWithItsOverlay) {
     auto brightInTextCorner = [](const Image& image) {
         int bright = 0;
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 40; ++x) bright += image.pixels[(static_cast<size_t>(y) * image.width + x) * 3 + 1] > 128;
+            for (int x = 0; x < 40; ++x)
+                bright += image.pixels[(static_cast<size_t>(y) * image.width + x) * 3 + 1] > 128;
         return bright;
     };
     EXPECT_GT(brightInTextCorner(shot), 10);

@@ -227,7 +227,6 @@ GLRenderBackend::GLRenderBackend(Window& window) : _window(window) {
     _standardUniforms = std::make_unique<SceneUniforms>(*_standard);
     _unlitUniforms = std::make_unique<SceneUniforms>(*_unlit);
     _quads = std::make_unique<GLQuadBatch>();
-    _whiteTexture = _quads->WhiteTexture();
     glGenVertexArrays(1, &_fullScreenVao);
 
     std::string error;
@@ -463,26 +462,22 @@ const GLRenderBackend::GpuMesh* GLRenderBackend::Upload(const Mesh& mesh) {
 
 unsigned GLRenderBackend::TextureFor(const Material& material) {
     const ImageAsset* image = material.GetTexture(Material::MAIN_TEXTURE);
-    if (!image) return _whiteTexture;
+    if (!image) return _quads->WhiteTexture();
     GpuTexture& gpu = _textures[image];
     if (gpu.texture && gpu.image.Get() == image) return gpu.texture;
+    // An image that cannot be decoded draws white.
+    const auto& pixels = image->Pixels();
+    if (pixels.empty()) return _quads->WhiteTexture();
     // First use, or a destroyed image's address reused.
     if (!gpu.texture) glGenTextures(1, &gpu.texture);
     gpu.image = const_cast<ImageAsset*>(image);
     glBindTexture(GL_TEXTURE_2D, gpu.texture);
-    const auto& pixels = image->Pixels();
-    if (pixels.empty()) {
-        const unsigned char white[4] = {255, 255, 255, 255};
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    } else {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, pixels.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
     // Small pattern textures stay crisp up close; mipmaps keep them calm far away.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    pixels.empty() ? GL_NEAREST : GL_NEAREST_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

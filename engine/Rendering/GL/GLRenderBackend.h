@@ -77,7 +77,6 @@ private:
     std::unique_ptr<SceneUniforms> _standardUniforms;
     std::unique_ptr<SceneUniforms> _unlitUniforms;
     std::unique_ptr<GLQuadBatch> _quads;
-    unsigned _whiteTexture = 0;
     FontAtlas _font;
     unsigned _fontTexture = 0;
     DrawList _drawList;
