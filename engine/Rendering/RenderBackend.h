@@ -37,8 +37,6 @@ public:
     size_t RenderersDrawn() const { return _renderersDrawn; }
     size_t ShadowCasters() const { return _shadowCasters; }
     size_t LightsUsed() const { return _lightsUsed; }
-    // The last frame's draw list.
-    const DrawList& LastDrawList() const { return _drawList; }
 
 private:
     DrawList _drawList;

@@ -39,9 +39,6 @@ public:
     // The last frame drawn, RGB, top row first; black before the first frame.
     Image CaptureFrame() override;
 
-    // The draw list of the last camera drawn, for tools and tests.
-    const DrawList& LastDrawList() const { return _drawList; }
-
 private:
     struct GpuMesh {
         uint64_t meshId = 0;
