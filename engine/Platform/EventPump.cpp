@@ -15,9 +15,6 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::string_view, 4> AXIS_NAMES = {Input::HORIZONTAL, Input::VERTICAL, Input::MOUSE_X,
-                                                        Input::MOUSE_Y};
-
 struct ScancodeKey {
     SDL_Scancode scancode;
     Key key;
@@ -353,7 +350,7 @@ void EventPump::OnFingerUp(long long id) {
 void EventPump::SetAxisIfChanged(int index, float value) {
     if (_axes[static_cast<size_t>(index)] == value) return;
     _axes[static_cast<size_t>(index)] = value;
-    TouchControls::SetAxis(AXIS_NAMES[static_cast<size_t>(index)], value);
+    TouchControls::SetAxis(TouchControls::AxisNames()[static_cast<size_t>(index)], value);
 }
 
 void EventPump::FinishFrame() {

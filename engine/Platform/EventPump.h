@@ -90,7 +90,7 @@ private:
     std::map<int, Pad> _pads;
     std::map<long long, Finger> _fingers;
     glm::vec2 _touchStick{0.0f};
-    // What was last set on "Horizontal", "Vertical", "Mouse X", "Mouse Y".
+    // What was last set on each touch-control axis, in the order of TouchControls::AxisNames().
     std::array<float, 4> _axes{};
 
     bool _quit = false;
