@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -64,7 +65,7 @@ private:
     enum class FingerRole { Button, Stick, Look };
     struct Finger {
         FingerRole role = FingerRole::Look;
-        Key key = Key::None;
+        std::string button;      // the touch-control key name it holds, for a button
         glm::vec2 origin{0.0f};  // normalised, from the bottom-left
     };
 
