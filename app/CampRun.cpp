@@ -135,7 +135,7 @@ bool PlayCamp(engine::Runtime& runtime, SampleReport& report, int maxFrames,
             const Vector3 to = flat(targetObject->GetTransform().Position() - body.Position());
             if (glm::length(to) < STOP_DISTANCE) break;
             const Vector3 forward = flat(body.Forward());
-            const float turn = glm::degrees(std::atan2(glm::cross(forward, to).y, glm::dot(forward, to)));
+            const float turn = engine::Mathf::SignedAngle(forward, to, Vector3(0.0f, 1.0f, 0.0f));
             TouchControls::SetAxis("Mouse X", engine::Mathf::Clamp(turn / 10.0f, -1.0f, 1.0f));
             TouchControls::SetAxis("Vertical", std::abs(turn) < 20.0f ? 1.0f : 0.0f);
             tick();

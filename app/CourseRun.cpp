@@ -53,9 +53,9 @@ bool PlayCourse(engine::Runtime& runtime, SampleReport& report, int maxFrames,
     if (!OpenSceneForAct(runtime, report, "course", COURSE_SCENE)) return false;
     FPSPlayer* player = PlaceCoursePlayer(report);
     if (!player) return false;
-    IMotorCC* motor = player ? player->GetCC<IMotorCC>() : nullptr;
-    IMovementControllerCC* movement = player ? player->GetCC<IMovementControllerCC>() : nullptr;
-    ILookHandlerCC* look = player ? player->GetCC<ILookHandlerCC>() : nullptr;
+    IMotorCC* motor = player->GetCC<IMotorCC>();
+    IMovementControllerCC* movement = player->GetCC<IMovementControllerCC>();
+    ILookHandlerCC* look = player->GetCC<ILookHandlerCC>();
     if (!motor || !movement || !look) {
         report.Line("course: the player template lacks its motor, movement controller or look handler");
         return false;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "app/Sample/SampleReport.h"
 #include "engine/Content/ContentRoot.h"
@@ -24,12 +27,15 @@ inline bool OpenSceneForAct(engine::Runtime& runtime, SampleReport& report, cons
     return false;
 }
 
-// The catalogue's scene names, for the message about a scene that is not there.
-inline std::string KnownScenes() {
+// Whether the catalogue has the scene a run starts in; when not, tells `err` which scenes it has.
+inline bool StartSceneKnown(const std::string& scene, std::ostream& err) {
+    if (engine::SceneCatalogue::Find(scene)) return true;
     std::string names;
     for (const engine::SceneEntry& e : engine::SceneCatalogue::Entries())
         names += (names.empty() ? "" : ", ") + e.name;
-    return names.empty() ? "none" : names;
+    err << fmt::format("camper: there is no scene named '{}' (known scenes: {})\n", scene,
+                       names.empty() ? "none" : names);
+    return false;
 }
 
 // Plays `script` at the headless frame time, telling the report (under `act`) each step as it begins, by

@@ -164,9 +164,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
         const std::string sceneName = !options.scene.empty() ? options.scene
                                       : scenes.empty()       ? std::string()
                                                              : scenes.front().name;
-        if (!SceneCatalogue::Find(sceneName)) {
-            err << fmt::format("camper: there is no scene named '{}' (known scenes: {})\n", sceneName,
-                               KnownScenes());
+        if (!StartSceneKnown(sceneName, err)) {
             exitCode = 2;
         } else if (std::optional<InputScript> script; !LoadOptionScript(options, script, err)) {
             exitCode = 2;

@@ -11,7 +11,6 @@
 #include "app/WindowHud.h"
 #include "engine/Audio/AudioOutput.h"
 #include "engine/Audio/AudioSystem.h"
-#include "engine/Content/SceneLoader.h"
 #include "engine/Content/StartupHooks.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Files/AtomicFile.h"
@@ -66,10 +65,7 @@ bool OpenStartScene(Runtime& runtime, const std::string& scene, std::ostream& er
 
 int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
     const std::string scene = options.scene.empty() ? WINDOW_START_SCENE : options.scene;
-    if (!SceneCatalogue::Find(scene)) {
-        err << fmt::format("camper: there is no scene named '{}' (known scenes: {})\n", scene, KnownScenes());
-        return 2;
-    }
+    if (!StartSceneKnown(scene, err)) return 2;
     std::optional<InputScript> script;
     if (!LoadOptionScript(options, script, err)) return 2;
     const bool screenshot = !options.screenshot.empty();

@@ -15,9 +15,6 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::string_view, 4> AXIS_NAMES = {Input::HORIZONTAL, Input::VERTICAL, Input::MOUSE_X,
-                                                        Input::MOUSE_Y};
-
 struct ScancodeKey {
     SDL_Scancode scancode;
     Key key;
@@ -288,10 +285,9 @@ void EventPump::OnFingerDown(long long id, glm::vec2 at) {
     finger.origin = at;
     bool placed = false;
     for (const TouchButtonRegion& region : _bindings.TouchButtons()) {
-        if (!Inside(at, region._area) || !TouchControls::IsEmulatedKey(region._key)) continue;
+        if (!Inside(at, region._area) || !TouchControls::SetKey(region._key, true)) continue;
         finger.role = FingerRole::Button;
-        finger.key = *TouchControls::KeyFor(region._key);
-        TouchControls::SetKey(region._key, true);
+        finger.button = region._key;
         placed = true;
         break;
     }
@@ -334,16 +330,11 @@ void EventPump::OnFingerUp(long long id) {
     if (it == _fingers.end()) return;
     if (it->second.role == FingerRole::Button) {
         // Another finger may still hold the same button.
-        const Key key = it->second.key;
-        const bool stillHeld = std::count_if(_fingers.begin(), _fingers.end(), [key](const auto& f) {
-                                   return f.second.role == FingerRole::Button && f.second.key == key;
+        const std::string& button = it->second.button;
+        const bool stillHeld = std::count_if(_fingers.begin(), _fingers.end(), [&button](const auto& f) {
+                                   return f.second.role == FingerRole::Button && f.second.button == button;
                                }) > 1;
-        if (!stillHeld)
-            for (const TouchButtonRegion& region : _bindings.TouchButtons())
-                if (TouchControls::KeyFor(region._key) == key) {
-                    TouchControls::SetKey(region._key, false);
-                    break;
-                }
+        if (!stillHeld) TouchControls::SetKey(button, false);
     } else if (it->second.role == FingerRole::Stick) {
         _touchStick = glm::vec2(0.0f);
     }
@@ -353,7 +344,7 @@ void EventPump::OnFingerUp(long long id) {
 void EventPump::SetAxisIfChanged(int index, float value) {
     if (_axes[static_cast<size_t>(index)] == value) return;
     _axes[static_cast<size_t>(index)] = value;
-    TouchControls::SetAxis(AXIS_NAMES[static_cast<size_t>(index)], value);
+    TouchControls::SetAxis(TouchControls::AxisNames()[static_cast<size_t>(index)], value);
 }
 
 void EventPump::FinishFrame() {

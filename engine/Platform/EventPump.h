@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -64,7 +65,7 @@ private:
     enum class FingerRole { Button, Stick, Look };
     struct Finger {
         FingerRole role = FingerRole::Look;
-        Key key = Key::None;
+        std::string button;      // the touch-control key name it holds, for a button
         glm::vec2 origin{0.0f};  // normalised, from the bottom-left
     };
 
@@ -90,7 +91,7 @@ private:
     std::map<int, Pad> _pads;
     std::map<long long, Finger> _fingers;
     glm::vec2 _touchStick{0.0f};
-    // What was last set on "Horizontal", "Vertical", "Mouse X", "Mouse Y".
+    // What was last set on each touch-control axis, in the order of TouchControls::AxisNames().
     std::array<float, 4> _axes{};
 
     bool _quit = false;

@@ -296,6 +296,16 @@ TEST_F(PlatformInputTest, FingersDriveTheStickTheButtonsAndTheLookDrag) {
     EXPECT_FLOAT_EQ(Input::GetAxis(Input::HORIZONTAL), 0.0f);
 }
 
+TEST_F(PlatformInputTest, AButtonUnderTwoFingersStaysHeldUntilBothLift) {
+    Frame({FingerEvent(SDL_FINGERDOWN, 1, 0.85f, 0.85f), FingerEvent(SDL_FINGERDOWN, 2, 0.95f, 0.95f)});
+    EXPECT_TRUE(Input::GetKeyDown(Key::E));
+    Frame({FingerEvent(SDL_FINGERUP, 1, 0.85f, 0.85f)});
+    EXPECT_TRUE(Input::GetKey(Key::E));
+    EXPECT_FALSE(Input::GetKeyUp(Key::E));
+    Frame({FingerEvent(SDL_FINGERUP, 2, 0.95f, 0.95f)});
+    EXPECT_TRUE(Input::GetKeyUp(Key::E));
+}
+
 TEST_F(PlatformInputTest, TheShippedBindingsNameOnlyKeysTheGameHas) {
     const DeviceBindings& shipped = DeviceBindings::Default();
     ASSERT_FALSE(shipped.ResourcePath().empty()) << "the content file is missing";
