@@ -7,6 +7,7 @@
 #include "character/Camera/ILookHandlerCC.h"
 #include "character/Character/Player.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Input/Input.h"
 #include "engine/Input/TouchControls.h"
 #include "engine/Math/Mathf.h"
 #include "foundation/Messages/IMessageListener.h"
@@ -136,14 +137,14 @@ bool PlayCamp(engine::Runtime& runtime, SampleReport& report, int maxFrames,
             if (glm::length(to) < STOP_DISTANCE) break;
             const Vector3 forward = flat(body.Forward());
             const float turn = engine::Mathf::SignedAngle(forward, to, Vector3(0.0f, 1.0f, 0.0f));
-            TouchControls::SetAxis("Mouse X", engine::Mathf::Clamp(turn / 10.0f, -1.0f, 1.0f));
-            TouchControls::SetAxis("Vertical", std::abs(turn) < 20.0f ? 1.0f : 0.0f);
+            TouchControls::SetAxis(engine::Input::MOUSE_X, engine::Mathf::Clamp(turn / 10.0f, -1.0f, 1.0f));
+            TouchControls::SetAxis(engine::Input::VERTICAL, std::abs(turn) < 20.0f ? 1.0f : 0.0f);
             tick();
         }
         TouchControls::ReleaseAll();
         // Look down until it is in view.
         for (int f = 0; f < MAX_LOOK_FRAMES && more() && hands->Hoverable() == nullptr; ++f) {
-            TouchControls::SetAxis("Mouse Y", -0.5f);
+            TouchControls::SetAxis(engine::Input::MOUSE_Y, -0.5f);
             tick();
         }
         TouchControls::ReleaseAll();

@@ -170,11 +170,11 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
             exitCode = 2;
         } else {
             const int frames = options.frames >= 0 ? options.frames : DEFAULT_FRAMES;
-            const bool scripted =
-                (sceneName == COURSE_SCENE || sceneName == CAMP_SCENE) && options.frames < 0;
+            // The course and the camp play the player's own run unless told how many frames to play.
+            const bool ownRun = sceneName == COURSE_SCENE || sceneName == CAMP_SCENE;
             const std::string length = options.frames >= 0 ? fmt::format("{} frames", frames)
                                        : script            ? fmt::format("the script '{}'", options.script)
-                                       : scripted          ? std::string("the player's scripted run")
+                                       : ownRun            ? std::string("the player's scripted run")
                                                            : fmt::format("{} frames", frames);
             out << fmt::format(
                 "camper: headless run of scene '{}', {} at {:.0f} frames per second, seed {}\n", sceneName,

@@ -110,8 +110,10 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
             EventPump pump(window.get(), DeviceBindings::Default());
             pump.SetClickCatchesPointer(!screenshot);
             std::optional<WindowHud> hud;
-            if (!screenshot) hud.emplace();
-            if (!screenshot) CatchPointer(true);
+            if (!screenshot) {
+                hud.emplace();
+                CatchPointer(true);
+            }
             // A script plays over the devices, and the run ends with it unless told how long to last.
             std::optional<InputScriptPlayer> scripted;
             if (script) scripted.emplace(*script);

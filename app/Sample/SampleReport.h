@@ -28,4 +28,3 @@ struct SampleReport {
              << fmt::format(format, std::forward<A>(args)...) << "\n";
     }
 };
-
