@@ -36,7 +36,7 @@ public:
     void InitializeWithContainer(IItemContainer* container);
     void InitializeWithInventory(IInventory* inventory);
 
-    // An unbound copy with the same fields (through the saved form).
+    // An unbound copy with the same fields.
     std::unique_ptr<ItemRestriction> Clone() const;
 
 protected:
@@ -62,7 +62,8 @@ T* FirstRestrictionOfType(const std::vector<std::unique_ptr<ItemRestriction>>& r
 // refused with a message and leaves its place empty.
 template <>
 struct engine::Serializer<std::unique_ptr<ItemRestriction>> {
-    static void Read(const nlohmann::json& j, std::unique_ptr<ItemRestriction>& restriction, ReadContext& context);
+    static void Read(const nlohmann::json& j, std::unique_ptr<ItemRestriction>& restriction,
+                     ReadContext& context);
     static nlohmann::json Write(const std::unique_ptr<ItemRestriction>& restriction, WriteContext& context);
     static void Copy(std::unique_ptr<ItemRestriction>& to, const std::unique_ptr<ItemRestriction>& from,
                      CopyContext&) {
@@ -73,7 +74,8 @@ struct engine::Serializer<std::unique_ptr<ItemRestriction>> {
 // Inventory-wide restrictions in saved records are shared pointers, which field readers can copy.
 template <>
 struct engine::Serializer<std::shared_ptr<ItemRestriction>> {
-    static void Read(const nlohmann::json& j, std::shared_ptr<ItemRestriction>& restriction, ReadContext& context) {
+    static void Read(const nlohmann::json& j, std::shared_ptr<ItemRestriction>& restriction,
+                     ReadContext& context) {
         std::unique_ptr<ItemRestriction> read;
         Serializer<std::unique_ptr<ItemRestriction>>::Read(j, read, context);
         restriction = std::move(read);
@@ -85,7 +87,8 @@ struct engine::Serializer<std::shared_ptr<ItemRestriction>> {
         restriction->WriteFields(j, context);
         return j;
     }
-    static void Copy(std::shared_ptr<ItemRestriction>& to, const std::shared_ptr<ItemRestriction>& from, CopyContext&) {
+    static void Copy(std::shared_ptr<ItemRestriction>& to, const std::shared_ptr<ItemRestriction>& from,
+                     CopyContext&) {
         to = from ? std::shared_ptr<ItemRestriction>(from->Clone()) : nullptr;
     }
 };
