@@ -84,9 +84,11 @@ void engine::Serializer<std::unique_ptr<ItemRestriction>>::Read(const nlohmann::
     restriction->ReadFields(j, context);
 }
 
-nlohmann::json engine::Serializer<std::unique_ptr<ItemRestriction>>::Write(
-    const std::unique_ptr<ItemRestriction>& restriction, WriteContext& context) {
-    // Not owned here: the shared form writes the same fields.
-    std::shared_ptr<ItemRestriction> view(restriction.get(), [](ItemRestriction*) {});
-    return Serializer<std::shared_ptr<ItemRestriction>>::Write(view, context);
+nlohmann::json engine::Serializer<std::unique_ptr<ItemRestriction>>::Write(const ItemRestriction* restriction,
+                                                                           WriteContext& context) {
+    if (!restriction) return nullptr;
+    nlohmann::json j = nlohmann::json::object();
+    j["$type"] = TypeRegistry::NameOf(*restriction);
+    restriction->WriteFields(j, context);
+    return j;
 }

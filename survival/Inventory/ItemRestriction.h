@@ -64,7 +64,11 @@ template <>
 struct engine::Serializer<std::unique_ptr<ItemRestriction>> {
     static void Read(const nlohmann::json& j, std::unique_ptr<ItemRestriction>& restriction,
                      ReadContext& context);
-    static nlohmann::json Write(const std::unique_ptr<ItemRestriction>& restriction, WriteContext& context);
+    static nlohmann::json Write(const std::unique_ptr<ItemRestriction>& restriction, WriteContext& context) {
+        return Write(restriction.get(), context);
+    }
+    // Both ownerships write this one form.
+    static nlohmann::json Write(const ItemRestriction* restriction, WriteContext& context);
     static void Copy(std::unique_ptr<ItemRestriction>& to, const std::unique_ptr<ItemRestriction>& from,
                      CopyContext&) {
         to = from ? from->Clone() : nullptr;
@@ -81,11 +85,7 @@ struct engine::Serializer<std::shared_ptr<ItemRestriction>> {
         restriction = std::move(read);
     }
     static nlohmann::json Write(const std::shared_ptr<ItemRestriction>& restriction, WriteContext& context) {
-        if (!restriction) return nullptr;
-        nlohmann::json j = nlohmann::json::object();
-        j["$type"] = TypeRegistry::NameOf(*restriction);
-        restriction->WriteFields(j, context);
-        return j;
+        return Serializer<std::unique_ptr<ItemRestriction>>::Write(restriction.get(), context);
     }
     static void Copy(std::shared_ptr<ItemRestriction>& to, const std::shared_ptr<ItemRestriction>& from,
                      CopyContext&) {
