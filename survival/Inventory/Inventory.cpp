@@ -29,7 +29,8 @@ void Inventory::AddContainer(std::shared_ptr<IItemContainer> container) {
     IItemContainer* raw = container.get();
     Watched watched{std::move(container)};
     watched.changed = raw->ContainerChanged.Add([this] { InventoryChanged.Raise(); });
-    watched.slotChanged = raw->SlotChanged.Add([this](const ItemSlot::CallbackArgs& args) { ItemChanged.Raise(args); });
+    watched.slotChanged =
+        raw->SlotChanged.Add([this](const ItemSlot::CallbackArgs& args) { ItemChanged.Raise(args); });
     _watched.push_back(std::move(watched));
     _containers.push_back(raw);
     _hasContainers = true;
@@ -64,7 +65,8 @@ void Inventory::DropItem(ItemSlot& slot, float delay) {
 
 void Inventory::DropItem(std::shared_ptr<IItem> item, float delay) {
     if (!item) return;
-    CoroutineUtils::InvokeDelayed(this, [this, item = std::move(item)] { Drop(item); }, delay);
+    CoroutineUtils::InvokeDelayed(
+        this, [this, item = std::move(item)] { Drop(item); }, delay);
 }
 
 void Inventory::Drop(const std::shared_ptr<IItem>& item) {
@@ -85,7 +87,8 @@ void Inventory::Drop(const std::shared_ptr<IItem>& item) {
     }
     if (auto* link = object->GetComponentInChildren<IItemPickup>()) link->LinkWithItem(item);
     if (ICharacter* character = Character())
-        AudioDataExtensions::PlaySafe(character->AudioPlayer(), _dropSettings.DropAudio.Get(), BodyPoint::Torso);
+        AudioDataExtensions::PlaySafe(character->AudioPlayer(), _dropSettings.DropAudio.Get(),
+                                      BodyPoint::Torso);
 }
 
 int Inventory::AddItem(const std::shared_ptr<IItem>& item) {
@@ -188,44 +191,43 @@ void Inventory::OnBehaviourStart(ICharacter& character) {
     _hasContainers = true;
 
     if (_restrictions.empty())
-        _restrictions.push_back(std::make_unique<ItemWeightRestriction>(PlayerLocalData::GetBackpackWeight(), this));
+        _restrictions.push_back(
+            std::make_unique<ItemWeightRestriction>(PlayerLocalData::GetBackpackWeight(), this));
 
+    std::optional<std::vector<InventorySaveData>> list;
     if (PlayerLocalData::IsInventorySaved()) {
         const std::string text = PlayerLocalData::GetSavedInventoryJson();
-        std::optional<std::vector<InventorySaveData>> list = ParseSavedList(text);
+        list = ParseSavedList(text);
         if (!list) {
             // Kept for the player beside the player state; the next save of the list replaces it there.
             const std::filesystem::path path = engine::PersistentData::PathFor(BROKEN_SAVED_LIST_FILE);
             if (engine::PersistentData::EnsureFolder() && engine::AtomicFile::Write(path, text))
                 engine::AtomicFile::MoveAside(path, "the saved item list is not a list of items");
-            engine::Log::Warning("The saved item list could not be read; the inventory starts from its start-up data.",
-                                 this);
-        } else if (InventoryStartupSO* startup = _startupData.Get()) {
-            startup->AddContainersForInventory(this);
-            if (_containers.empty()) {
-                engine::Log::Warning("The saved item list was not restored: the start-up data has no container.",
-                                     this);
-            } else {
-                InitializeSlotUnlock(character);
-                RemoveAllItemsInContainer(_containers.front());
-                RestoreSavedList(*list);
-            }
-            _startupData = nullptr;
-            return;
-        } else {
-            engine::Log::Warning("The saved item list was not restored: the inventory has no start-up data.", this);
-            return;
+            engine::Log::Warning(
+                "The saved item list could not be read; the inventory starts from its start-up data.", this);
         }
     }
 
-    if (InventoryStartupSO* startup = _startupData.Get()) {
-        startup->AddContainersForInventory(this);
-        _startupData = nullptr;
-        InitializeSlotUnlock(character);
+    InventoryStartupSO* startup = _startupData.Get();
+    if (!startup) {
+        if (list)
+            engine::Log::Warning("The saved item list was not restored: the inventory has no start-up data.",
+                                 this);
+        return;
+    }
+    startup->AddContainersForInventory(this);
+    _startupData = nullptr;
+    if (list && _containers.empty()) {
+        engine::Log::Warning("The saved item list was not restored: the start-up data has no container.",
+                             this);
+        return;
+    }
+    ISlotUnlockManager::Instance().Initialize(character);
+    if (list) {
+        RemoveAllItemsInContainer(_containers.front());
+        RestoreSavedList(*list);
     }
 }
-
-void Inventory::InitializeSlotUnlock(ICharacter& character) { ISlotUnlockManager::Instance().Initialize(character); }
 
 void Inventory::RestoreSavedList(const std::vector<InventorySaveData>& list) {
     IItemContainer& backpack = *_containers.front();
@@ -250,7 +252,8 @@ std::optional<std::vector<Inventory::InventorySaveData>> Inventory::ParseSavedLi
         if (!entry.is_object()) return std::nullopt;
         auto id = entry.find("itemId");
         auto stack = entry.find("stackCount");
-        if (id == entry.end() || stack == entry.end() || !id->is_number_integer() || !stack->is_number_integer())
+        if (id == entry.end() || stack == entry.end() || !id->is_number_integer() ||
+            !stack->is_number_integer())
             return std::nullopt;
         list.push_back({id->get<int32_t>(), stack->get<int32_t>()});
     }

@@ -55,7 +55,9 @@ public:
     static constexpr std::string_view BROKEN_SAVED_LIST_FILE = "SavedInventory.json";
 
     const std::vector<IItemContainer*>& Containers() const override { return _containers; }
-    const std::vector<std::unique_ptr<ItemRestriction>>& Restrictions() const override { return _restrictions; }
+    const std::vector<std::unique_ptr<ItemRestriction>>& Restrictions() const override {
+        return _restrictions;
+    }
 
     void AddContainer(std::shared_ptr<IItemContainer> container) override;
     void RemoveContainer(IItemContainer* container) override;
@@ -101,7 +103,6 @@ private:
 
     void StopWatching(Watched& watched);
     void RestoreSavedList(const std::vector<InventorySaveData>& list);
-    void InitializeSlotUnlock(ICharacter& character);
     void Drop(const std::shared_ptr<IItem>& item);
 
     // Kilograms; raised by IncreaseMaxWeight. The limit itself is the weight restriction's.

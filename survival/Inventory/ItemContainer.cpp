@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <typeinfo>
 
 #include <fmt/format.h>
 
@@ -12,7 +11,8 @@
 #include "survival/Inventory/ItemWeightRestriction.h"
 
 ItemContainer::ItemContainer(std::string name, std::vector<std::unique_ptr<ItemRestriction>> restrictions)
-    : _name(name.empty() ? std::string(DEFAULT_NAME) : std::move(name)), _restrictions(std::move(restrictions)) {
+    : _name(name.empty() ? std::string(DEFAULT_NAME) : std::move(name)),
+      _restrictions(std::move(restrictions)) {
     std::erase(_restrictions, nullptr);
 }
 
@@ -106,9 +106,10 @@ std::vector<std::shared_ptr<IItem>> ItemContainer::SetCapacity(int capacity) {
         if (!leftovers.empty()) {
             std::string names;
             for (const auto& item : leftovers) names += (names.empty() ? "" : ", ") + item->ToString();
-            engine::Log::Warning(fmt::format(
-                "The container '{}' shrank from {} to {} slots; {} item(s) found no free slot and were handed back: {}",
-                _name, previous, capacity, leftovers.size(), names));
+            engine::Log::Warning(
+                fmt::format("The container '{}' shrank from {} to {} slots; {} item(s) found no free slot "
+                            "and were handed back: {}",
+                            _name, previous, capacity, leftovers.size(), names));
         }
     }
     CapacityChanged.Raise(previous, capacity);
@@ -138,8 +139,8 @@ std::vector<std::shared_ptr<IItem>> ItemContainer::IncreaseCapacity(int amount) 
     return SetCapacity(std::clamp(Capacity() + amount, 0, MAX_CAPACITY));
 }
 
-int ItemContainer::AllowedBy(const std::vector<std::unique_ptr<ItemRestriction>>& restrictions, const IItem& item,
-                             int count, const ItemRestriction*& refusing) const {
+int ItemContainer::AllowedBy(const std::vector<std::unique_ptr<ItemRestriction>>& restrictions,
+                             const IItem& item, int count, const ItemRestriction*& refusing) const {
     for (const auto& restriction : restrictions) {
         if (!restriction) continue;
         count = restriction->GetAllowedAddAmount(item, count);
@@ -285,7 +286,8 @@ int ItemContainer::GetItemCount(int32_t id) const {
 
 bool ItemContainer::ContainsItem(const IItem* item) const {
     if (!item) return false;
-    return std::any_of(_slots.begin(), _slots.end(), [&](const auto& slot) { return slot->Item().get() == item; });
+    return std::any_of(_slots.begin(), _slots.end(),
+                       [&](const auto& slot) { return slot->Item().get() == item; });
 }
 
 bool ItemContainer::ContainsItemWithId(int32_t id) const {
@@ -317,13 +319,15 @@ nlohmann::json ItemContainer::Save() const {
     nlohmann::json json = nlohmann::json::object();
     json["_name"] = _name;
     nlohmann::json slots = nlohmann::json::array();
-    for (const auto& slot : _slots) slots.push_back(engine::Serializer<std::shared_ptr<IItem>>::Write(slot->Item(), context));
+    for (const auto& slot : _slots)
+        slots.push_back(engine::Serializer<std::shared_ptr<IItem>>::Write(slot->Item(), context));
     json["_slots"] = std::move(slots);
     engine::WriteField(json, "_restrictions", _restrictions, context);
     return json;
 }
 
-std::unique_ptr<ItemContainer> ItemContainer::Restore(const nlohmann::json& json, engine::ReadContext& context) {
+std::unique_ptr<ItemContainer> ItemContainer::Restore(const nlohmann::json& json,
+                                                      engine::ReadContext& context) {
     if (!json.is_object()) {
         context.Problem("a saved container is not an object; it is left out");
         return nullptr;

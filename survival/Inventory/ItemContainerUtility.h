@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 
 #include "survival/Inventory/IItemContainer.h"
 #include "survival/Inventory/ItemRestriction.h"
@@ -18,7 +17,8 @@ public:
     static int RemoveItem(IItemContainer& container, std::string_view name, int amount);
     static int GetItemCount(const IItemContainer& container, std::string_view name);
     // What the container takes of the item, 0 when its restrictions refuse it (their reason given).
-    static int TryAddItem(IItemContainer& container, const std::shared_ptr<IItem>& item, std::string& rejectReason);
+    static int TryAddItem(IItemContainer& container, const std::shared_ptr<IItem>& item,
+                          std::string& rejectReason);
     // The container's tag restriction (its first of exactly ItemTagRestriction) lists the tag.
     static bool HasTag(const IItemContainer& container, int32_t tag);
     // The first empty slot; slot 0 when all are taken; null for a container without slots.

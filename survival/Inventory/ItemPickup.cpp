@@ -18,18 +18,20 @@ CAMPER_REGISTER_TYPE(ItemPickup)
 CAMPER_REGISTER_TYPE_AS(ItemPickup::SaveData, "ItemPickup.SaveData")
 
 void ItemPickup::OnCreate() {
-    if (IHoverableInteractable* interactable = FindInteractable())
+    if (IHoverableInteractable* interactable = Interactable())
         interactable->Interacted.Add(this, &ItemPickup::OnInteracted);
 }
 
-void ItemPickup::OnStart() { StartPickup(); }
+void ItemPickup::OnStart() {
+    StartPickup();
+}
 
 void ItemPickup::OnDestroy() {
     if (IHoverableInteractable* interactable = _interactable.Get())
         interactable->Interacted.Remove(this, &ItemPickup::OnInteracted);
 }
 
-IHoverableInteractable* ItemPickup::FindInteractable() {
+IHoverableInteractable* ItemPickup::Interactable() {
     if (!_interactable) _interactable = GetComponent<IHoverableInteractable>();
     return _interactable.Get();
 }
@@ -41,7 +43,7 @@ void ItemPickup::StartPickup() {
 void ItemPickup::LinkWithItem(std::shared_ptr<IItem> item) {
     if (!item) item = GetDefaultItem();
     _attachedItem = std::move(item);
-    IHoverableInteractable* interactable = FindInteractable();
+    IHoverableInteractable* interactable = Interactable();
     if (!_attachedItem || !interactable) return;
     interactable->SetTitle(_attachedItem->Name());
     interactable->SetTranslateDescription(true);
@@ -62,9 +64,12 @@ std::shared_ptr<IItem> ItemPickup::GetDefaultItem() {
     return std::make_shared<Item>(definition, DrawCount(_minCount, _maxCount));
 }
 
-void ItemPickup::OnInteracted(IInteractable&, ICharacter& character) { TryPickUpItem(character, _attachedItem); }
+void ItemPickup::OnInteracted(IInteractable&, ICharacter& character) {
+    TryPickUpItem(character, _attachedItem);
+}
 
-int ItemPickup::TryAddItem(IInventory* inventory, const std::shared_ptr<IItem>& item, std::string& rejectReason) {
+int ItemPickup::TryAddItem(IInventory* inventory, const std::shared_ptr<IItem>& item,
+                           std::string& rejectReason) {
     rejectReason.clear();
     if (!inventory) return 0;
     return InventoryUtility::TryAddItem(*inventory, item, rejectReason);
@@ -88,7 +93,8 @@ bool ItemPickup::TryPickUpItem(ICharacter& character, const std::shared_ptr<IIte
     if (AudioDataSO* audio = _addAudio.Get()) {
         engine::AudioClip* clip = audio->Clip();
         AudioManager* manager = AudioManager::Instance();
-        if (manager && clip) manager->PlayClipAtPoint(clip, GetTransform().Position(), audio->Volume(), audio->Pitch());
+        if (manager && clip)
+            manager->PlayClipAtPoint(clip, GetTransform().Position(), audio->Volume(), audio->Pitch());
     }
     if (added == count) OnItemTakenWhole(held);
     return true;
@@ -100,7 +106,9 @@ void ItemPickup::OnItemTakenWhole(const std::shared_ptr<IItem>& item) {
     DestroyPickup();
 }
 
-void ItemPickup::DestroyPickup() { engine::Object::Destroy(&GetSceneObject()); }
+void ItemPickup::DestroyPickup() {
+    engine::Object::Destroy(&GetSceneObject());
+}
 
 std::string ItemPickup::FormatPickupMessage(const IItem& item, int addedCount) {
     const std::string key = engine::Localization::Translate(PICKED_UP_KEY);

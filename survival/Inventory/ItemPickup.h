@@ -45,7 +45,8 @@ public:
     virtual std::shared_ptr<IItem> GetDefaultItem();
     virtual void OnInteracted(IInteractable& interactable, ICharacter& character);
     // How much of the item the inventory takes; the refusal's reason when none.
-    virtual int TryAddItem(IInventory* inventory, const std::shared_ptr<IItem>& item, std::string& rejectReason);
+    virtual int TryAddItem(IInventory* inventory, const std::shared_ptr<IItem>& item,
+                           std::string& rejectReason);
 
     // Moves what the inventory takes of the item into it: an error notice when nothing fits, else a
     // notice of what was taken, the add sound, and the item's end when it was taken whole. True when
@@ -62,7 +63,7 @@ public:
 
     const std::shared_ptr<IItem>& AttachedItem() const { return _attachedItem; }
     // The interactable on this object, found on first need.
-    IHoverableInteractable* Interactable() { return FindInteractable(); }
+    IHoverableInteractable* Interactable();
 
     // For content made in code (tools and tests).
     void SetItem(DataIdReference<ItemDefinition> item) { _item = item; }
@@ -81,7 +82,6 @@ protected:
     virtual void StartPickup();
     // The item left the world whole: a single pickup goes with it.
     virtual void OnItemTakenWhole(const std::shared_ptr<IItem>& item);
-    IHoverableInteractable* FindInteractable();
     void DestroyPickup();
 
     std::shared_ptr<IItem> _attachedItem;

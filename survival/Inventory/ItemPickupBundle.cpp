@@ -39,12 +39,14 @@ void ItemPickupBundle::OnItemTakenWhole(const std::shared_ptr<IItem>& item) {
 
 std::string ItemPickupBundle::ItemsDescription() const {
     std::string text;
-    for (const auto& item : _attachedItems) text += fmt::format("''{0}'' x {1}\n", item->Name(), item->StackCount());
+    for (const auto& item : _attachedItems)
+        text += fmt::format("''{0}'' x {1}\n", item->Name(), item->StackCount());
     return text;
 }
 
 void ItemPickupBundle::RefreshDescription() {
-    if (IHoverableInteractable* interactable = FindInteractable()) interactable->SetDescription(ItemsDescription());
+    if (IHoverableInteractable* interactable = Interactable())
+        interactable->SetDescription(ItemsDescription());
 }
 
 std::unique_ptr<engine::SaveRecord> ItemPickupBundle::SaveMembers() {

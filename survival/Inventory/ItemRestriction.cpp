@@ -1,12 +1,14 @@
 #include "survival/Inventory/ItemRestriction.h"
 
+#include <fmt/format.h>
 #include "engine/Content/Localization.h"
 #include "engine/Content/TypeRegistry.h"
-#include <fmt/format.h>
 
 #include "engine/Core/Log.h"
 
-std::string ItemRestriction::GetRejectionString() const { return engine::Localization::Translate("InventoryFullKey"); }
+std::string ItemRestriction::GetRejectionString() const {
+    return engine::Localization::Translate("InventoryFullKey");
+}
 
 void ItemRestriction::InitializeWithContainer(IItemContainer* container) {
     if (_isInitialized) {
@@ -15,8 +17,8 @@ void ItemRestriction::InitializeWithContainer(IItemContainer* container) {
     }
     if (_container) {
         engine::Log::Error(
-            "This restriction has already been initialized; invoke this method if the restriction has not been "
-            "created via its constructor (i.e., Save & Load)");
+            "This restriction has already been initialized; invoke this method if the restriction has not "
+            "been created via its constructor (i.e., Save & Load)");
         return;
     }
     if (!container) {
@@ -35,8 +37,8 @@ void ItemRestriction::InitializeWithInventory(IInventory* inventory) {
     }
     if (_inventory) {
         engine::Log::Error(
-            "Ensure that this restriction is initialized; invoke this method if the restriction has not been created "
-            "via its constructor (i.e., Save & Load)");
+            "Ensure that this restriction is initialized; invoke this method if the restriction has not been "
+            "created via its constructor (i.e., Save & Load)");
         return;
     }
     if (!inventory) {
@@ -49,18 +51,13 @@ void ItemRestriction::InitializeWithInventory(IInventory* inventory) {
 }
 
 std::unique_ptr<ItemRestriction> ItemRestriction::Clone() const {
-    engine::WriteContext write;
     const engine::TypeInfo* info = engine::TypeRegistry::Find(std::type_index(typeid(*this)));
-    if (!info) return nullptr;
-    std::unique_ptr<engine::Object> made = info->create();
+    std::unique_ptr<engine::Object> made = info ? info->create() : nullptr;
     auto* copy = dynamic_cast<ItemRestriction*>(made.get());
     if (!copy) return nullptr;
     made.release();
-    nlohmann::json fields = nlohmann::json::object();
-    WriteFields(fields, write);
-    engine::ReadContext read;
-    read.file = "(restriction copy)";
-    copy->ReadFields(fields, read);
+    engine::CopyContext context;
+    copy->CopyFieldsFrom(*this, context);
     return std::unique_ptr<ItemRestriction>(copy);
 }
 
@@ -87,9 +84,11 @@ void engine::Serializer<std::unique_ptr<ItemRestriction>>::Read(const nlohmann::
     restriction->ReadFields(j, context);
 }
 
-nlohmann::json engine::Serializer<std::unique_ptr<ItemRestriction>>::Write(
-    const std::unique_ptr<ItemRestriction>& restriction, WriteContext& context) {
-    // Not owned here: the shared form writes the same fields.
-    std::shared_ptr<ItemRestriction> view(restriction.get(), [](ItemRestriction*) {});
-    return Serializer<std::shared_ptr<ItemRestriction>>::Write(view, context);
+nlohmann::json engine::Serializer<std::unique_ptr<ItemRestriction>>::Write(const ItemRestriction* restriction,
+                                                                           WriteContext& context) {
+    if (!restriction) return nullptr;
+    nlohmann::json j = nlohmann::json::object();
+    j["$type"] = TypeRegistry::NameOf(*restriction);
+    restriction->WriteFields(j, context);
+    return j;
 }

@@ -36,7 +36,7 @@ public:
     void InitializeWithContainer(IItemContainer* container);
     void InitializeWithInventory(IInventory* inventory);
 
-    // An unbound copy with the same fields (through the saved form).
+    // An unbound copy with the same fields.
     std::unique_ptr<ItemRestriction> Clone() const;
 
 protected:
@@ -62,8 +62,13 @@ T* FirstRestrictionOfType(const std::vector<std::unique_ptr<ItemRestriction>>& r
 // refused with a message and leaves its place empty.
 template <>
 struct engine::Serializer<std::unique_ptr<ItemRestriction>> {
-    static void Read(const nlohmann::json& j, std::unique_ptr<ItemRestriction>& restriction, ReadContext& context);
-    static nlohmann::json Write(const std::unique_ptr<ItemRestriction>& restriction, WriteContext& context);
+    static void Read(const nlohmann::json& j, std::unique_ptr<ItemRestriction>& restriction,
+                     ReadContext& context);
+    static nlohmann::json Write(const std::unique_ptr<ItemRestriction>& restriction, WriteContext& context) {
+        return Write(restriction.get(), context);
+    }
+    // Both ownerships write this one form.
+    static nlohmann::json Write(const ItemRestriction* restriction, WriteContext& context);
     static void Copy(std::unique_ptr<ItemRestriction>& to, const std::unique_ptr<ItemRestriction>& from,
                      CopyContext&) {
         to = from ? from->Clone() : nullptr;
@@ -73,19 +78,17 @@ struct engine::Serializer<std::unique_ptr<ItemRestriction>> {
 // Inventory-wide restrictions in saved records are shared pointers, which field readers can copy.
 template <>
 struct engine::Serializer<std::shared_ptr<ItemRestriction>> {
-    static void Read(const nlohmann::json& j, std::shared_ptr<ItemRestriction>& restriction, ReadContext& context) {
+    static void Read(const nlohmann::json& j, std::shared_ptr<ItemRestriction>& restriction,
+                     ReadContext& context) {
         std::unique_ptr<ItemRestriction> read;
         Serializer<std::unique_ptr<ItemRestriction>>::Read(j, read, context);
         restriction = std::move(read);
     }
     static nlohmann::json Write(const std::shared_ptr<ItemRestriction>& restriction, WriteContext& context) {
-        if (!restriction) return nullptr;
-        nlohmann::json j = nlohmann::json::object();
-        j["$type"] = TypeRegistry::NameOf(*restriction);
-        restriction->WriteFields(j, context);
-        return j;
+        return Serializer<std::unique_ptr<ItemRestriction>>::Write(restriction.get(), context);
     }
-    static void Copy(std::shared_ptr<ItemRestriction>& to, const std::shared_ptr<ItemRestriction>& from, CopyContext&) {
+    static void Copy(std::shared_ptr<ItemRestriction>& to, const std::shared_ptr<ItemRestriction>& from,
+                     CopyContext&) {
         to = from ? std::shared_ptr<ItemRestriction>(from->Clone()) : nullptr;
     }
 };

@@ -141,16 +141,41 @@ TEST_F(ContainerTest, EachRestrictionKindDecidesAndNamesItsReason) {
     using Props = std::vector<DataIdReference<ItemPropertyDefinition>>;
     const Case cases[] = {
         {"add", [] { return std::make_unique<ItemAddRestriction>(); }, 0, 0, "InventoryFullKey"},
-        {"only tagged", [&] { return std::make_unique<ItemTagRestriction>(ItemTagRestriction::AllowType::OnlyWithTags, Tags{wieldable->Id()}); }, 0, 3, "InventoryFullKey"},
-        {"not tagged", [&] { return std::make_unique<ItemTagRestriction>(ItemTagRestriction::AllowType::OnlyWithoutTags, Tags{wieldable->Id()}); }, 3, 0, "InventoryFullKey"},
-        {"no tags", [] { return std::make_unique<ItemTagRestriction>(ItemTagRestriction::AllowType::OnlyWithTags, Tags{}); }, 3, 3, ""},
-        {"property", [&] { return std::make_unique<ItemPropertyRestriction>(Props{attachment->Id()}); }, 0, 3, "InventoryFullKey"},
+        {"only tagged",
+         [&] {
+             return std::make_unique<ItemTagRestriction>(ItemTagRestriction::AllowType::OnlyWithTags,
+                                                         Tags{wieldable->Id()});
+         },
+         0, 3, "InventoryFullKey"},
+        {"not tagged",
+         [&] {
+             return std::make_unique<ItemTagRestriction>(ItemTagRestriction::AllowType::OnlyWithoutTags,
+                                                         Tags{wieldable->Id()});
+         },
+         3, 0, "InventoryFullKey"},
+        {"no tags",
+         [] {
+             return std::make_unique<ItemTagRestriction>(ItemTagRestriction::AllowType::OnlyWithTags, Tags{});
+         },
+         3, 3, ""},
+        {"property", [&] { return std::make_unique<ItemPropertyRestriction>(Props{attachment->Id()}); }, 0, 3,
+         "InventoryFullKey"},
         {"no properties", [] { return std::make_unique<ItemPropertyRestriction>(Props{}); }, 3, 3, ""},
-        {"data", [] { return std::make_unique<ItemDataRestriction>(typeid(CraftingData)); }, 0, 3, "InventoryFullKey"},
-        {"action", [] { return std::make_unique<ItemActionRestriction>(typeid(ItemAction)); }, 0, 0, "InventoryFullKey"},
-        {"category", [&] { return std::make_unique<ItemCategoryRestriction>(ItemCategoryRestriction::Categories{food->Id()}); }, 3, 0, "InventoryFullKey"},
-        {"no category list", [] { return std::make_unique<ItemCategoryRestriction>(std::nullopt); }, 3, 3, ""},
-        {"empty category list", [] { return std::make_unique<ItemCategoryRestriction>(ItemCategoryRestriction::Categories{}); }, 0, 0, "InventoryFullKey"},
+        {"data", [] { return std::make_unique<ItemDataRestriction>(typeid(CraftingData)); }, 0, 3,
+         "InventoryFullKey"},
+        {"action", [] { return std::make_unique<ItemActionRestriction>(typeid(ItemAction)); }, 0, 0,
+         "InventoryFullKey"},
+        {"category",
+         [&] {
+             return std::make_unique<ItemCategoryRestriction>(
+                 ItemCategoryRestriction::Categories{food->Id()});
+         },
+         3, 0, "InventoryFullKey"},
+        {"no category list", [] { return std::make_unique<ItemCategoryRestriction>(std::nullopt); }, 3, 3,
+         ""},
+        {"empty category list",
+         [] { return std::make_unique<ItemCategoryRestriction>(ItemCategoryRestriction::Categories{}); }, 0,
+         0, "InventoryFullKey"},
     };
     const Item beansItem(beans, 1), axeItem(axe, 1);
     for (const Case& c : cases) {
@@ -163,6 +188,12 @@ TEST_F(ContainerTest, EachRestrictionKindDecidesAndNamesItsReason) {
         if (c.beansAllowed == 0) {
             EXPECT_EQ(box.AddItem(beans->Id(), 3), 0) << c.name;
         }
+        // The copy a save slot keeps decides as the original does, and belongs to no one yet.
+        std::unique_ptr<ItemRestriction> copy = box.Restrictions()[0]->Clone();
+        ASSERT_TRUE(copy) << c.name;
+        EXPECT_FALSE(copy->IsInitialized()) << c.name;
+        EXPECT_EQ(copy->GetAllowedAddAmount(beansItem, 3), c.beansAllowed) << c.name;
+        EXPECT_EQ(copy->GetAllowedAddAmount(axeItem, 3), c.axeAllowed) << c.name;
     }
     std::string reason;
     EXPECT_EQ(ItemContainer(nullptr, "Box", 1, {}).GetAllowedCount(nullptr, 1, reason), 0);
@@ -182,16 +213,17 @@ TEST_F(ContainerTest, TheWeightLimitAcceptsAsManyItemsAsFit) {
     ItemDefinition* light = Kind(10, "Light", 2, 1);
     ItemDefinition* heavier = Kind(11, "Heavier", 2.5f, 1);
     const Case cases[] = {
-        {30, 28, light, 1, 1, 1},    {30, 28, heavier, 1, 1, 0}, {25, 0, brick, 10, 10, 10},
-        {5, 0, brick, 10, 10, 5},    {10, 0, brick, 10, 10, 10}, {0.3f, 0, beans, 1, 3, 0},
-        {1.5f, 0, beans, 1, 3, 3},   {5, 6, brick, 1, 4, 0},     {5, 0, brick, 1, -2, 0},
+        {30, 28, light, 1, 1, 1},  {30, 28, heavier, 1, 1, 0}, {25, 0, brick, 10, 10, 10},
+        {5, 0, brick, 10, 10, 5},  {10, 0, brick, 10, 10, 10}, {0.3f, 0, beans, 1, 3, 0},
+        {1.5f, 0, beans, 1, 3, 3}, {5, 6, brick, 1, 4, 0},     {5, 0, brick, 1, -2, 0},
     };
     for (const Case& c : cases) {
         ItemWeightRestriction weight(c.max);
         weight.SetTotalWeight(c.held);
         const Item item(c.kind, c.stack);
         EXPECT_EQ(weight.GetAllowedAddAmount(item, c.asked), c.allowed)
-            << c.kind->Name() << " x" << c.stack << " asked " << c.asked << " of " << c.max - c.held << " kg free";
+            << c.kind->Name() << " x" << c.stack << " asked " << c.asked << " of " << c.max - c.held
+            << " kg free";
     }
 }
 
@@ -235,7 +267,9 @@ TEST_F(ContainerTest, AnAttachmentChangesTheWeightTotalWithoutAContainerChange) 
 
     EventRecorder events;
     rack.ContainerChanged.Add([&] { events.Record("ContainerChanged"); });
-    rack.SlotChanged.Add([&](const ItemSlot::CallbackArgs& a) { events.Record("SlotChanged", ItemSlot::CallbackTypeName(a.Type)); });
+    rack.SlotChanged.Add([&](const ItemSlot::CallbackArgs& a) {
+        events.Record("SlotChanged", ItemSlot::CallbackTypeName(a.Type));
+    });
     limit.WeightChanged.Add([&](float total) { events.Record("WeightChanged", total); });
     tool->Properties()[0]->SetItemId(4);
     EXPECT_THAT(events.Lines(), ElementsAre("WeightChanged(3.5)", "SlotChanged(PropertyChanged)"));
@@ -250,10 +284,12 @@ TEST_F(ContainerTest, SlotChangesReachTheContainerInOrder) {
     box.AddItem(beans->Id(), 2);
     box.AddItem(beans->Id(), 1);
     box.RemoveItem(beans->Id(), 3);
-    EXPECT_THAT(events.Lines(),
-                ElementsAre("ContainerChanged", "SlotChanged(Item Name: Beans | Stack Size: 2 | Context: ItemAdded)",
-                            "ContainerChanged", "SlotChanged(Item Name: Beans | Stack Size: 3 | Context: StackChanged)",
-                            "ContainerChanged", "SlotChanged(No Item | Context: ItemRemoved)"));
+    EXPECT_THAT(
+        events.Lines(),
+        ElementsAre("ContainerChanged", "SlotChanged(Item Name: Beans | Stack Size: 2 | Context: ItemAdded)",
+                    "ContainerChanged",
+                    "SlotChanged(Item Name: Beans | Stack Size: 3 | Context: StackChanged)",
+                    "ContainerChanged", "SlotChanged(No Item | Context: ItemRemoved)"));
 }
 
 TEST_F(ContainerTest, GrownSlotsBelongToTheContainer) {
@@ -295,7 +331,9 @@ TEST_F(ContainerTest, ShrinkingMovesItemsIntoFreeSlotsAndHandsBackTheRest) {
 }
 
 TEST_F(ContainerTest, WeightLimitsAreSetOnTheWeightRestrictionOrWarnedAbout) {
-    ItemContainer box(nullptr, "Box", 1, Make(std::make_unique<ItemTagRestriction>(), std::make_unique<ItemWeightRestriction>(5)));
+    ItemContainer box(
+        nullptr, "Box", 1,
+        Make(std::make_unique<ItemTagRestriction>(), std::make_unique<ItemWeightRestriction>(5)));
     box.IncreaseContainerWeightLimit(2.5f);
     EXPECT_FLOAT_EQ(static_cast<ItemWeightRestriction&>(*box.Restrictions()[1]).MaxWeight(), 7.5f);
     EXPECT_TRUE(log.Contains("Yeni taşıma kapasitesi: 7.5 KG"));
@@ -317,15 +355,18 @@ TEST_F(ContainerTest, SlotsAndRestrictionsAreBoundOnce) {
     EXPECT_TRUE(log.Contains("This restriction has already been initialized.", engine::LogLevel::Error));
     ItemAddRestriction unbound;
     unbound.InitializeWithInventory(nullptr);
-    EXPECT_TRUE(log.Contains("Cannot initialize restriction with a null inventory.", engine::LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains("Cannot initialize restriction with a null inventory.", engine::LogLevel::Error));
     EXPECT_EQ(weight.RestrictionType(), ItemRestriction::RestrictionMode::Container);
 }
 
 TEST_F(ContainerTest, GeneratorsMakeTheirRestrictionsInOrder) {
     ContainerGenerator generator;
     engine::ReadContext context;
-    generator.ReadFields(nlohmann::json{{"Name", "Holster"}, {"MaxSize", 0}, {"RequiredTags", {1}}, {"RequiredProperties", {1}}},
-                         context);
+    generator.ReadFields(
+        nlohmann::json{
+            {"Name", "Holster"}, {"MaxSize", 0}, {"RequiredTags", {1}}, {"RequiredProperties", {1}}},
+        context);
     auto holster = generator.GenerateContainer(nullptr);
     EXPECT_EQ(holster->Name(), "Holster");
     EXPECT_EQ(holster->Capacity(), 1);
@@ -339,11 +380,11 @@ TEST_F(ContainerTest, GeneratorsMakeTheirRestrictionsInOrder) {
 
 TEST_F(ContainerTest, ContainersComeBackFromASaveSlotRecordAndDropItemsWhoseKindIsGone) {
     ContainersRecord record;
-    record.Containers.push_back(std::make_shared<ItemContainer>(
-        nullptr, "Backpack", 3,
-        Make(std::make_unique<ItemWeightRestriction>(20),
-             std::make_unique<ItemCategoryRestriction>(std::nullopt),
-             std::make_unique<ItemDataRestriction>(typeid(CraftingData)))));
+    record.Containers.push_back(
+        std::make_shared<ItemContainer>(nullptr, "Backpack", 3,
+                                        Make(std::make_unique<ItemWeightRestriction>(20),
+                                             std::make_unique<ItemCategoryRestriction>(std::nullopt),
+                                             std::make_unique<ItemDataRestriction>(typeid(CraftingData)))));
     ItemContainer& saved = *record.Containers[0];
     saved[0].SetItem(std::make_shared<Item>(axe, 1));
     saved[0].Item()->Properties()[0]->SetItemId(4);
