@@ -23,7 +23,6 @@ struct Cache {
     std::map<std::string, std::shared_ptr<const AudioClipData>, std::less<>> clips;
     // Names that reach outside the content folder, as written, so each is reported once.
     std::set<std::string, std::less<>> refused;
-    bool listening = false;
 
     void Clear() {
         clips.clear();
@@ -33,6 +32,7 @@ struct Cache {
 
 Cache& TheCache() {
     static Cache cache;
+    [[maybe_unused]] static const int resetToken = Resources::AddResetListener([] { cache.Clear(); });
     return cache;
 }
 
@@ -58,10 +58,6 @@ std::shared_ptr<const AudioClipData> Decode(const std::string& relative) {
 
 std::shared_ptr<const AudioClipData> AudioClipCache::Load(std::string_view file) {
     Cache& cache = TheCache();
-    if (!cache.listening) {
-        cache.listening = true;
-        Resources::AddResetListener([] { TheCache().Clear(); });
-    }
     // Content names files below its own folder only.
     const RelativePath relative = RelativePath::Normalize(file);
     if (!relative) {

@@ -20,9 +20,8 @@ float SurfaceImpactHandler::ImpactVolume(float speed) {
 
 void SurfaceImpactHandler::OnCreate() {
     const SurfaceManager* manager = SurfaceManager::Instance();
-    const auto* collider = GetComponent<engine::Collider>();
     const SurfaceDefinition* surface =
-        manager ? manager->GetSurfaceFromMaterial(collider ? collider->Material() : nullptr) : nullptr;
+        manager ? manager->GetSurfaceFromCollider(GetComponent<engine::Collider>()) : nullptr;
     if (!surface) {
         engine::Log::Warning(
             "No corresponding surface definition found for this object, removing this component.", this);

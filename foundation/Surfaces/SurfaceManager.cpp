@@ -72,12 +72,14 @@ void SurfaceManager::CacheSurfaceDefinitions() {
 
 // ---------------------------------------------------------------- lookup
 
+SurfaceDefinition* SurfaceManager::MappedSurface(const engine::PhysicsMaterial* material) const {
+    auto it = _materialSurfacePairs.find(material);
+    return it != _materialSurfacePairs.end() ? it->second : nullptr;
+}
+
 SurfaceDefinition* SurfaceManager::GetSurfaceFromMaterial(const engine::PhysicsMaterial* material) const {
-    if (material) {
-        auto it = _materialSurfacePairs.find(material);
-        if (it != _materialSurfacePairs.end()) return it->second;
-    }
-    return _defaultSurface.Get();
+    SurfaceDefinition* surface = MappedSurface(material);
+    return surface ? surface : _defaultSurface.Get();
 }
 
 SurfaceDefinition* SurfaceManager::GetSurfaceFromCollider(const engine::Collider* collider) const {
@@ -87,10 +89,7 @@ SurfaceDefinition* SurfaceManager::GetSurfaceFromCollider(const engine::Collider
 SurfaceDefinition* SurfaceManager::GetSurfaceFromHit(const engine::RaycastHit& hit) const {
     const engine::Collider* collider = hit.collider;
     if (!collider) return _defaultSurface.Get();
-    if (const engine::PhysicsMaterial* material = collider->Material()) {
-        auto it = _materialSurfacePairs.find(material);
-        if (it != _materialSurfacePairs.end()) return it->second;
-    }
+    if (SurfaceDefinition* surface = MappedSurface(collider->Material())) return surface;
     if (const auto* identity = collider->GetComponent<SurfaceIdentity>())
         return identity->GetSurfaceFromHit(hit);
     return _defaultSurface.Get();
@@ -99,10 +98,7 @@ SurfaceDefinition* SurfaceManager::GetSurfaceFromHit(const engine::RaycastHit& h
 SurfaceDefinition* SurfaceManager::GetSurfaceFromCollision(const engine::Collision& collision) const {
     const engine::Collider* collider = collision.collider;
     if (!collider) return _defaultSurface.Get();
-    if (const engine::PhysicsMaterial* material = collider->Material()) {
-        auto it = _materialSurfacePairs.find(material);
-        if (it != _materialSurfacePairs.end()) return it->second;
-    }
+    if (SurfaceDefinition* surface = MappedSurface(collider->Material())) return surface;
     if (const auto* identity = collider->GetComponent<SurfaceIdentity>())
         return identity->GetSurfaceFromCollision(collision);
     return _defaultSurface.Get();

@@ -94,6 +94,8 @@ protected:
 
 private:
     void CacheSurfaceDefinitions();
+    // Null for no material or one no surface lists; the map never holds a null material.
+    SurfaceDefinition* MappedSurface(const engine::PhysicsMaterial* material) const;
     // One key per surface id and effect type: the id's eight slots never overlap the next id's.
     static int64_t EffectKey(const SurfaceDefinition& surface, SurfaceEffectType effectType) {
         return static_cast<int64_t>(surface.Id()) * SURFACE_EFFECT_TYPE_COUNT +

@@ -11,6 +11,7 @@
 #include "engine/Physics/BoxCollider.h"
 #include "foundation/Audio/AudioManager.h"
 #include "foundation/Surfaces/SurfaceManager.h"
+#include "tests/character/MovementRig.h"
 #include "tests/character/StubMotor.h"
 #include "tests/support/ContentFolder.h"
 
@@ -43,14 +44,10 @@ protected:
     ICharacterMovementState* GetState(MovementStateType) const override { return nullptr; }
 };
 
-class FeetCharacter : public Character {
-public:
-    engine::Transform& GetTransformOfBodyPoint(BodyPoint) const override { return GetTransform(); }
-};
-
 std::string Effect(const char* clip) {
-    return fmt::format(R"({{"AudioData": {{"_volume": 1, "_volumeJitter": 0, "_pitchJitter": 0, "_clips": ["Clips/{}"]}}}})",
-                       clip);
+    return fmt::format(
+        R"({{"AudioData": {{"_volume": 1, "_volumeJitter": 0, "_pitchJitter": 0, "_clips": ["Clips/{}"]}}}})",
+        clip);
 }
 
 }  // namespace
@@ -63,9 +60,9 @@ protected:
         for (const char* clip : {"Soft", "Hard", "Fall", "Squelch"})
             content.Resource(fmt::format("Clips/{}", clip), R"({"$type": "AudioClip", "_length": 0.2})");
         content.Resource("Surfaces/Surface_Ground",
-                         R"({"$type": "SurfaceDefinition", "_id": 1, "SoftFootstepEffect": )" + Effect("Soft") +
-                             R"(, "HardFootstepEffect": )" + Effect("Hard") + R"(, "FallImpactEffect": )" +
-                             Effect("Fall") + "}");
+                         R"({"$type": "SurfaceDefinition", "_id": 1, "SoftFootstepEffect": )" +
+                             Effect("Soft") + R"(, "HardFootstepEffect": )" + Effect("Hard") +
+                             R"(, "FallImpactEffect": )" + Effect("Fall") + "}");
         content.Resource("Surfaces/Surface_Mud",
                          R"({"$type": "SurfaceDefinition", "_id": 20, "Materials": ["Physics/Mud"],
                              "VelocityModifier": 0.5, "SurfaceFriction": 0.25, "SoftFootstepEffect": )" +
@@ -80,7 +77,7 @@ protected:
         SceneObject* root = SceneObject::Create("player");
         root->SetActive(false);
         root->SetLayer(13);
-        root->AddComponent<FeetCharacter>();
+        root->AddComponent<movement_testing::RigCharacter>();
         motor = root->AddComponent<StubMotor>();
         movement = root->AddComponent<StubMovementController>();
         footsteps = root->AddComponent<FootstepsController>();
@@ -179,11 +176,13 @@ TEST(DamageTypeExtensions, EachDamageTypeLeavesItsSurfaceEffect) {
         DamageType damage;
         SurfaceEffectType effect;
     };
-    for (const Case& c : {Case{DamageType::Cut, SurfaceEffectType::Cut}, Case{DamageType::Hit, SurfaceEffectType::Hit},
-                          Case{DamageType::Stab, SurfaceEffectType::Stab},
-                          Case{DamageType::Bullet, SurfaceEffectType::Bullet},
-                          Case{DamageType::Generic, SurfaceEffectType::Impact},
-                          Case{DamageType::Explosion, SurfaceEffectType::Impact},
-                          Case{DamageType::Gravity, SurfaceEffectType::Impact}})
-        EXPECT_EQ(DamageTypeExtensions::GetSurfaceEffectType(c.damage), c.effect) << static_cast<int>(c.damage);
+    for (const Case& c :
+         {Case{DamageType::Cut, SurfaceEffectType::Cut}, Case{DamageType::Hit, SurfaceEffectType::Hit},
+          Case{DamageType::Stab, SurfaceEffectType::Stab},
+          Case{DamageType::Bullet, SurfaceEffectType::Bullet},
+          Case{DamageType::Generic, SurfaceEffectType::Impact},
+          Case{DamageType::Explosion, SurfaceEffectType::Impact},
+          Case{DamageType::Gravity, SurfaceEffectType::Impact}})
+        EXPECT_EQ(DamageTypeExtensions::GetSurfaceEffectType(c.damage), c.effect)
+            << static_cast<int>(c.damage);
 }

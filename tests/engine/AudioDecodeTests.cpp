@@ -18,6 +18,8 @@
 #include "tests/support/ContentFolder.h"
 
 using namespace engine;
+using audio_test_files::U16;
+using audio_test_files::U32;
 using audio_test_files::Wav;
 using audio_test_files::WavSpec;
 
@@ -25,10 +27,6 @@ namespace {
 
 std::span<const uint8_t> Bytes(const std::string& s) {
     return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
-
-std::string Le16(int v) {
-    return {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff)};
 }
 
 std::string Float(float v) {
@@ -51,7 +49,7 @@ TEST(AudioDecodeTest, GoodWavFilesDecodeToSixteenBitSamples) {
         int channels;
         std::vector<int16_t> samples;
     };
-    WavSpec mono16{.data = Le16(1000) + Le16(-32768) + Le16(32767)};
+    WavSpec mono16{.data = U16(1000) + U16(static_cast<uint16_t>(-32768)) + U16(32767)};
     WavSpec stereo8{.channels = 2, .rate = 8000, .bits = 8, .data = std::string("\x80\x00\xff\x40", 4)};
     WavSpec stereoFloat{.format = 3,
                         .channels = 2,
@@ -81,10 +79,7 @@ TEST(AudioDecodeTest, GoodWavFilesDecodeToSixteenBitSamples) {
 
 TEST(AudioDecodeTest, MalformedFilesAreRefusedWithAReason) {
     const std::string good = Wav({.data = std::string(400, '\x10')});
-    auto withU32 = [](std::string bytes, size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xff);
-        return bytes;
-    };
+    auto withU32 = [](std::string bytes, size_t at, uint32_t v) { return bytes.replace(at, 4, U32(v)); };
     const size_t dataSizeAt = good.size() - 400 - 4;
     std::string ogg = ShippedOgg();
     ASSERT_GT(ogg.size(), 1000u);
