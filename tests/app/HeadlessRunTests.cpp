@@ -101,7 +101,7 @@ TEST(HeadlessRun, AScriptFromTheCommandLinePlaysInPlaceOfTheScenesOwn) {
     EXPECT_THAT(run.out, HasSubstr("camp: 'Canned Beans' was taken whole and is gone"));
 
     // In a scene with no act of its own, each step is told by what it holds.
-    const auto file = std::filesystem::temp_directory_path() / "camper-app-tests-sample-script.txt";
+    const auto file = ScratchPath("sample-script.txt");
     std::ofstream(file) << "3 Vertical=1 E\n2\n";
     run = Play({"--script", file.string()});
     EXPECT_EQ(run.code, 0) << run.out << run.err;
@@ -112,7 +112,7 @@ TEST(HeadlessRun, AScriptFromTheCommandLinePlaysInPlaceOfTheScenesOwn) {
 }
 
 TEST(HeadlessRun, ABrokenScriptEndsTheRunBeforeItStarts) {
-    const auto file = std::filesystem::temp_directory_path() / "camper-app-tests-broken-script.txt";
+    const auto file = ScratchPath("broken-script.txt");
     std::ofstream(file) << "10 Vertical=1\n5 Jump\n";
     const Outcome broken = Play({"--scene", "Course", "--script", file.string()});
     EXPECT_EQ(broken.code, 2);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -11,14 +13,31 @@
 #include "app/Options.h"
 #include "engine/Content/StartupHooks.h"
 
+// A path in the temporary folder of this test process alone: other checkouts may run the same tests
+// on the machine at the same time.
+inline std::filesystem::path ScratchPath(const std::string& name) {
+    return std::filesystem::temp_directory_path() /
+           ("camper-app-tests-" + std::to_string(getpid()) + "-" + name);
+}
+
+// Takes this process's scratch paths away when it ends.
+inline const struct ScratchCleanup {
+    ~ScratchCleanup() {
+        const std::string prefix = ScratchPath("").filename().string();
+        std::error_code ec;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
+            if (entry.path().filename().string().starts_with(prefix))
+                std::filesystem::remove_all(entry.path(), ec);
+    }
+} s_scratchCleanup;
+
 // The options for one run of the game in a test, with the start-up hooks ready to run again. Never the
 // player's own data folder: the run saves option files and a slot. One fresh folder per test (the player's
 // state carries over between runs, as it does for a player), as the test runner may play them side by side.
 inline std::optional<Options> RunArguments(std::vector<std::string> args) {
     const std::string dataDir =
-        (std::filesystem::temp_directory_path() /
-         ("camper-app-tests-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name())))
-            .string();
+        ScratchPath(testing::UnitTest::GetInstance()->current_test_info()->name()).string();
     std::filesystem::remove_all(dataDir);
     args.insert(args.end(), {"--data-dir", dataDir});
     setenv("PERSISTENT_DATA_DIR", dataDir.c_str(), 1);

@@ -117,7 +117,7 @@ TEST(WindowRun, AQuitFromTheSystemEndsTheRunCleanly) {
 
 TEST(WindowRun, AScriptPlaysOverTheDevicesAndTheRunEndsWithIt) {
     CAMPER_REQUIRE_DISPLAY_OR_SKIP();
-    const auto file = std::filesystem::temp_directory_path() / "camper-window-test-script.txt";
+    const auto file = ScratchPath("window-script.txt");
     std::ofstream(file) << "4 Vertical=1 : walk\n2 E!\n";
     const Outcome run = Play({"--scene", "Course", "--script", file.string()});
     EXPECT_EQ(run.code, 0) << run.err;
@@ -128,7 +128,7 @@ TEST(WindowRun, AScriptPlaysOverTheDevicesAndTheRunEndsWithIt) {
 
 // Needs no display: the hidden window draws off-screen where there is none.
 TEST(WindowRun, AScreenshotIsAPngOfTheWindowsSize) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "camper-window-test-shot.png";
+    const std::filesystem::path file = ScratchPath("window-shot.png");
     std::filesystem::remove(file);
     const Outcome run = Play({"--scene", "Course", "--screenshot", file.string()});
     ASSERT_EQ(run.code, 0) << run.err;
@@ -156,13 +156,12 @@ TEST(WindowRun, AScreenshotIsAPngOfTheWindowsSize) {
 }
 
 TEST(WindowRun, FailuresEndWithAClearLineAndANonZeroCode) {
-    const Outcome unknown = Play({"--scene", "Nowhere", "--screenshot", "/tmp/never.png"});
+    const Outcome unknown = Play({"--scene", "Nowhere", "--screenshot", ScratchPath("never.png").string()});
     EXPECT_EQ(unknown.code, 2);
     EXPECT_THAT(unknown.err, HasSubstr("there is no scene named 'Nowhere'"));
 
     // Under a plain file: no folder can be made there, not even by root.
-    const std::filesystem::path blocker =
-        std::filesystem::temp_directory_path() / "camper-window-test-blocker";
+    const std::filesystem::path blocker = ScratchPath("window-blocker");
     std::filesystem::remove_all(blocker);
     { std::ofstream(blocker) << "a file"; }
     const std::string file = (blocker / "shot.png").string();

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "engine/Input/Input.h"
@@ -110,7 +112,8 @@ TEST(InputScriptFormat, RefusesWhatItCannotPlayWithTheLine) {
 }
 
 TEST(InputScriptFormat, LoadTellsAMissingFileFromABrokenOne) {
-    const auto folder = std::filesystem::temp_directory_path() / "camper-input-script-tests";
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("camper-input-script-tests-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::string error;
     EXPECT_FALSE(InputScript::Load(folder / "missing.txt", error));
