@@ -38,9 +38,10 @@ SceneObject* CopyObject(const SceneObject& source, SceneObject* parent, Scene& h
         const Component* c = source.ComponentAt(i);
         const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(*c)));
         if (!info) {
-            Log::Error(fmt::format("'{}' has a component of the unregistered type {}; the copy goes without it.",
-                                   source.Name(), ComponentType::Demangle(typeid(*c).name())),
-                       c);
+            Log::Error(
+                fmt::format("'{}' has a component of the unregistered type {}; the copy goes without it.",
+                            source.Name(), ComponentType::Demangle(typeid(*c).name())),
+                c);
             continue;
         }
         std::unique_ptr<Object> made = info->create();
@@ -48,7 +49,18 @@ SceneObject* CopyObject(const SceneObject& source, SceneObject* parent, Scene& h
         context.copies[c] = added;
         pairs.push_back({added, c});
     }
-    for (size_t i = 0; i < source.ChildCount(); ++i) CopyObject(*source.ChildAt(i), copy, holding, context, pairs);
+    for (size_t i = 0; i < source.ChildCount(); ++i)
+        CopyObject(*source.ChildAt(i), copy, holding, context, pairs);
+    return copy;
+}
+
+// The whole tree first, then every component's fields, so references into the tree find their copies.
+SceneObject* CopyTree(const SceneObject& original, SceneObject* parent, const std::string& templateId,
+                      CopyContext& context) {
+    std::vector<Pair> pairs;
+    SceneObject* copy = CopyObject(original, parent, Runtime::Current().HoldingScene(), context, pairs);
+    copy->SetTemplateId(templateId);
+    for (const Pair& p : pairs) p.copy->CopyFieldsFrom(*p.source, context);
     return copy;
 }
 
@@ -58,11 +70,8 @@ SceneObject* CloneTree(const SceneObject& original, const std::string& templateI
                        Transform* parent, const Object* find, Object** found) {
     Runtime& runtime = Runtime::Current();
     CopyContext context;
-    std::vector<Pair> pairs;
-    SceneObject* copy = CopyObject(original, nullptr, runtime.HoldingScene(), context, pairs);
+    SceneObject* copy = CopyTree(original, nullptr, templateId, context);
     copy->SetName(original.Name() + "(Clone)");
-    copy->SetTemplateId(templateId);
-    for (const Pair& p : pairs) p.copy->CopyFieldsFrom(*p.source, context);
     if (found) *found = context.copies.count(find) ? context.copies[find] : nullptr;
 
     // Placed before it joins, so its first hooks already see it where it belongs.
@@ -83,11 +92,7 @@ SceneObject* CloneTree(const SceneObject& original, const std::string& templateI
 SceneObject* CopyForTree(const Template& original, SceneObject* parent) {
     if (!original.Root()) return nullptr;
     CopyContext context;
-    std::vector<Pair> pairs;
-    SceneObject* copy = CopyObject(*original.Root(), parent, Runtime::Current().HoldingScene(), context, pairs);
-    copy->SetTemplateId(original.ResourcePath());
-    for (const Pair& p : pairs) p.copy->CopyFieldsFrom(*p.source, context);
-    return copy;
+    return CopyTree(*original.Root(), parent, original.ResourcePath(), context);
 }
 
 }  // namespace detail
@@ -98,8 +103,8 @@ SceneObject* Instantiate(const SceneObject& original, Transform* parent) {
 
 SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
                          Transform* parent) {
-    return detail::CloneTree(original, original.TemplateId(), {true, position, rotation, false}, parent, nullptr,
-                             nullptr);
+    return detail::CloneTree(original, original.TemplateId(), {true, position, rotation, false}, parent,
+                             nullptr, nullptr);
 }
 
 SceneObject* InstantiateInactive(const SceneObject& original, Transform* parent) {
@@ -110,7 +115,8 @@ SceneObject* InstantiateInactive(const SceneObject& original, Transform* parent)
 
 SceneObject* Instantiate(const Template& original, Transform* parent) {
     if (!original.Root()) {
-        Log::Error(fmt::format("The template '{}' has no objects to instantiate.", original.Name()), &original);
+        Log::Error(fmt::format("The template '{}' has no objects to instantiate.", original.Name()),
+                   &original);
         return nullptr;
     }
     return detail::CloneTree(*original.Root(), original.ResourcePath(), {}, parent, nullptr, nullptr);
@@ -119,11 +125,12 @@ SceneObject* Instantiate(const Template& original, Transform* parent) {
 SceneObject* Instantiate(const Template& original, const glm::vec3& position, const glm::quat& rotation,
                          Transform* parent) {
     if (!original.Root()) {
-        Log::Error(fmt::format("The template '{}' has no objects to instantiate.", original.Name()), &original);
+        Log::Error(fmt::format("The template '{}' has no objects to instantiate.", original.Name()),
+                   &original);
         return nullptr;
     }
-    return detail::CloneTree(*original.Root(), original.ResourcePath(), {true, position, rotation, false}, parent,
-                             nullptr, nullptr);
+    return detail::CloneTree(*original.Root(), original.ResourcePath(), {true, position, rotation, false},
+                             parent, nullptr, nullptr);
 }
 
 }  // namespace engine

@@ -31,23 +31,21 @@ public:
         if (!object) {
             Scene& holding = Runtime::Current().HoldingScene();
             const std::string name = Text(j, "name", "Object");
-            object = parent ? SceneObject::Create(name, &parent->GetTransform()) : SceneObject::Create(name, holding);
+            object = parent ? SceneObject::Create(name, &parent->GetTransform())
+                            : SceneObject::Create(name, holding);
         }
         if (!root) root = object;
-        if (instance) {
-            if (j.contains("name")) object->SetName(Text(j, "name", object->Name()));
-            if (j.contains("tag")) object->SetTag(Text(j, "tag", object->Tag()));
-        } else {
-            object->SetTag(Text(j, "tag", SceneObject::DEFAULT_TAG));
-        }
+        // What the entry leaves out stays as made: the defaults of a plain object, the template's in a copy.
+        if (instance && j.contains("name")) object->SetName(Text(j, "name", object->Name()));
+        object->SetTag(Text(j, "tag", object->Tag()));
         if (auto layer = j.find("layer"); layer != j.end()) {
             if (layer->is_number_integer() && layer->get<int>() >= 0 && layer->get<int>() <= 31)
                 object->SetLayer(layer->get<int>());
             else
                 Problem(*object, "its layer is not a whole number from 0 to 31");
         }
-        object->SetActive(Flag(j, "active", instance ? object->ActiveSelf() : true, *object));
-        object->SetHideInHierarchy(Flag(j, "hidden", instance && object->HideInHierarchy(), *object));
+        object->SetActive(Flag(j, "active", object->ActiveSelf(), *object));
+        object->SetHideInHierarchy(Flag(j, "hidden", object->HideInHierarchy(), *object));
         if (auto t = j.find("transform"); t != j.end()) ReadTransform(*t, *object);
 
         if (auto list = j.find("components"); list != j.end()) {
@@ -56,7 +54,8 @@ public:
             } else {
                 const size_t firstEntry = _pending.size();
                 for (const auto& c : *list)
-                    if (!instance || !OverrideComponent(c, *object, root, firstEntry)) AddComponent(c, *object, root);
+                    if (!instance || !OverrideComponent(c, *object, root, firstEntry))
+                        AddComponent(c, *object, root);
             }
         }
         if (auto children = j.find("children"); children != j.end()) {
@@ -79,28 +78,31 @@ public:
         if (path == j.end()) return nullptr;
         const std::string where = Text(j, "name", "Object");
         if (!path->is_string()) {
-            _context.Problem(fmt::format("'{}': \"template\" is not a resource path; a plain object stands in", where));
+            _context.Problem(
+                fmt::format("'{}': \"template\" is not a resource path; a plain object stands in", where));
             return nullptr;
         }
         const Template* original = Resources::Load<Template>(path->get<std::string>());
         SceneObject* copy = original ? detail::CopyForTree(*original, parent) : nullptr;
         if (!copy)
-            _context.Problem(fmt::format("'{}': there is no template '{}' with objects; a plain object stands in",
-                                         where, path->get<std::string>()));
+            _context.Problem(
+                fmt::format("'{}': there is no template '{}' with objects; a plain object stands in", where,
+                            path->get<std::string>()));
         return copy;
     }
 
     // The n-th entry of a type sets fields on the n-th component of that type the template's root
     // already has; entries beyond those add components.
-    bool OverrideComponent(const nlohmann::json& c, SceneObject& object, SceneObject* root, size_t firstEntry) {
+    bool OverrideComponent(const nlohmann::json& c, SceneObject& object, SceneObject* root,
+                           size_t firstEntry) {
         if (!c.is_object() || !c.contains("$type") || !c["$type"].is_string()) return false;
         const std::string typeName = c["$type"].get<std::string>();
         for (size_t i = 1; i < object.ComponentCount(); ++i) {
             Component* component = object.ComponentAt(i);
-            const TypeInfo* info = TypeRegistry::Find(std::type_index(typeid(*component)));
-            if (!info || info->name != typeName) continue;
+            if (TypeRegistry::NameOf(*component) != typeName) continue;
             bool taken = false;
-            for (size_t p = firstEntry; p < _pending.size(); ++p) taken = taken || _pending[p].component == component;
+            for (size_t p = firstEntry; p < _pending.size(); ++p)
+                taken = taken || _pending[p].component == component;
             if (taken) continue;
             _pending.push_back({component, &c, root});
             return true;
@@ -115,7 +117,8 @@ public:
                 if (paths == TreeBuilder::Paths::FromRoot) return TreeBuilder::FindByPath(*root, path);
                 size_t slash = path.find('/');
                 std::string_view first = path.substr(0, slash);
-                std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+                std::string_view rest =
+                    slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
                 for (SceneObject* r : roots)
                     if (r->Name() == first) return TreeBuilder::FindByPath(*r, rest);
                 return nullptr;
@@ -142,8 +145,8 @@ private:
             return;
         }
         std::unique_ptr<Object> made = info->create();
-        auto* component = static_cast<Component*>(object.AddComponent(
-            std::unique_ptr<Component>(static_cast<Component*>(made.release()))));
+        auto* component = static_cast<Component*>(
+            object.AddComponent(std::unique_ptr<Component>(static_cast<Component*>(made.release()))));
         _pending.push_back({component, &c, root});
     }
 
@@ -194,7 +197,8 @@ SceneObject* TreeBuilder::FindByPath(SceneObject& from, std::string_view path) {
     return found ? &found->GetSceneObject() : nullptr;
 }
 
-std::vector<SceneObject*> TreeBuilder::Build(const nlohmann::json& objects, Paths paths, const std::string& file) {
+std::vector<SceneObject*> TreeBuilder::Build(const nlohmann::json& objects, Paths paths,
+                                             const std::string& file) {
     Builder builder(file);
     std::vector<SceneObject*> roots;
     if (!objects.is_array()) {

@@ -16,11 +16,17 @@ Transform* Transform::Parent() const {
     return p ? &p->GetTransform() : nullptr;
 }
 
-Transform& Transform::Root() { return GetSceneObject().Root()->GetTransform(); }
+Transform& Transform::Root() {
+    return GetSceneObject().Root()->GetTransform();
+}
 
-size_t Transform::ChildCount() const { return GetSceneObject().ChildCount(); }
+size_t Transform::ChildCount() const {
+    return GetSceneObject().ChildCount();
+}
 
-Transform* Transform::GetChild(size_t index) const { return &GetSceneObject().ChildAt(index)->GetTransform(); }
+Transform* Transform::GetChild(size_t index) const {
+    return &GetSceneObject().ChildAt(index)->GetTransform();
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* current = this;
@@ -63,7 +69,9 @@ void Transform::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + to, std::move(owned));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(GetSceneObject().Siblings().size()) - 1); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(GetSceneObject().Siblings().size()) - 1);
+}
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->Parent())
@@ -99,7 +107,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::MarkDirty() {
-    ++s_changeCount;
     // Counted before the early return: a mirror reads every mirrored transform when it scans, so one
     // that is dirty again has changed since the last scan.
     if (_mirrored) ++s_mirroredChangeCount;
@@ -139,8 +146,12 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     MarkDirty();
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return Quat::EulerAngles(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return Quat::EulerAngles(_localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(Quat::Euler(degrees));
+}
 
 glm::vec3 Transform::Position() const {
     UpdateCache();
@@ -162,8 +173,12 @@ void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * q : q);
 }
 
-glm::vec3 Transform::EulerAngles() const { return Quat::EulerAngles(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
+glm::vec3 Transform::EulerAngles() const {
+    return Quat::EulerAngles(Rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(Quat::Euler(degrees));
+}
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetPosition(p);
@@ -180,15 +195,21 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
     return _localToWorld;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1)); }
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1));
+}
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1));
 }
 
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(Rotation()) * d;
+}
 
 glm::vec3 Transform::TransformVector(const glm::vec3& v) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(v, 0));

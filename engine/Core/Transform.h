@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <cstdint>
 #include <string_view>
 
 #include "engine/Core/Component.h"
@@ -71,11 +71,9 @@ public:
     void Rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
-    // Grows whenever any transform changes or moves in the hierarchy, so a system that mirrors
-    // transforms (physics) can skip its scan while nothing moved.
-    static uint64_t ChangeCount() { return s_changeCount; }
-    // Grows only when a mirrored transform changes or moves in the hierarchy, so a camera or a view
-    // moving costs the mirror no scan. Once mirrored, a transform stays so.
+    // Grows whenever a mirrored transform changes or moves in the hierarchy, so a system that mirrors
+    // transforms (physics) can skip its scan while none moved; a camera or a view moving costs it
+    // nothing. Once mirrored, a transform stays so.
     static uint64_t MirroredChangeCount() { return s_mirroredChangeCount; }
     void MarkMirrored() { _mirrored = true; }
 
@@ -94,7 +92,6 @@ private:
     // A dirty transform has only dirty descendants, so marking stops at the first one already dirty.
     mutable bool _dirty = true;
     bool _mirrored = false;
-    static inline uint64_t s_changeCount = 0;
     static inline uint64_t s_mirroredChangeCount = 0;
 };
 

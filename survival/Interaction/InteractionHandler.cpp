@@ -1,9 +1,8 @@
 #include "survival/Interaction/InteractionHandler.h"
 
-#include <glm/geometric.hpp>
-
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
+#include "engine/Physics/RaycastHit.h"
 #include "foundation/Audio/AudioDataExtensions.h"
 #include "foundation/Utilities/PhysicsUtils.h"
 
@@ -12,10 +11,6 @@ CAMPER_REGISTER_TYPE(InteractionHandler)
 void InteractionHandler::OnCreate() {
     // Nothing is queried until the input (or another caller) switches the handler on.
     engine::Behaviour::SetEnabled(false);
-}
-
-void InteractionHandler::OnBehaviourStart(ICharacter& character) {
-    _ignoredRoot = &character.GetTransform();
 }
 
 void InteractionHandler::SetInteractionEnabled(bool enabled) {
@@ -29,14 +24,13 @@ void InteractionHandler::OnBehaviourDisable(ICharacter& character) {
     // go and the same object is hovered afresh once the handler is on again.
     if (IHoverable* hoverable = _hoverable.Get()) hoverable->OnHoverEnd(character);
     StopInteraction();
-    _raycastHit = {};
     _hitCollider = nullptr;
     _hasRaycastHit = false;
     SetHoverable(nullptr);
 }
 
 void InteractionHandler::OnFixedUpdate() {
-    if (Character()) UpdateView();
+    UpdateView();
 }
 
 void InteractionHandler::UpdateView() {
@@ -44,16 +38,17 @@ void InteractionHandler::UpdateView() {
     const engine::Transform* view = View();
     if (!character || !view) return;
 
-    const engine::Vector3 forward = view->Forward();
-    const float length = glm::length(forward);
-    const engine::Ray ray(view->Position(), length > 0.00001f ? forward / length : engine::Vector3(0.0f));
+    // The ray makes a unit direction of the view's forward.
+    const engine::Ray ray(view->Position(), view->Forward());
     const engine::Ref<engine::Collider> remembered = std::move(_hitCollider);
-    const engine::Transform* ignoredRoot = _ignoredRoot.Get();
+    // Nothing in the character's own hierarchy is hit.
+    const engine::Transform* ignoredRoot = &character->GetTransform();
 
-    bool hit = PhysicsUtils::RaycastOptimized(ray, _distance, _raycastHit, INTERACTION_MASK, ignoredRoot,
+    engine::RaycastHit raycastHit;
+    bool hit = PhysicsUtils::RaycastOptimized(ray, _distance, raycastHit, INTERACTION_MASK, ignoredRoot,
                                               _triggerInteraction);
     if (!hit && _radius > MIN_SPHERE_RADIUS)
-        hit = PhysicsUtils::SphereCastOptimized(ray, _radius, _distance, _raycastHit, INTERACTION_MASK,
+        hit = PhysicsUtils::SphereCastOptimized(ray, _radius, _distance, raycastHit, INTERACTION_MASK,
                                                 ignoredRoot, _triggerInteraction);
 
     if (!hit) {
@@ -65,7 +60,7 @@ void InteractionHandler::UpdateView() {
         return;
     }
 
-    engine::Collider* collider = _raycastHit.collider;
+    engine::Collider* collider = raycastHit.collider;
     _hitCollider = collider;
     if (remembered == collider) return;
 
@@ -77,7 +72,6 @@ void InteractionHandler::UpdateView() {
     if (found && !found->Enabled()) {
         // Forgotten, so the same collider is looked at again next step and hovered once it is enabled.
         found = nullptr;
-        _raycastHit = {};
         _hitCollider = nullptr;
     }
     SetHoverable(found);
@@ -102,7 +96,8 @@ void InteractionHandler::StartInteraction() {
     ICharacter* character = Character();
     auto* interactable = dynamic_cast<IInteractable*>(_hoverable.Get());
     if (!interactable || !interactable->InteractionEnabled()) {
-        if (character) AudioDataExtensions::PlaySafe(character->AudioPlayer(), _failedAudio.Get(), BodyPoint::Hands);
+        if (character)
+            AudioDataExtensions::PlaySafe(character->AudioPlayer(), _failedAudio.Get(), BodyPoint::Hands);
         return;
     }
     if (!character) return;

@@ -5,7 +5,6 @@
 #include "engine/Core/Ref.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Physics.h"
-#include "engine/Physics/RaycastHit.h"
 #include "foundation/Audio/AudioDataSO.h"
 #include "survival/Interaction/IInteractable.h"
 #include "survival/Interaction/IInteractionHandlerCC.h"
@@ -44,7 +43,6 @@ public:
 protected:
     void OnCreate() override;
     void OnFixedUpdate() override;
-    void OnBehaviourStart(ICharacter& character) override;
     void OnBehaviourDisable(ICharacter& character) override;
 
 private:
@@ -68,11 +66,8 @@ private:
     // The object of the running interaction; set (even once destroyed) until StopInteraction.
     engine::Ref<IInteractable> _interactable;
     float _interactionProgress = 0.0f;
-    // The character's root; nothing in its hierarchy is hit.
-    engine::Ref<engine::Transform> _ignoredRoot;
-    // The last query's hit, all zero after a miss; its collider is also kept by handle, so that a
-    // destroyed collider never compares equal to a new one made where it was.
-    engine::RaycastHit _raycastHit;
+    // The last query's collider, by handle, so that a destroyed collider never compares equal to a new
+    // one made where it was.
     engine::Ref<engine::Collider> _hitCollider;
     engine::Ref<IHoverable> _hoverable;
     bool _hasRaycastHit = false;
