@@ -7,15 +7,13 @@
 #include "engine/Physics/Rigidbody.h"
 #include "tests/character/StubMotor.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/PointCharacter.h"
 
 using namespace engine;
 
 namespace {
 using FallingMotor = StubMotor;
-class Body : public Character {
-public:
-    Transform& GetTransformOfBodyPoint(BodyPoint) const override { return GetTransform(); }
-};
+using Body = testing_support::PointCharacter;
 }  // namespace
 
 class CharacterExtensionsTest : public testing_support::EngineTest {

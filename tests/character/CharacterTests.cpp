@@ -6,6 +6,7 @@
 #include "character/Movement/IMotorCC.h"
 #include "tests/character/StubMotor.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/PointCharacter.h"
 
 using engine::LogLevel;
 using engine::SceneObject;
@@ -49,10 +50,7 @@ public:
 
 class NoInterfacePart : public SceneBehaviour, public ICharacterComponent {};
 
-class TestCharacter : public Character {
-public:
-    engine::Transform& GetTransformOfBodyPoint(BodyPoint) const override { return GetTransform(); }
-};
+using TestCharacter = testing_support::PointCharacter;
 
 }  // namespace
 
@@ -74,7 +72,7 @@ TEST_F(CharacterTest, PartsAreCollectedFromActiveDescendantsAndFoundByInterface)
 
     EXPECT_EQ(character->GetCC<ILookCC>(), look);
     IMotorCC* motor = nullptr;
-    EXPECT_FALSE(character->TryGetCC(motor));  // it was inactive when the character was made
+    EXPECT_FALSE(character->TryGetCC(motor));          // it was inactive when the character was made
     EXPECT_EQ(character->GetCC<LookPart>(), nullptr);  // by class: none
     EXPECT_EQ(character->HealthManager(), nullptr);
     EXPECT_EQ(character->Inventory(), nullptr);

@@ -8,6 +8,7 @@
 #include "engine/Physics/BoxCollider.h"
 #include "engine/Serialization/Archive.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/PointCharacter.h"
 
 using engine::SceneObject;
 using testing_support::EventRecorder;
@@ -113,9 +114,7 @@ TEST_F(Health, HitboxesScaleReportAndTellTheDesigner) {
 }
 
 TEST_F(Health, CharacterHitboxesHurtTheirCharacterAndSurviveOneWithoutHealth) {
-    struct Body : Character {
-        engine::Transform& GetTransformOfBodyPoint(BodyPoint) const override { return GetTransform(); }
-    };
+    using Body = testing_support::PointCharacter;
     SceneObject* root = SceneObject::Create("hero");
     root->SetActive(false);
     auto* character = root->AddComponent<Body>();

@@ -15,6 +15,7 @@
 #include "foundation/Options/InputOptions.h"
 #include "tests/character/StubMotor.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/PointCharacter.h"
 
 using engine::SceneObject;
 using engine::TouchControls;
@@ -23,10 +24,7 @@ using engine::Vector2;
 
 namespace {
 
-class LookCharacter : public Character {
-public:
-    engine::Transform& GetTransformOfBodyPoint(BodyPoint) const override { return GetTransform(); }
-};
+using LookCharacter = testing_support::PointCharacter;
 
 // Signed angles of a rotation about one local axis.
 float PitchOf(const Transform& t) {
@@ -190,7 +188,8 @@ TEST_F(LookHandlerTest, AHandlerStartsFacingTheWayItsCharacterWasPlaced) {
     SceneObject* turned = SceneObject::Create("turned body", &placed->GetTransform());
     turned->GetTransform().SetLocalRotation(engine::Quat::Euler(0.0f, 120.0f, 0.0f));
     auto* other = placed->AddComponent<CharacterLookHandler>();
-    other->SetPivots(&SceneObject::Create("head", &turned->GetTransform())->GetTransform(), &turned->GetTransform());
+    other->SetPivots(&SceneObject::Create("head", &turned->GetTransform())->GetTransform(),
+                     &turned->GetTransform());
     placed->SetActive(true);
     other->SetLookInput([] { return engine::Vector2(0.0f); });
     Step(3);

@@ -8,6 +8,7 @@
 #include "engine/Math/Quat.h"
 #include "foundation/Input/InputManager.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/PointCharacter.h"
 
 using engine::SceneObject;
 using engine::TouchControls;
@@ -15,10 +16,7 @@ using engine::Vector3;
 
 namespace {
 
-class MovingCharacter : public Character {
-public:
-    engine::Transform& GetTransformOfBodyPoint(BodyPoint) const override { return GetTransform(); }
-};
+using MovingCharacter = testing_support::PointCharacter;
 
 }  // namespace
 
@@ -75,8 +73,8 @@ TEST_F(MovementInputTest, TheMovementVectorFollowsTheRootAndIsNeverLongerThanOne
         Step();
         EXPECT_EQ(input->RawMovementInput(), engine::Vector2(c.x, c.y));
         const Vector3 got = input->MovementInput();
-        EXPECT_NEAR(glm::length(got - c.expected), 0.0f, 1e-5f) << c.x << "," << c.y << " yaw " << c.yaw
-                                                                 << " scale " << c.scale;
+        EXPECT_NEAR(glm::length(got - c.expected), 0.0f, 1e-5f)
+            << c.x << "," << c.y << " yaw " << c.yaw << " scale " << c.scale;
         SceneObject::DestroyImmediate(root);
     }
 }

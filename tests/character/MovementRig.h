@@ -18,6 +18,7 @@
 #include "character/Movement/PlayerMovementController.h"
 #include "tests/character/StubMotor.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/PointCharacter.h"
 
 namespace movement_testing {
 
@@ -61,10 +62,7 @@ public:
     }
 };
 
-class RigCharacter : public Character {
-public:
-    engine::Transform& GetTransformOfBodyPoint(BodyPoint) const override { return GetTransform(); }
-};
+using RigCharacter = testing_support::PointCharacter;
 
 // A character with a stub motor, fake input, the seven states and the controller, all on one object.
 // Fields are read from JSON as content would give them; `Build` leaves it inactive, `Activate` starts
@@ -99,8 +97,9 @@ struct MovementRig {
         jump = Add<CharacterJumpState>("CharacterJumpState", fields);
         airborne = Add<CharacterAirborneState>("CharacterAirborneState", fields);
         nlohmann::json states = nlohmann::json::array();
-        for (const char* type : {"CharacterIdleState", "CharacterWalkState", "CharacterRunState", "CharacterSlideState",
-                                 "CharacterCrouchState", "CharacterJumpState", "CharacterAirborneState"})
+        for (const char* type :
+             {"CharacterIdleState", "CharacterWalkState", "CharacterRunState", "CharacterSlideState",
+              "CharacterCrouchState", "CharacterJumpState", "CharacterAirborneState"})
             states.push_back({{"object", ""}, {"component", type}});
         nlohmann::json own = {{"_inputHandler", {{"object", ""}}}, {"_defaultStates", states}};
         if (fields.contains("PlayerMovementController")) own.update(fields["PlayerMovementController"]);

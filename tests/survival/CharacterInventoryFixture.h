@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "character/Character/Character.h"
 #include <fmt/format.h>
+#include "character/Character/Character.h"
 
 #include "engine/Content/DataAsset.h"
 #include "engine/Core/SceneObject.h"
@@ -16,12 +16,9 @@
 #include "survival/Inventory/Item.h"
 #include "survival/Inventory/ItemDefinition.h"
 #include "tests/support/ContentFolder.h"
+#include "tests/support/PointCharacter.h"
 
-// A character whose body points are all its own transform.
-class InventoryTestCharacter : public Character {
-public:
-    engine::Transform& GetTransformOfBodyPoint(BodyPoint) const override { return GetTransform(); }
-};
+using InventoryTestCharacter = testing_support::PointCharacter;
 
 // Item kinds in a private content folder, a fresh player state, and a player made with an inventory.
 //   1 Beans 0.5 kg, stacks of 5, with a pickup and a stack pickup    2 Water 1 kg, stacks of 4
@@ -32,9 +29,11 @@ protected:
 
     CharacterInventoryTest() {
         PlayerLocalData::Unload();
-        Write("ItemTags/Wieldable.json", R"({"$type": "ItemTagDefinition", "_id": 1, "_tagName": "Wieldable"})");
+        Write("ItemTags/Wieldable.json",
+              R"({"$type": "ItemTagDefinition", "_id": 1, "_tagName": "Wieldable"})");
         Write("ItemTags/Food.json", R"({"$type": "ItemTagDefinition", "_id": 2, "_tagName": "Food"})");
-        Kind("Beans", BEANS, 0.5f, 5, 2, R"(, "_pickup": "Pickups/BeansTin", "_stackPickup": "Pickups/BeansCrate")");
+        Kind("Beans", BEANS, 0.5f, 5, 2,
+             R"(, "_pickup": "Pickups/BeansTin", "_stackPickup": "Pickups/BeansCrate")");
         Kind("Water", WATER, 1, 4, 2);
         Kind("Wood", WOOD, 1, 10);
         Kind("Axe", AXE, 2, 1, WIELDABLE);
@@ -67,7 +66,8 @@ protected:
         return data;
     }
     static ItemGenerator Give(int32_t id, int count) {
-        return ItemGenerator(ItemGenerationMethod::Specific, DataIdReference<ItemDefinition>(id), {}, count, count);
+        return ItemGenerator(ItemGenerationMethod::Specific, DataIdReference<ItemDefinition>(id), {}, count,
+                             count);
     }
 
     // Backpack of 10 (2 beans, 1 water), holster of 2 for wieldables (an axe).
@@ -103,7 +103,8 @@ protected:
         std::string text;
         for (const auto& slot : container) {
             if (!text.empty()) text += " ";
-            text += slot->HasItem() ? fmt::format("{}:{}", slot->Item()->Id(), slot->Item()->StackCount()) : "-";
+            text +=
+                slot->HasItem() ? fmt::format("{}:{}", slot->Item()->Id(), slot->Item()->StackCount()) : "-";
         }
         return text;
     }

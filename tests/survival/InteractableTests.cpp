@@ -21,6 +21,7 @@
 #include "survival/Interaction/SimpleInteractable.h"
 #include "survival/Interaction/TriggerInteractable.h"
 #include "tests/support/ContentFolder.h"
+#include "tests/support/PointCharacter.h"
 
 using engine::SceneObject;
 using engine::Vector3;
@@ -28,10 +29,7 @@ using testing::ElementsAre;
 
 namespace {
 
-class Walker final : public Character {
-public:
-    engine::Transform& GetTransformOfBodyPoint(BodyPoint) const override { return GetTransform(); }
-};
+using Walker = testing_support::PointCharacter;
 
 // Counts the designer calls an interactable's events make.
 class UseProbe final : public engine::Behaviour {

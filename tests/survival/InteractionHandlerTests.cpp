@@ -20,6 +20,7 @@
 #include "survival/Interaction/InteractionHandler.h"
 #include "survival/Interaction/TriggerInteractable.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/PointCharacter.h"
 
 using engine::SceneObject;
 using engine::TouchControls;
@@ -32,15 +33,14 @@ namespace {
 // One physics step per frame.
 constexpr float STEP = 0.02f;
 
-class Looker final : public Character {
-public:
-    engine::Transform& GetTransformOfBodyPoint(BodyPoint) const override { return GetTransform(); }
-};
+using Looker = testing_support::PointCharacter;
 
 // The character's audio player; counts what the handler plays at the hands.
 class HandsAudio final : public engine::Behaviour, public IAudioPlayer {
 public:
-    void Play(engine::AudioClip*, BodyPoint point, float, float) override { plays += point == BodyPoint::Hands; }
+    void Play(engine::AudioClip*, BodyPoint point, float, float) override {
+        plays += point == BodyPoint::Hands;
+    }
     void PlayDelayed(engine::AudioClip*, BodyPoint, float, float, float) override {}
     int StartLoop(engine::AudioClip*, BodyPoint, float, float, float) override { return -1; }
     bool IsLoopPlaying(int) const override { return false; }
@@ -237,9 +237,10 @@ TEST_F(InteractionRig, ARefusedUsePlaysTheFailedSoundSubjectToItsCooldown) {
         float look;
         const char* what;
     };
-    for (const Case& c : {Case{10, "nothing in view"}, Case{3, "a trigger interactable"}, Case{0, "disabled"}}) {
+    for (const Case& c :
+         {Case{10, "nothing in view"}, Case{3, "a trigger interactable"}, Case{0, "disabled"}}) {
         Look(c.look);
-        Simulate(0.2f, STEP);  // past the 0.15 s cooldown of the case before
+        Simulate(0.2f, STEP);                    // past the 0.15 s cooldown of the case before
         if (c.look == 0) off.SetEnabled(false);  // while hovered: it stays hovered, but refuses
         audio->plays = 0;
         handler->StartInteraction();
@@ -380,7 +381,7 @@ TEST_F(InteractionRig, ADisableBeforeTheNextFrameCancelsThePendingSwitchOn) {
     Frames(1);
     lines.clear();
 
-    input->SetEnabled(true);  // the switch-on is due next frame...
+    input->SetEnabled(true);   // the switch-on is due next frame...
     input->SetEnabled(false);  // ...but the input went off first
     Frames(3);
     EXPECT_FALSE(handler->InteractionEnabled());

@@ -4,6 +4,7 @@
 
 #include "character/Character/Character.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/PointCharacter.h"
 #include "tests/ui/TestCharacterUI.h"
 #include "ui/Character/CharacterUIBehaviour.h"
 
@@ -15,10 +16,7 @@ using testing_support::EventRecorder;
 
 namespace {
 
-class TestCharacter : public Character {
-public:
-    engine::Transform& GetTransformOfBodyPoint(BodyPoint) const override { return GetTransform(); }
-};
+using TestCharacter = testing_support::PointCharacter;
 
 // Records "Attached(character)" and "Detached(character)" with its own name first.
 class RecordingPart : public CharacterUIBehaviour {
