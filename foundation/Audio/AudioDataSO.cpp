@@ -2,6 +2,7 @@
 
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
+#include "foundation/Audio/AudioManager.h"
 #include "foundation/Utilities/CollectionExtensions.h"
 #include "foundation/Utilities/MathExtensions.h"
 
@@ -24,4 +25,10 @@ float AudioDataSO::Volume() {
 
 float AudioDataSO::Pitch() const {
     return MathExtensions::Jitter(_pitch, _pitchJitter);
+}
+
+void AudioDataSO::PlayAtPoint(const engine::Vector3& position) {
+    AudioManager* manager = AudioManager::Instance();
+    engine::AudioClip* clip = Clip();
+    if (manager && clip) manager->PlayClipAtPoint(clip, position, Volume(), Pitch());
 }

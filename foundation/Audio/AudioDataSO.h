@@ -6,6 +6,7 @@
 #include "engine/Content/DataAsset.h"
 #include "engine/Content/Serialization.h"
 #include "engine/Core/Ref.h"
+#include "engine/Math/Types.h"
 
 // A sound many users share as one asset (a door, a button). It never repeats its last take while it has
 // another, and after a play it stays silent for a cooldown, so ten doors closing at once sound as one.
@@ -23,6 +24,9 @@ public:
     // The jittered volume, starting the cooldown; 0 (the cooldown left alone) while it runs.
     float Volume();
     float Pitch() const;
+    // Plays a take at `position` through the audio manager, as a one-shot; nothing without a manager or a
+    // take.
+    void PlayAtPoint(const engine::Vector3& position);
 
     const std::vector<engine::Ref<engine::AudioClip>>& Clips() const { return _clips; }
     float Cooldown() const { return _cooldown; }

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "engine/Content/TypeRegistry.h"
-#include "foundation/Audio/AudioManager.h"
 #include "foundation/Pooling/ScenePools.h"
 
 CAMPER_REGISTER_TYPE(EffectPairSO)
@@ -32,9 +31,5 @@ void EffectPairSO::PlayAtPosition(const glm::vec3& position, const glm::quat& ro
                 poolable->ReleaseObject(EffectLength(*instance));
         }
     }
-    if (AudioDataSO* audio = _audio.Get()) {
-        AudioManager* manager = AudioManager::Instance();
-        engine::AudioClip* clip = audio->Clip();
-        if (manager && clip) manager->PlayClipAtPoint(clip, position, audio->Volume(), audio->Pitch());
-    }
+    if (AudioDataSO* audio = _audio.Get()) audio->PlayAtPoint(position);
 }

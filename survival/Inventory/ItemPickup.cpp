@@ -9,7 +9,6 @@
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Math/Random.h"
-#include "foundation/Audio/AudioManager.h"
 #include "survival/Inventory/InventoryUtility.h"
 #include "survival/Inventory/Item.h"
 #include "survival/Vessik/World/World.h"
@@ -90,12 +89,7 @@ bool ItemPickup::TryPickUpItem(ICharacter& character, const std::shared_ptr<IIte
     const ItemDefinition* definition = held->Definition();
     World::Message().Dispatch(&character, MessageType::Info, FormatPickupMessage(*held, added),
                               definition ? definition->Icon() : nullptr);
-    if (AudioDataSO* audio = _addAudio.Get()) {
-        engine::AudioClip* clip = audio->Clip();
-        AudioManager* manager = AudioManager::Instance();
-        if (manager && clip)
-            manager->PlayClipAtPoint(clip, GetTransform().Position(), audio->Volume(), audio->Pitch());
-    }
+    if (AudioDataSO* audio = _addAudio.Get()) audio->PlayAtPoint(GetTransform().Position());
     if (added == count) OnItemTakenWhole(held);
     return true;
 }
