@@ -8,8 +8,8 @@
 #include "engine/Rendering/Camera.h"
 #include "engine/Rendering/Light.h"
 #include "engine/Rendering/Material.h"
-#include "engine/Rendering/MeshCache.h"
-#include "engine/Rendering/MeshRenderer.h"
+#include "engine/Rendering/Mesh.h"
+#include "engine/Rendering/Renderer.h"
 
 namespace engine {
 
@@ -51,17 +51,18 @@ void DrawList::Build(const Camera& camera, float aspect) {
     for (const Renderer* renderer : Renderer::AllEnabled()) {
         if (!(mask & (1u << renderer->GetSceneObject().Layer()))) continue;
         const auto& materials = renderer->SharedMaterials();
-        if (std::none_of(materials.begin(), materials.end(), [](const auto& m) { return static_cast<bool>(m); }))
+        if (std::none_of(materials.begin(), materials.end(),
+                         [](const auto& m) { return static_cast<bool>(m); }))
             continue;
         const ShadowCastingMode shadows = renderer->ShadowCasting();
         if (shadows != ShadowCastingMode::Off) ++_shadowCasters;
         if (shadows == ShadowCastingMode::ShadowsOnly) continue;
-        const Bounds bounds = renderer->WorldBounds();
+        // Looked up once: the mesh gives both the box to cull by and what to draw.
+        const Mesh* mesh = renderer->DrawnMesh();
+        const Bounds bounds = renderer->WorldBounds(mesh ? mesh->GetBounds() : renderer->LocalBounds());
         if (!frustum.Touches(bounds)) continue;
 
         ++_renderersDrawn;
-        const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(renderer);
-        const Mesh* mesh = meshRenderer ? MeshCache::Find(meshRenderer->Mesh()) : nullptr;
         const size_t subMeshes = mesh ? mesh->subMeshes.size() : 1;
         const float depth = glm::dot(bounds.center - eye, forward);
         const glm::mat4& toWorld = renderer->GetTransform().LocalToWorldMatrix();
@@ -69,8 +70,8 @@ void DrawList::Build(const Camera& camera, float aspect) {
         for (size_t slot = 0; slot < std::min(subMeshes, materials.size()); ++slot) {
             const Material* material = materials[slot].Get();
             if (!material) continue;
-            _unsorted.push_back({renderer, mesh, material, static_cast<uint32_t>(slot), material->RenderQueue(),
-                                 depth, toWorld});
+            _unsorted.push_back({renderer, mesh, material, static_cast<uint32_t>(slot),
+                                 material->RenderQueue(), depth, toWorld});
         }
     }
 

@@ -11,9 +11,13 @@ bool MeshRenderer::IsPrimitive() const {
     return MeshCache::Primitive(_mesh) != nullptr;
 }
 
+const engine::Mesh* MeshRenderer::DrawnMesh() const {
+    return MeshCache::Find(_mesh);
+}
+
 Bounds MeshRenderer::LocalBounds() const {
     // The bounds of what is drawn, primitive or mesh file, so culling and drawing never disagree.
-    if (const engine::Mesh* mesh = MeshCache::Find(_mesh)) return mesh->GetBounds();
+    if (const engine::Mesh* mesh = DrawnMesh()) return mesh->GetBounds();
     return Renderer::LocalBounds();
 }
 

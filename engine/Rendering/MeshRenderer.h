@@ -19,6 +19,8 @@ public:
 
     // The mesh's own box; a unit cube for a mesh that cannot be loaded.
     Bounds LocalBounds() const override;
+    // The primitive or the mesh file; null for one that cannot be loaded.
+    const engine::Mesh* DrawnMesh() const override;
 
 private:
     // "Cube": the placeholder every object can show until it has a model.

@@ -13,13 +13,21 @@ std::vector<Renderer*>& EnabledRenderers() {
 }
 }  // namespace
 
-Renderer::~Renderer() { std::erase(EnabledRenderers(), this); }
+Renderer::~Renderer() {
+    std::erase(EnabledRenderers(), this);
+}
 
-const std::vector<Renderer*>& Renderer::AllEnabled() { return EnabledRenderers(); }
+const std::vector<Renderer*>& Renderer::AllEnabled() {
+    return EnabledRenderers();
+}
 
-void Renderer::OnEnable() { EnabledRenderers().push_back(this); }
+void Renderer::OnEnable() {
+    EnabledRenderers().push_back(this);
+}
 
-void Renderer::OnDisable() { std::erase(EnabledRenderers(), this); }
+void Renderer::OnDisable() {
+    std::erase(EnabledRenderers(), this);
+}
 
 void Renderer::SetSharedMaterials(const std::vector<Material*>& materials) {
     _sharedMaterials.clear();
@@ -64,14 +72,16 @@ Material* Renderer::GetMaterial() {
     return Materials().front();
 }
 
-Bounds Renderer::LocalBounds() const { return Bounds(Vector3(0.0f), Vector3(1.0f)); }
+Bounds Renderer::LocalBounds() const {
+    return Bounds(Vector3(0.0f), Vector3(1.0f));
+}
 
-Bounds Renderer::WorldBounds() const {
+Bounds Renderer::WorldBounds(const Bounds& local) const {
     // The box around the transformed local box: its centre moved, its half-size spread over the axes by
     // the absolute matrix, which is what the eight corners would give.
-    const Bounds local = LocalBounds();
     const glm::mat4& toWorld = GetTransform().LocalToWorldMatrix();
-    const glm::mat3 spread(glm::abs(glm::vec3(toWorld[0])), glm::abs(glm::vec3(toWorld[1])), glm::abs(glm::vec3(toWorld[2])));
+    const glm::mat3 spread(glm::abs(glm::vec3(toWorld[0])), glm::abs(glm::vec3(toWorld[1])),
+                           glm::abs(glm::vec3(toWorld[2])));
     Bounds world;
     world.center = Vector3(toWorld * glm::vec4(local.center, 1.0f));
     world.extents = spread * local.extents;

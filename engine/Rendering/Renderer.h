@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Mesh;
+
 // What puts an object on screen: its materials, one per sub-mesh, and how it casts shadows. The shared
 // materials are assets many renderers use; changing one changes them all. Materials() gives this
 // renderer its own copies instead, made on first access and owned by the renderer, so a highlight or
@@ -52,9 +54,13 @@ public:
     // Enabled on an active object.
     bool IsVisibleToBackend() const { return IsActiveAndEnabled(); }
     // World-space box around what it draws, for culling.
-    Bounds WorldBounds() const;
+    Bounds WorldBounds() const { return WorldBounds(LocalBounds()); }
+    // A box in its object's space, carried into the world.
+    Bounds WorldBounds(const Bounds& local) const;
     // Box around what it draws, in its object's space; a unit cube unless the kind of renderer knows better.
     virtual Bounds LocalBounds() const;
+    // The mesh it draws, where the kind of renderer draws one; null otherwise.
+    virtual const Mesh* DrawnMesh() const { return nullptr; }
 
     static const std::vector<Renderer*>& AllEnabled();
 
