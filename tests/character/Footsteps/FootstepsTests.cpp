@@ -12,7 +12,7 @@
 #include "foundation/Audio/AudioManager.h"
 #include "foundation/Surfaces/SurfaceManager.h"
 #include "tests/character/MovementRig.h"
-#include "tests/character/StubMotor.h"
+#include "tests/character/Movement/StubMotor.h"
 #include "tests/support/ContentFolder.h"
 
 using engine::SceneObject;

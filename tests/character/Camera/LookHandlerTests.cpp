@@ -13,7 +13,7 @@
 #include "foundation/Input/InputManager.h"
 #include "foundation/Options/GraphicsOptions.h"
 #include "foundation/Options/InputOptions.h"
-#include "tests/character/StubMotor.h"
+#include "tests/character/Movement/StubMotor.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/PointCharacter.h"
 

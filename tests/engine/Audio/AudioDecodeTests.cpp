@@ -14,7 +14,7 @@
 #include "engine/Audio/NullAudioBackend.h"
 #include "engine/Content/ContentRoot.h"
 #include "engine/Content/Resources.h"
-#include "tests/engine/AudioTestFiles.h"
+#include "tests/engine/Audio/AudioTestFiles.h"
 #include "tests/support/ContentFolder.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 #include "character/Character/FPSPlayer.h"
 #include "character/Damage/DamageTracker.h"
 #include "character/Movement/IMotorCC.h"
-#include "tests/character/StubMotor.h"
+#include "tests/character/Movement/StubMotor.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/PointCharacter.h"
 

@@ -5,7 +5,7 @@
 #include "character/Movement/IMotorCC.h"
 #include "engine/Physics/BoxCollider.h"
 #include "engine/Physics/Rigidbody.h"
-#include "tests/character/StubMotor.h"
+#include "tests/character/Movement/StubMotor.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/PointCharacter.h"
 
