@@ -81,6 +81,8 @@ Runtime::~Runtime() {
     Resources::Reset();
     for (auto& listener : _teardownListeners) listener();
     _teardownListeners.clear();
+    // Services go last, newest first; a destructor may still reach this runtime's other services.
+    _services.Clear();
     std::erase(Alive(), this);
     s_Current = Alive().empty() ? nullptr : Alive().back();
 }
@@ -91,6 +93,13 @@ Runtime& Runtime::Current() {
 }
 
 Runtime* Runtime::TryCurrent() { return s_Current; }
+
+Scene* Runtime::ServiceScene() const {
+    if (_activeScene && _activeScene->IsLoaded()) return _activeScene;
+    for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it)
+        if ((*it)->IsLoaded()) return it->get();
+    return nullptr;
+}
 
 // ---------------------------------------------------------------- frame loop
 

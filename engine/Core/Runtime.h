@@ -8,6 +8,7 @@
 #include "engine/Core/Ref.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/SceneObject.h"
+#include "engine/Core/ServiceRegistry.h"
 #include "engine/Routines/Routine.h"
 
 namespace engine {
@@ -45,6 +46,13 @@ public:
 
     static Runtime& Current();
     static Runtime* TryCurrent();
+
+    // The runtime's own services, made on first use and destroyed after every scene when the runtime
+    // goes; what any static accessor of the game reaches.
+    ServiceRegistry& Services() { return _services; }
+    // The scene whose services scene-owned accessors hand out: the active scene while it is open,
+    // otherwise the newest open scene; null when none is open. A closing scene is never it.
+    Scene* ServiceScene() const;
 
     // One frame: fixed steps, starts, updates, routines, late updates, end of frame, drawing.
     void Tick(float frameSeconds);
@@ -170,7 +178,25 @@ private:
     int _nextSystemToken = 1;
     IRenderBackend* _renderBackend = nullptr;
     std::vector<std::function<void()>> _teardownListeners;
+    // Last member: its services go after everything else the runtime holds.
+    ServiceRegistry _services;
 };
+
+// The current runtime's service of type T, made on first use. Throws std::logic_error when no
+// runtime exists.
+template <class T>
+T& Service() {
+    return Runtime::Current().Services().Get<T>();
+}
+
+// The service of type T of the scene that owns such services (see Runtime::ServiceScene), made
+// on first use; null when no runtime exists or no scene is open.
+template <class T>
+T* SceneService() {
+    Runtime* runtime = Runtime::TryCurrent();
+    Scene* scene = runtime ? runtime->ServiceScene() : nullptr;
+    return scene ? &scene->Services().Get<T>() : nullptr;
+}
 
 template <class T>
 T* Runtime::FindFirstObjectOfType(bool includeInactive) const {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Core/ServiceRegistry.h"
+
 namespace engine {
 
 class SceneObject;
@@ -35,6 +37,9 @@ public:
     SceneObject* RootAt(size_t index) const { return _roots.at(index).get(); }
     std::vector<SceneObject*> Roots() const;
 
+    // Services that belong to this scene; they go when its objects are gone.
+    ServiceRegistry& Services() { return _services; }
+
 private:
     friend class Runtime;
     friend class SceneObject;
@@ -47,6 +52,8 @@ private:
     SceneKind _kind;
     bool _loaded = true;
     double _loadTime = 0;
+    // Before the roots, so it is destroyed after them.
+    ServiceRegistry _services;
     std::vector<std::unique_ptr<SceneObject>> _roots;
 };
 
