@@ -37,7 +37,10 @@ namespace {
 class Notices final : public IMessageListener {
 public:
     Notices() { World::Message().AddListener(this); }
-    ~Notices() override { World::Message().RemoveListener(this); }
+    // The bus goes with the runtime, which the fixture tears down first.
+    ~Notices() override {
+        if (engine::Runtime::TryCurrent()) World::Message().RemoveListener(this);
+    }
     void OnMessageReceived(ICharacter*, const MessageArgs& args) override {
         lines.push_back((args.Type == MessageType::Error ? "Error: " : "Info: ") + args.Message);
         icons.push_back(args.Sprite);
