@@ -83,6 +83,22 @@ TEST_F(ItemTest, NewItemsClampTheirCountToTheStackAndGetTheirPropertiesInOrder) 
     }
 }
 
+TEST_F(ItemTest, AnItemWhoseDefinitionWasUnloadedReadsAsOneWithout) {
+    Write("Items/Stone.json", R"({"$type": "ItemDefinition", "_id": 7, "_itemName": "Stone", "_weight": 2,
+                                  "_stackSize": 4})");
+    auto* stone = Resources::Load<ItemDefinition>("Items/Stone");
+    ASSERT_NE(stone, nullptr);
+    Item item(stone, 3);
+    EXPECT_FLOAT_EQ(item.TotalWeight(), 6);
+
+    Resources::Unload("Items/Stone");
+    EXPECT_EQ(item.Definition(), nullptr);
+    EXPECT_EQ(item.Name(), "");
+    EXPECT_FLOAT_EQ(item.TotalWeight(), 0);
+    item.SetStackCount(2);  // no stack size without a definition
+    EXPECT_EQ(item.StackCount(), 0);
+}
+
 TEST_F(ItemTest, StackCountIsClampedAndReportedOnlyWhenItChanges) {
     ::Item nails(Kind(1, "Nail", 0.1f, 5), 2);
     int raised = 0;
