@@ -142,13 +142,13 @@ void FillBackpackToItsWeightLimit(SampleReport& report) {
 }  // namespace
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
-    SampleReport& report = SampleReport::Get();
-    report = SampleReport{};
-    report.out = &out;
+    // Log lines come before, during and after the runtime, so they have a report of their own.
+    SampleReport logReport;
+    logReport.out = &out;
     int errors = 0;
     int logToken = Log::AddSink([&](const LogEntry& e) {
         if (e.level == LogLevel::Error) ++errors;
-        report.Line("{}: {}", Log::LevelName(e.level), e.message);
+        logReport.Line("{}: {}", Log::LevelName(e.level), e.message);
     });
 
     int exitCode = 0;
@@ -156,6 +156,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     PlayerLocalData::Unload();
     {
         Runtime runtime("Boot");
+        SampleReport& report = SampleReport::Get();
+        report.out = &out;
         NullRenderBackend renderer;
         runtime.SetRenderBackend(&renderer);
         Random::Seed(options.seed);
@@ -228,7 +230,6 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
         }
     }
     Log::RemoveSink(logToken);
-    report.out = nullptr;
     if (exitCode == 0 && errors > 0) exitCode = 1;
     return exitCode;
 }

@@ -7,16 +7,14 @@
 #include "engine/Core/Log.h"
 #include "foundation/Audio/AudioManager.h"
 
-std::vector<ICharacterComponent*> Character::s_CachedComponents;
-
 bool Character::GetCharacterComponentsInChildren(engine::SceneObject& root,
                                                  std::unordered_map<std::type_index, ICharacterComponent*>& out) {
-    s_CachedComponents.clear();
-    root.GetComponentsInChildren(s_CachedComponents, false);
+    std::vector<ICharacterComponent*> parts;
+    root.GetComponentsInChildren(parts, false);
     out.clear();
-    out.reserve(s_CachedComponents.size());
+    out.reserve(parts.size());
     bool ok = true;
-    for (ICharacterComponent* part : s_CachedComponents) {
+    for (ICharacterComponent* part : parts) {
         const std::type_index key = part->CharacterComponentInterface();
         const std::string partName = engine::ComponentType::Demangle(typeid(*part).name());
         if (key == std::type_index(typeid(void))) {
@@ -34,18 +32,18 @@ bool Character::GetCharacterComponentsInChildren(engine::SceneObject& root,
             ok = false;
         }
     }
-    s_CachedComponents.clear();
     return ok;
 }
 
 void Character::OnCreate() {
     engine::SceneObject& root = GetSceneObject();
-    if (!GetCharacterComponentsInChildren(root, _components)) {
-        // An authoring error: the character stays without parts rather than with a half-right map.
-        _components.clear();
-        return;
-    }
-    if (IAudioPlayer* player = root.GetComponentInChildren<IAudioPlayer>()) _audioPlayer = player;
+    std::unordered_map<std::type_index, ICharacterComponent*> found;
+    _components.clear();
+    // An authoring error: the character stays without parts rather than with a half-right map.
+    if (!GetCharacterComponentsInChildren(root, found)) return;
+    _components.reserve(found.size());
+    for (const auto& [key, part] : found) _components.emplace(key, part);
+    _audioPlayer = root.GetComponentInChildren<IAudioPlayer>();
     _healthManager = root.GetComponentInChildren<IHealthManager>();
     _inventory = root.GetComponentInChildren<IInventory>();
     DamageTracker::RegisterSource(this);
@@ -60,7 +58,7 @@ void Character::OnDestroy() {
 
 ICharacterComponent* Character::FindCC(std::type_index componentInterface) const {
     auto it = _components.find(componentInterface);
-    return it == _components.end() ? nullptr : it->second;
+    return it == _components.end() ? nullptr : it->second.Get();
 }
 
 // ---------------------------------------------------------------- default audio player

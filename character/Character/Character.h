@@ -33,9 +33,13 @@ public:
     // The object's name unless a subclass names the character otherwise.
     const std::string& Name() const override { return SceneBehaviour::Name(); }
     std::string SourceName() const override { return Name(); }
-    IAudioPlayer& AudioPlayer() const override { return *_audioPlayer; }
-    IHealthManager* HealthManager() const override { return _healthManager; }
-    IInventory* Inventory() const override { return _inventory; }
+    // A destroyed audio part gives way to the default player.
+    IAudioPlayer& AudioPlayer() const override {
+        if (IAudioPlayer* part = _audioPlayer.Get()) return *part;
+        return _defaultAudioPlayer;
+    }
+    IHealthManager* HealthManager() const override { return _healthManager.Get(); }
+    IInventory* Inventory() const override { return _inventory.Get(); }
 
     // The part map of one hierarchy; false (logged) when two parts serve one interface or a part
     // declares no component interface.
@@ -48,11 +52,11 @@ protected:
     ICharacterComponent* FindCC(std::type_index componentInterface) const override;
 
 private:
-    static std::vector<ICharacterComponent*> s_CachedComponents;
-    std::unordered_map<std::type_index, ICharacterComponent*> _components;
-    DefaultAudioPlayer _defaultAudioPlayer{*this};
-    IAudioPlayer* _audioPlayer = &_defaultAudioPlayer;
-    IHealthManager* _healthManager = nullptr;
-    IInventory* _inventory = nullptr;
+    // The parts live on the character's own tree but may be destroyed before it.
+    std::unordered_map<std::type_index, engine::Ref<ICharacterComponent>> _components;
+    mutable DefaultAudioPlayer _defaultAudioPlayer{*this};
+    engine::Ref<IAudioPlayer> _audioPlayer;
+    engine::Ref<IHealthManager> _healthManager;
+    engine::Ref<IInventory> _inventory;
     bool _registered = false;
 };

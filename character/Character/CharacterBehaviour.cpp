@@ -15,13 +15,13 @@ void CharacterBehaviour::OnStart() {
 }
 
 void CharacterBehaviour::OnEnable() {
-    if (_character) OnBehaviourEnable(*_character);
+    if (ICharacter* character = _character.Get()) OnBehaviourEnable(*character);
 }
 
 void CharacterBehaviour::OnDisable() {
-    if (_character) OnBehaviourDisable(*_character);
+    if (ICharacter* character = _character.Get()) OnBehaviourDisable(*character);
 }
 
 void CharacterBehaviour::OnDestroy() {
-    if (_character) OnBehaviourDestroy(*_character);
+    if (ICharacter* character = _character.Get()) OnBehaviourDestroy(*character);
 }

@@ -7,7 +7,7 @@
 class CharacterBehaviour : public SceneBehaviour {
 public:
     // Null until the part has started.
-    ICharacter* Character() const { return _character; }
+    ICharacter* Character() const { return _character.Get(); }
 
 protected:
     void OnStart() override;
@@ -21,5 +21,6 @@ protected:
     virtual void OnBehaviourDisable(ICharacter& /*character*/) {}
 
 private:
-    ICharacter* _character = nullptr;
+    // Null again once the character is destroyed, should the part outlive it (moved off its tree).
+    engine::Ref<ICharacter> _character;
 };

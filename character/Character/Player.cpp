@@ -1,8 +1,26 @@
 #include "character/Character/Player.h"
 
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Core/Runtime.h"
 
 CAMPER_REGISTER_TYPE(Player)
+
+namespace {
+struct LocalPlayerState {
+    engine::Ref<Player> s_LocalPlayer;
+    engine::Event<> LocalPlayerChanged;
+};
+LocalPlayerState& State() { return engine::Service<LocalPlayerState>(); }
+}  // namespace
+
+Player* Player::LocalPlayer() {
+    // Read where no runtime exists (a front end after its run), there is simply no player.
+    engine::Runtime* runtime = engine::Runtime::TryCurrent();
+    LocalPlayerState* state = runtime ? runtime->Services().Find<LocalPlayerState>() : nullptr;
+    return state ? state->s_LocalPlayer.Get() : nullptr;
+}
+
+engine::Event<>& Player::LocalPlayerChanged() { return State().LocalPlayerChanged; }
 
 engine::Transform& Player::GetTransformOfBodyPoint(BodyPoint point) const {
     const engine::Ref<engine::Transform>* chosen = &_feetTransform;
@@ -18,19 +36,21 @@ engine::Transform& Player::GetTransformOfBodyPoint(BodyPoint point) const {
 
 void Player::OnCreate() {
     // A player whose scene is closing (another scene replaced it this frame) no longer counts.
-    if (Player* existing = s_LocalPlayer.Get();
+    LocalPlayerState& state = State();
+    if (Player* existing = state.s_LocalPlayer.Get();
         existing && existing != this && existing->GetSceneObject().IsInLiveScene()) {
         _gaveWay = true;
         engine::Object::Destroy(&GetSceneObject());
         return;
     }
-    s_LocalPlayer = this;
-    LocalPlayerChanged.Raise();
+    state.s_LocalPlayer = this;
+    state.LocalPlayerChanged.Raise();
     Character::OnCreate();
 }
 
 void Player::OnDestroy() {
     if (_gaveWay) return;
     Character::OnDestroy();
-    if (s_LocalPlayer.Get() == this) s_LocalPlayer = nullptr;
+    LocalPlayerState& state = State();
+    if (state.s_LocalPlayer.Get() == this) state.s_LocalPlayer = nullptr;
 }

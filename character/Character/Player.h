@@ -17,9 +17,10 @@ public:
     // the player's own transform where none is set.
     engine::Transform& GetTransformOfBodyPoint(BodyPoint point) const override;
 
-    static Player* LocalPlayer() { return s_LocalPlayer.Get(); }
-    // Raised when a player becomes the local player.
-    static inline engine::Event<> LocalPlayerChanged;
+    // The local player of the current runtime; null when there is none.
+    static Player* LocalPlayer();
+    // Raised when a player becomes the local player; its listeners go with the runtime.
+    static engine::Event<>& LocalPlayerChanged();
 
 protected:
     void OnCreate() override;
@@ -37,5 +38,4 @@ private:
     std::string _name;
 
     bool _gaveWay = false;
-    static inline engine::Ref<Player> s_LocalPlayer;
 };

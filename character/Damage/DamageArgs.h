@@ -3,12 +3,13 @@
 #include <glm/glm.hpp>
 
 #include "character/Damage/DamageType.h"
-
-class IDamageSource;
+#include "character/Damage/IDamageSource.h"
+#include "engine/Core/Ref.h"
 
 // The details of one hit: who dealt it, where, how hard and of which kind.
 struct DamageArgs {
-    IDamageSource* Source = nullptr;
+    // Tests false once the source is destroyed, so a hit kept by a listener never reaches a dead one.
+    engine::Ref<IDamageSource> Source;
     glm::vec3 HitPoint{0};  // world position
     glm::vec3 HitForce{0};  // world direction times strength
     ::DamageType DamageType = ::DamageType::Generic;

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <memory>
-#include <unordered_map>
 
 #include "character/Damage/IDamageReceiver.h"
 #include "character/Damage/IDamageSource.h"
 #include "engine/Core/Event.h"
 
 // Hands every hit a receiver reports to the listeners of the source that dealt it (the crosshair of
-// the player who fired shows a hit marker). Misuse is logged, never thrown.
+// the player who fired shows a hit marker). Misuse is logged, never thrown. A source must be an engine
+// object: it is known by handle, so once destroyed it is no longer registered, and a new object at
+// its address starts unregistered. The registrations belong to the current runtime.
 class DamageTracker {
 public:
     using DamageDealtEvent = engine::Event<IDamageReceiver&, DamageResult, float, const DamageArgs&>;
@@ -21,7 +22,4 @@ public:
     static void RegisterDamage(IDamageReceiver& receiver, DamageResult result, float damage, const DamageArgs& args);
 
     static bool IsRegistered(const IDamageSource* source);
-
-private:
-    static std::unordered_map<const IDamageSource*, std::shared_ptr<DamageDealtEvent>> s_DamageDealtHandlers;
 };

@@ -17,16 +17,10 @@ void SwitchCollider(engine::Behaviour& hitbox, bool on) {
     if (auto* collider = hitbox.GetComponent<engine::Collider>()) collider->SetEnabled(on);
 }
 
-IHealthManager* FindHealth(engine::Behaviour& hitbox, engine::Ref<engine::Object>& holder) {
+IHealthManager* FindHealth(engine::Behaviour& hitbox) {
     IHealthManager* health = DravonExtensions::GetComponentInRoot<IHealthManager>(hitbox.GetSceneObject());
     if (!health) engine::Log::Error("No Health Manager found as a parent of this HitBox.", &hitbox.GetSceneObject());
-    holder = dynamic_cast<engine::Object*>(health);
     return health;
-}
-
-// A health manager destroyed since it was found counts as none.
-IHealthManager* Alive(IHealthManager* health, const engine::Ref<engine::Object>& holder) {
-    return holder ? health : nullptr;
 }
 
 }  // namespace
@@ -36,11 +30,11 @@ void WorldHitbox::OnDisable() { SwitchCollider(*this, false); }
 
 // ---- GenericHitbox ----
 
-void GenericHitbox::OnStart() { _health = FindHealth(*this, _healthObject); }
+void GenericHitbox::OnStart() { _health = FindHealth(*this); }
 
 DamageResult GenericHitbox::ReceiveDamage(float damage, const DamageArgs& args) {
     const DamageResult result = _isCritical ? DamageResult::Critical : DamageResult::Normal;
-    IHealthManager* health = Alive(_health, _healthObject);
+    IHealthManager* health = _health.Get();
     if (!health) return result;
     const float change = health->ReceiveDamage(damage * _damageMultiplier, args);
     _onDamage.Invoke(-change * _damageMultiplier);
@@ -50,10 +44,10 @@ DamageResult GenericHitbox::ReceiveDamage(float damage, const DamageArgs& args) 
 
 // ---- SimpleGenericHitbox ----
 
-void SimpleGenericHitbox::OnStart() { _health = FindHealth(*this, _healthObject); }
+void SimpleGenericHitbox::OnStart() { _health = FindHealth(*this); }
 
 DamageResult SimpleGenericHitbox::ReceiveDamage(float damage, const DamageArgs& args) {
-    IHealthManager* health = Alive(_health, _healthObject);
+    IHealthManager* health = _health.Get();
     if (!health) return DamageResult::Normal;
     const float change = health->ReceiveDamage(damage, args);
     DamageTracker::RegisterDamage(*this, DamageResult::Normal, change, args);

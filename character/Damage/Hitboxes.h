@@ -39,8 +39,8 @@ private:
     bool _isCritical = false;
     // Raised with the health lost, scaled by the multiplier.
     engine::DesignerEvent _onDamage;
-    IHealthManager* _health = nullptr;
-    engine::Ref<engine::Object> _healthObject;
+    // Null once the health manager found at start is destroyed.
+    engine::Ref<IHealthManager> _health;
 };
 
 // Passes hits on unscaled and always counts them as normal.
@@ -53,8 +53,8 @@ protected:
     void OnStart() override;
 
 private:
-    IHealthManager* _health = nullptr;
-    engine::Ref<engine::Object> _healthObject;
+    // Null once the health manager found at start is destroyed.
+    engine::Ref<IHealthManager> _health;
 };
 
 // A body part of a character: hurts the character's health manager.

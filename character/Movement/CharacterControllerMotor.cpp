@@ -76,7 +76,7 @@ void CharacterControllerMotor::OnUpdate() {
     if (engine::Input::KeyboardPresent() && engine::Input::GetKeyDown(engine::Key::H)) {
         if (PostProcessingManager* manager = PostProcessingManager::Instance()) manager->CancelAllAnimations();
     }
-    if (!_motionInput) return;
+    if (!_motionInput || !_cController) return;
 
     // A paused game (time scale 0) stands still: no state is asked, nothing moves or lands.
     const float dt = engine::Time::DeltaTime();

@@ -111,8 +111,10 @@ private:
     uint32_t _collisionMask = PhysicsUtils::AllLayers & ~0x3000u;
 
     engine::RaycastHit _raycastHit;
-    engine::CharacterController* _cController = nullptr;
+    // A component of the motor's object, which may be removed before the motor: the motor then stops.
+    engine::Ref<engine::CharacterController> _cController;
     engine::CollisionFlags _collisionFlags = engine::CollisionFlags::None;
+    // Raw: the transform of the motor's own object, which outlives every component on it.
     engine::Transform* _cachedTransform = nullptr;
     MotionInputCallback _motionInput;
     float _lastGroundedChangeTime = 0.0f;

@@ -26,10 +26,10 @@ protected:
     virtual void OnStateInitialized() {}
 
     // Valid only once initialised.
-    IMovementControllerCC& Controller() const { return *_controller; }
+    IMovementControllerCC& Controller() const { return *_controller.Get(); }
     IMovementInputProvider& Input() const;
-    IMotorCC& Motor() const { return *_motor; }
-    ICharacter& Character() const { return *_character; }
+    IMotorCC& Motor() const { return *_motor.Get(); }
+    ICharacter& Character() const { return *_character.Get(); }
 
     // Horizontal part (x, z) of a vector.
     static engine::Vector3 Horizontal(const engine::Vector3& v) { return {v.x, 0.0f, v.z}; }
@@ -37,8 +37,9 @@ protected:
 
 private:
     bool _isInitialized = false;
-    IMovementControllerCC* _controller = nullptr;
+    // Parts of the character, held by handle: a state is a component of its own and may outlive them.
+    engine::Ref<IMovementControllerCC> _controller;
     engine::Ref<IMovementInputProvider> _input;
-    IMotorCC* _motor = nullptr;
-    ICharacter* _character = nullptr;
+    engine::Ref<IMotorCC> _motor;
+    engine::Ref<ICharacter> _character;
 };

@@ -29,6 +29,7 @@ public:
     std::string ToString() const override { return "Item Name: " + Name() + " | Stack Size: " + std::to_string(_stackCount); }
 
 private:
+    // Raw: a dummy lives only for the one question asked with it, while its caller holds the definition.
     ItemDefinition* _definition = nullptr;
     int _stackCount = 0;
 };

@@ -20,7 +20,8 @@ public:
     Item& operator=(const Item&) = delete;
     ~Item() override = default;
 
-    ItemDefinition* Definition() const override { return _definition; }
+    // Null once the definition has been unloaded: the item then reads as one without a definition.
+    ItemDefinition* Definition() const override { return _definition.Get(); }
     const std::vector<std::unique_ptr<ItemProperty>>& Properties() const override { return _properties; }
     int32_t Id() const override { return _id; }
     const std::string& Name() const override;
@@ -46,7 +47,7 @@ private:
     int32_t _id = 0;
     int _stackCount = 0;
     std::vector<std::unique_ptr<ItemProperty>> _properties;
-    ItemDefinition* _definition = nullptr;
+    engine::Ref<ItemDefinition> _definition;
 };
 
 // Items in slots are saved by value: null for an empty slot.

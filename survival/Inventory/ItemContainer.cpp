@@ -155,7 +155,8 @@ int ItemContainer::AllowedBy(const std::vector<std::unique_ptr<ItemRestriction>>
 int ItemContainer::GetAllowedCount(const IItem* item, int count) const {
     const ItemRestriction* refusing = nullptr;
     if (!item) return 0;
-    if (_inventory && (count = AllowedBy(_inventory->Restrictions(), *item, count, refusing)) <= 0) return 0;
+    if (IInventory* inventory = _inventory.Get();
+        inventory && (count = AllowedBy(inventory->Restrictions(), *item, count, refusing)) <= 0) return 0;
     return AllowedBy(_restrictions, *item, count, refusing);
 }
 
@@ -178,11 +179,10 @@ int ItemContainer::GetAllowedCount(const IItem* item, int count, std::string& re
 int ItemContainer::GetAllowedCount(ItemDefinition* definition, int count) const {
     if (!definition) return 0;
     // One item of the kind, so weight limits weigh what is asked for rather than nothing.
-    s_DummyItem.SetDefinition(definition);
-    s_DummyItem.SetStackCount(1);
-    const int allowed = GetAllowedCount(&s_DummyItem, count);
-    s_DummyItem.SetDefinition(nullptr);
-    return allowed;
+    DummyItem one;
+    one.SetDefinition(definition);
+    one.SetStackCount(1);
+    return GetAllowedCount(&one, count);
 }
 
 int ItemContainer::AddItem(const std::shared_ptr<IItem>& item) {

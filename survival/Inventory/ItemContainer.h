@@ -30,7 +30,8 @@ public:
 
     ItemSlot& operator[](int index) const override;
     const std::vector<std::unique_ptr<ItemSlot>>& Slots() const override { return _slots; }
-    IInventory* Inventory() const override { return _inventory; }
+    // Null once the inventory is destroyed: a saved list or a screen may keep the container longer.
+    IInventory* Inventory() const override { return _inventory.Get(); }
     const std::string& Name() const override { return _name; }
     int Capacity() const override { return static_cast<int>(_slots.size()); }
     const std::vector<std::unique_ptr<ItemRestriction>>& Restrictions() const override { return _restrictions; }
@@ -85,12 +86,10 @@ private:
                   const ItemRestriction*& refusing) const;
     class ItemWeightRestriction* WeightRestriction() const;
 
-    static inline DummyItem s_DummyItem;
-
     std::string _name;
     std::vector<std::unique_ptr<ItemSlot>> _slots;
     std::vector<std::unique_ptr<ItemRestriction>> _restrictions;
-    IInventory* _inventory = nullptr;
+    engine::Ref<IInventory> _inventory;
     bool _isInitialized = false;
 
     // The id of each slot's item (0 for an empty slot), kept from the slots' own events so lookups

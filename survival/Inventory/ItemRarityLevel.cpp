@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/Content/Resources.h"
+#include "engine/Core/Runtime.h"
 
 CAMPER_REGISTER_TYPE(ItemRarityLevel)
 
@@ -25,26 +26,25 @@ ItemRarityLevel* FindCommon(const std::vector<ItemRarityLevel*>& levels, bool ig
     return levels.empty() ? nullptr : levels.front();
 }
 
-// The level made when content has none; kept for the run like a loaded asset.
-std::unique_ptr<ItemRarityLevel>& MadeCommon() {
-    static std::unique_ptr<ItemRarityLevel> made;
-    return made;
-}
+struct CommonRarityState {
+    // A loaded asset is held by handle: unloading it (or a reset of the resources) makes the next
+    // call look again.
+    engine::Ref<ItemRarityLevel> s_CommonRarity;
+    // The level made when content has none; kept for the runtime like a loaded asset.
+    std::unique_ptr<ItemRarityLevel> made;
+};
 
 }  // namespace
 
 ItemRarityLevel* ItemRarityLevel::CommonRarity() {
-    if (s_CommonRarity) return s_CommonRarity;
-    // The cache points into the resources, so it goes when they go.
-    [[maybe_unused]] static const int token = engine::Resources::AddResetListener([] {
-        s_CommonRarity = nullptr;
-        MadeCommon().reset();
-    });
-    s_CommonRarity = FindCommon(engine::Resources::LoadAll<ItemRarityLevel>(RARITY_LEVELS_PATH), true);
-    if (!s_CommonRarity) s_CommonRarity = FindCommon(engine::Resources::LoadAll<ItemRarityLevel>(""), false);
-    if (!s_CommonRarity) {
-        MadeCommon() = CreateInstance<ItemRarityLevel>();
-        s_CommonRarity = MadeCommon().get();
+    CommonRarityState& state = engine::Service<CommonRarityState>();
+    if (ItemRarityLevel* known = state.s_CommonRarity.Get()) return known;
+    ItemRarityLevel* found = FindCommon(engine::Resources::LoadAll<ItemRarityLevel>(RARITY_LEVELS_PATH), true);
+    if (!found) found = FindCommon(engine::Resources::LoadAll<ItemRarityLevel>(""), false);
+    if (!found) {
+        if (!state.made) state.made = CreateInstance<ItemRarityLevel>();
+        found = state.made.get();
     }
-    return s_CommonRarity;
+    state.s_CommonRarity = found;
+    return found;
 }

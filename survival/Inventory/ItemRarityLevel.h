@@ -23,13 +23,11 @@ public:
     engine::Color Color() const { return _color; }
     void SetColor(engine::Color color) { _color = color; }
 
-    // The common level: looked up once per run in "RarityLevels", then among every rarity asset,
-    // else made with the defaults.
+    // The common level: looked up once per runtime in "RarityLevels", then among every rarity asset,
+    // else made with the defaults; looked up again once the level found is unloaded.
     static ItemRarityLevel* CommonRarity();
 
 private:
-    static inline ItemRarityLevel* s_CommonRarity = nullptr;
-
     std::string _rarityName = std::string(COMMON_RARITY_NAME);
     // Share of random draws (0 to 1) that land on this level; even odds until a designer tunes it.
     float _chance = 0.5f;

@@ -45,6 +45,7 @@ protected:
     virtual void OnInitializedWithInventory(IInventory&) {}
 
 private:
+    // Raw: a bound restriction is owned by the restriction list of this very container or inventory.
     IItemContainer* _container = nullptr;
     IInventory* _inventory = nullptr;
     bool _isInitialized = false;

@@ -53,6 +53,7 @@ private:
     void OnStackCountChanged();
 
     std::shared_ptr<IItem> _item;
+    // Raw: a bound slot is owned by this container.
     IItemContainer* _container = nullptr;
     engine::EventToken _stackToken = 0;
     engine::EventToken _propertyToken = 0;

@@ -18,8 +18,9 @@ public:
     // what fits nowhere is dropped into the world rather than lost.
     void Initialize(ICharacter& character) override;
 
-    ICharacter* Character() const { return _character; }
+    ICharacter* Character() const { return _character.Get(); }
 
 private:
-    ICharacter* _character = nullptr;
+    // Null again once the character it restored is destroyed; the manager may stay for the next one.
+    engine::Ref<ICharacter> _character;
 };

@@ -45,8 +45,9 @@ protected:
     }
 };
 
-// The inventory side as containers see it: restrictions over every container, and its events.
-class TestInventory final : public IInventory {
+// The inventory side as containers see it: restrictions over every container, and its events. An
+// engine object, as containers hold their inventory by handle.
+class TestInventory final : public engine::Object, public IInventory {
 public:
     const std::vector<IItemContainer*>& Containers() const override { return containers; }
     const std::vector<std::unique_ptr<ItemRestriction>>& Restrictions() const override { return restrictions; }

@@ -100,7 +100,7 @@ void TimeManager::OnUpdate() {
 
 engine::Routine TimeManager::PublishDayTime() {
     while (true) {
-        if (_dayTimeVariable) _dayTimeVariable->SetValue(_dayTime);
+        if (engine::FloatVariable* variable = _dayTimeVariable.Get()) variable->SetValue(_dayTime);
         co_await engine::Seconds(PUBLISH_INTERVAL);
     }
 }

@@ -42,7 +42,7 @@ public:
     void LoadMembers(const engine::SaveRecord& data) override;
 
     // The published day time for scene bindings; null before the clock starts.
-    engine::FloatVariable* DayTimeVariable() const { return _dayTimeVariable; }
+    engine::FloatVariable* DayTimeVariable() const { return _dayTimeVariable.Get(); }
 
     // Multiplies the increment; sleep speeds the clock up through it.
     float timeSpeed = 1.0f;
@@ -80,5 +80,6 @@ private:
     int32_t _totalHours = 0;
     int32_t _minute = 0;
     int32_t _hour = 0;
-    engine::FloatVariable* _dayTimeVariable = nullptr;
+    // A loaded asset, so it may be unloaded while the clock runs.
+    engine::Ref<engine::FloatVariable> _dayTimeVariable;
 };

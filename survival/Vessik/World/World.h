@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "engine/Core/Event.h"
+#include "engine/Core/Ref.h"
 #include "foundation/Messages/MessageDispatcher.h"
 #include "survival/Vessik/World/ITimeManager.h"
 #include "survival/Vessik/World/IWeatherManager.h"
 
 // The one place the world's clock, weather and message bus are reached from. There is always a clock
-// and a weather source: while no scene offers one, a fixed default stands in.
+// and a weather source: while no scene offers one, a fixed default stands in. The world belongs to
+// the current runtime.
 class World {
 public:
     // A clock that stands at noon of day 0 and never raises anything.
@@ -43,15 +45,16 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // Made on first use.
+    // Made on first use, once per runtime.
     static World& Instance();
     // Null drops the current one; the next use makes a fresh world.
     static void SetInstance(std::unique_ptr<World> world);
 
-    // The active clock; never null.
+    // The active clock; never null. A clock that is an engine object and was destroyed while active
+    // gives way to a fresh default.
     static ITimeManager& Time();
     // Null installs a fresh default clock. Setting the active clock again is refused with a warning.
-    // The caller keeps the clock alive while it is active.
+    // A clock that is no engine object is kept alive by the caller while it is active.
     static void SetTime(ITimeManager* time);
     static IWeatherManager& Weather();
     static void SetWeather(IWeatherManager* weather);
@@ -62,10 +65,24 @@ public:
     engine::Event<IWeatherManager*, IWeatherManager*> WeatherManagerChanged;
 
 private:
+    // One active manager: the world's own default, an engine object held by handle, or a plain
+    // object its caller keeps alive while it is active.
+    template <class I>
+    struct Active {
+        I* raw = nullptr;
+        engine::Ref<I> object;
+        // The default the world made itself, while it is active.
+        std::unique_ptr<I> ownDefault;
+        // Null once an engine object that was set has been destroyed.
+        I* Get() const { return object ? object.Get() : (object.ControlBlock() ? nullptr : raw); }
+    };
+
+    template <class I, class Default>
+    static I& Current(Active<I>& active);
+    template <class I, class Default>
+    static void Swap(Active<I>& active, I* value, engine::Event<I*, I*>& changed, const char* sameWarning);
+
     MessageDispatcher _message;
-    IWeatherManager* _weather = nullptr;
-    ITimeManager* _time = nullptr;
-    // The defaults the world made itself, while they are active.
-    std::unique_ptr<IWeatherManager> _defaultWeather;
-    std::unique_ptr<ITimeManager> _defaultTime;
+    Active<IWeatherManager> _weather;
+    Active<ITimeManager> _time;
 };

@@ -87,11 +87,11 @@ TEST_F(CharacterTest, PartsAreCollectedFromActiveDescendantsAndFoundByInterface)
 
     int destroyed = 0;
     character->Destroyed.Add([&](ICharacter&) { ++destroyed; });
-    const IDamageSource* source = character;
+    engine::Ref<IDamageSource> source(character);
     engine::Object::Destroy(root);
     Step();
     EXPECT_EQ(destroyed, 1);
-    EXPECT_FALSE(DamageTracker::IsRegistered(source));
+    EXPECT_FALSE(DamageTracker::IsRegistered(source.Get()));
     EXPECT_THAT(rec.Lines(), ElementsAre("Start", "Enable", "Disable", "Destroy"));
 }
 
@@ -131,7 +131,7 @@ TEST_F(CharacterTest, AuthoringErrorsLeaveTheCharacterWithoutParts) {
 
 TEST_F(CharacterTest, OnlyOneLocalPlayerAndItsBodyPoints) {
     int changed = 0;
-    engine::EventToken token = Player::LocalPlayerChanged.Add([&] { ++changed; });
+    engine::EventToken token = Player::LocalPlayerChanged().Add([&] { ++changed; });
     SceneObject* first = SceneObject::Create("first");
     auto* player = first->AddComponent<FPSPlayer>();
     player->SetName("Ada");
@@ -156,7 +156,7 @@ TEST_F(CharacterTest, OnlyOneLocalPlayerAndItsBodyPoints) {
     Step();
     EXPECT_EQ(Player::LocalPlayer(), nullptr);
     EXPECT_EQ(changed, 1);
-    Player::LocalPlayerChanged.Remove(token);
+    Player::LocalPlayerChanged().Remove(token);
 }
 
 // A scene loaded in place of another brings its own player while the old one is still being torn

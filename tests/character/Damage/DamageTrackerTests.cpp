@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "character/Damage/DamageTracker.h"
 #include "tests/support/EngineTest.h"
 
 using engine::LogLevel;
 
 namespace {
-struct Source : IDamageSource {
+struct Source : engine::Object, IDamageSource {
     std::string name;
     explicit Source(std::string n) : name(std::move(n)) {}
     std::string SourceName() const override { return name; }
@@ -18,13 +20,9 @@ struct Target : SceneBehaviour, IDamageReceiver {
 };
 }  // namespace
 
+// The registrations go with each test's runtime.
 class DamageTrackerTest : public testing_support::EngineTest {
 protected:
-    void TearDown() override {
-        for (Source* s : {&a, &b})
-            if (DamageTracker::IsRegistered(s)) DamageTracker::UnregisterSource(s);
-        EngineTest::TearDown();
-    }
     Source a{"a"}, b{"b"};
 };
 
@@ -84,4 +82,35 @@ TEST_F(DamageTrackerTest, AListenerMayUnregisterItsSourceDuringAReport) {
     DamageTracker::RegisterDamage(*target, DamageResult::Normal, -1, DamageArgs(&a));
     EXPECT_FALSE(DamageTracker::IsRegistered(&a));
     EXPECT_EQ(later, 1);  // this report still reaches everyone who listened when it began
+}
+
+TEST_F(DamageTrackerTest, ASourceIsKnownByHandleNotByAddress) {
+    Target* target = engine::SceneObject::Create("target")->AddComponent<Target>();
+    int heard = 0;
+    // Two sources, one after the other, in the same storage: the second must not inherit the
+    // registration and listeners of the first.
+    alignas(Source) unsigned char storage[sizeof(Source)];
+    Source* first = new (storage) Source("first");
+    DamageTracker::RegisterSource(first);
+    DamageTracker::AddListener(first, [&](IDamageReceiver&, DamageResult, float, const DamageArgs&) { ++heard; });
+    DamageArgs kept(first);
+    first->~Source();
+    EXPECT_FALSE(kept.Source);
+
+    Source* second = new (storage) Source("second");
+    EXPECT_FALSE(DamageTracker::IsRegistered(second));
+    DamageTracker::RegisterDamage(*target, DamageResult::Normal, -1, DamageArgs(second));
+    EXPECT_TRUE(log.Contains("The damage source is not registered, second.", LogLevel::Warning));
+    DamageTracker::RegisterSource(second);
+    DamageTracker::RegisterDamage(*target, DamageResult::Normal, -1, DamageArgs(second));
+    EXPECT_EQ(heard, 0);
+    DamageTracker::UnregisterSource(second);
+    second->~Source();
+
+    struct Plain : IDamageSource {
+        std::string SourceName() const override { return "plain"; }
+    } plain;
+    DamageTracker::RegisterSource(&plain);
+    EXPECT_TRUE(log.Contains("Source is not an engine object, plain.", LogLevel::Error));
+    EXPECT_FALSE(DamageTracker::IsRegistered(&plain));
 }

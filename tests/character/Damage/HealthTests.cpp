@@ -74,7 +74,7 @@ TEST_F(Health, SavedHealthComesBackUnclampedThroughAnArchive) {
 }
 
 TEST_F(Health, HitboxesScaleReportAndTellTheDesigner) {
-    struct Source : IDamageSource {
+    struct Source : engine::Object, IDamageSource {
         std::string SourceName() const override { return "gun"; }
     } gun;
     DamageTracker::RegisterSource(&gun);

@@ -258,6 +258,22 @@ TEST_F(ContainerTest, AnInventoryWeightLimitTakesPartOfAStackAndLeavesTheRest) {
     EXPECT_EQ(backpack.GetItemCount(brick->Id()), 10);
 }
 
+TEST_F(ContainerTest, AContainerOutlivingItsInventoryKeepsOnlyItsOwnRestrictions) {
+    auto inventory = std::make_unique<TestInventory>();
+    auto backpack = std::make_shared<ItemContainer>(inventory.get(), "Backpack", 4,
+                                                    std::vector<std::unique_ptr<ItemRestriction>>{});
+    inventory->restrictions = Make(std::make_unique<ItemWeightRestriction>(1, inventory.get()));
+    const Item bricks(brick, 10);
+    EXPECT_EQ(backpack->Inventory(), inventory.get());
+    EXPECT_EQ(backpack->GetAllowedCount(&bricks, 10), 1);
+
+    inventory.reset();
+    EXPECT_EQ(backpack->Inventory(), nullptr);
+    std::string reason;
+    EXPECT_EQ(backpack->GetAllowedCount(&bricks, 10, reason), 10);
+    EXPECT_EQ(reason, "");
+}
+
 TEST_F(ContainerTest, AnAttachmentChangesTheWeightTotalWithoutAContainerChange) {
     ItemContainer rack(nullptr, "Rack", 2, Make(std::make_unique<ItemWeightRestriction>(10)));
     auto& limit = static_cast<ItemWeightRestriction&>(*rack.Restrictions()[0]);

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/Content/ContentRoot.h"
@@ -23,32 +24,30 @@ class OtherAction final : public ItemAction {};
 
 class ShippedItems : public testing_support::EngineTest {};
 
-TEST_F(ShippedItems, EveryKindLoadsFromItsContentFolder) {
-    ASSERT_EQ(ItemDefinition::Definitions().size(), 5u);
-    EXPECT_EQ(ItemCategoryDefinition::Definitions().size(), 3u);
-    EXPECT_EQ(ItemPropertyDefinition::Definitions().size(), 3u);
+// What holds for any shipped content, whatever a designer makes of the numbers and texts.
+TEST_F(ShippedItems, EveryKindLoadsFromItsContentFolderAndItsReferencesResolve) {
+    const auto& kinds = ItemDefinition::Definitions();
+    ASSERT_FALSE(kinds.empty());
     ASSERT_NE(ItemTagDefinition::GetWithName("Wieldable"), nullptr);
-
-    const ItemDefinition* hatchet = ItemDefinition::GetWithName("Hatchet");
-    ASSERT_NE(hatchet, nullptr);
-    EXPECT_EQ(hatchet->FullName(), "( Tools ) / Hatchet");
-    EXPECT_EQ(hatchet->Tag(), ItemTagDefinition::GetWithName("Wieldable"));
-    EXPECT_EQ(hatchet->Rarity()->Name(), "Rare");
-    EXPECT_TRUE(hatchet->HasDataOfType(typeid(CraftingData)));
-    EXPECT_EQ(hatchet->GetPropertyGenerators().size(), 2u);
-
-    const ItemDefinition* water = ItemDefinition::GetWithId(2);
-    ASSERT_NE(water, nullptr);
-    EXPECT_EQ(water->LongDescription(), "A litre of clean water.");
-    EXPECT_EQ(water->Rarity(), ItemRarityLevel::CommonRarity());
-    EXPECT_EQ(water->Color(), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
-    const VitalsData* vitals = water->GetDataOfType<VitalsData>();
-    ASSERT_NE(vitals, nullptr);
-    const float thirst = vitals->ThirstChange();
-    EXPECT_GE(thirst, 30);
-    EXPECT_LE(thirst, 40);
-    EXPECT_EQ(ItemDefinition::GetAllItemsWithTag(ItemTagDefinition::GetWithName("Material"))->size(), 2u);
-    EXPECT_EQ(ItemDefinition::GetAllItemsWithProperty(ItemPropertyDefinition::GetWithName("Durability"))->size(), 1u);
+    for (const ItemDefinition* kind : kinds) {
+        SCOPED_TRACE(kind->Name());
+        EXPECT_EQ(ItemDefinition::GetWithId(kind->Id()), kind);
+        EXPECT_EQ(ItemDefinition::GetWithName(kind->Name()), kind);
+        EXPECT_GE(kind->StackSize(), 1);
+        EXPECT_GE(kind->Weight(), 0);
+        ASSERT_NE(kind->Rarity(), nullptr);
+        if (const ItemCategoryDefinition* category = kind->ParentGroup()) {
+            const auto& members = category->Members();
+            EXPECT_NE(std::find(members.begin(), members.end(), kind), members.end());
+        }
+        if (kind->Tag().Id() != 0) {
+            const ItemTagDefinition* tag = kind->Tag().Def();
+            ASSERT_NE(tag, nullptr);
+            const auto tagged = ItemDefinition::GetAllItemsWithTag(tag);
+            ASSERT_TRUE(tagged);
+            EXPECT_NE(std::find(tagged->begin(), tagged->end(), kind), tagged->end());
+        }
+    }
     EXPECT_FALSE(ItemDefinition::GetAllItemsWithTag(nullptr));
 }
 
@@ -81,6 +80,22 @@ TEST_F(ItemTest, NewItemsClampTheirCountToTheStackAndGetTheirPropertiesInOrder) 
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "Cannot create an item from a null item definition.");
     }
+}
+
+TEST_F(ItemTest, AnItemWhoseDefinitionWasUnloadedReadsAsOneWithout) {
+    Write("Items/Stone.json", R"({"$type": "ItemDefinition", "_id": 7, "_itemName": "Stone", "_weight": 2,
+                                  "_stackSize": 4})");
+    auto* stone = Resources::Load<ItemDefinition>("Items/Stone");
+    ASSERT_NE(stone, nullptr);
+    Item item(stone, 3);
+    EXPECT_FLOAT_EQ(item.TotalWeight(), 6);
+
+    Resources::Unload("Items/Stone");
+    EXPECT_EQ(item.Definition(), nullptr);
+    EXPECT_EQ(item.Name(), "");
+    EXPECT_FLOAT_EQ(item.TotalWeight(), 0);
+    item.SetStackCount(2);  // no stack size without a definition
+    EXPECT_EQ(item.StackCount(), 0);
 }
 
 TEST_F(ItemTest, StackCountIsClampedAndReportedOnlyWhenItChanges) {

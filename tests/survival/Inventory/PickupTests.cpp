@@ -37,7 +37,10 @@ namespace {
 class Notices final : public IMessageListener {
 public:
     Notices() { World::Message().AddListener(this); }
-    ~Notices() override { World::Message().RemoveListener(this); }
+    // The bus goes with the runtime, which the fixture tears down first.
+    ~Notices() override {
+        if (engine::Runtime::TryCurrent()) World::Message().RemoveListener(this);
+    }
     void OnMessageReceived(ICharacter*, const MessageArgs& args) override {
         lines.push_back((args.Type == MessageType::Error ? "Error: " : "Info: ") + args.Message);
         icons.push_back(args.Sprite);
@@ -133,14 +136,14 @@ TEST_F(PickupRoad, LookingAtATinOfBeansAndUsingItPutsItInTheBackpackWithANoticeA
     Look(0);
     ASSERT_EQ(handler->Hoverable(), beans->Interactable());
     EXPECT_EQ(beans->Interactable()->Title(), "Canned Beans");
-    EXPECT_EQ(beans->Interactable()->Description(), "A tin of baked beans.");
+    EXPECT_EQ(beans->Interactable()->Description(), beans->AttachedItem()->Definition()->Description());
     Look(3);
     Look(0);
     EXPECT_THAT(hovers, ElementsAre("start Canned Beans", "end Canned Beans", "start Canned Beans"));
 
     const int count = beans->AttachedItem()->StackCount();
     ASSERT_GE(count, 1);
-    ASSERT_LE(count, 3);
+    ASSERT_LE(count, beans->AttachedItem()->Definition()->StackSize());
     handler->StartInteraction();
     EXPECT_EQ(Count("Canned Beans"), before + count);
     EXPECT_THAT(notices.lines, ElementsAre("Info: Picked up Canned Beans x " + std::to_string(count)));

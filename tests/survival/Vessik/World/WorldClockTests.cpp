@@ -47,9 +47,6 @@ constexpr float STEP = 0.02f;
 
 class WorldClock : public testing_support::EngineTest {
 protected:
-    WorldClock() { World::SetInstance(nullptr); }
-    ~WorldClock() override { World::SetInstance(nullptr); }
-
     // The clock's scene settings as a designer writes them; it starts on the next frame.
     TimeManager* MakeClock(const nlohmann::json& settings = nlohmann::json::object()) {
         SceneObject* object = SceneObject::Create("Clock");
