@@ -403,6 +403,34 @@ TEST_F(MotorTest, WithoutMotionInputNothingMoves) {
     EXPECT_TRUE(rig.motor->IsGrounded());
 }
 
+TEST_F(MotorTest, WithItsControllerGoneTheMotorStandsStillAndMeasuresNoCapsule) {
+    MotorRig rig = MakeMotor(Vector3(0, 10, 0));
+    rig.wish = Vector3(2, 0, 0);
+    Step(3);
+    engine::Object::DestroyImmediate(rig.controller);
+    rig.motor->HeightChanged.Add([&](float height) { rec.Record("HeightChanged", height); });
+    const Vector3 before = rig.object->GetTransform().Position();
+
+    Step(10);
+    EXPECT_EQ(rig.object->GetTransform().Position(), before);
+    EXPECT_EQ(rig.motor->Controller(), nullptr);
+    EXPECT_EQ(rig.motor->Height(), 0.0f);
+    EXPECT_EQ(rig.motor->Radius(), 0.0f);
+    EXPECT_EQ(rig.motor->SlopeLimit(), 0.0f);
+    EXPECT_FALSE(rig.motor->CanSetHeight(HEIGHT + 1.0f));
+    rig.motor->SetHeight(CROUCH_HEIGHT);
+    EXPECT_EQ(rig.motor->GetSlopeSpeedMultiplier(), 1.0f);
+
+    // A save of it loads back without a capsule to resize: the object is still placed.
+    rig.motor->Teleport(Vector3(4, 1, -2), engine::Quat::Euler(0, 90, 0), true);
+    EXPECT_EQ(rig.object->GetTransform().Position(), Vector3(4, 1, -2));
+    auto saved = rig.motor->SaveMembers();
+    rig.motor->Teleport(Vector3(0, 0, 0), engine::Quat::Identity(), true);
+    rig.motor->LoadMembers(*saved);
+    EXPECT_EQ(rig.object->GetTransform().Position(), Vector3(4, 1, -2));
+    EXPECT_TRUE(rec.Lines().empty());
+}
+
 TEST_F(MotorTest, DisablingTheMotorTakesItsCapsuleOutOfTheWorld) {
     MotorRig rig = MakeMotor(Vector3(0, 0, 0));
     rig.motor->SetEnabled(false);
