@@ -146,23 +146,27 @@ float CharacterControllerMotor::GroundSurfaceAngle() const {
 
 float CharacterControllerMotor::GetSlopeSpeedMultiplier() const {
     const float angle = GroundSurfaceAngle();
-    if (!_isGrounded || angle <= SLOPE_SPEED_MIN_ANGLE || glm::dot(_groundNormal, _simulatedVelocity) >= 0.0f)
+    if (!_cController || !_isGrounded || angle <= SLOPE_SPEED_MIN_ANGLE ||
+        glm::dot(_groundNormal, _simulatedVelocity) >= 0.0f)
         return 1.0f;
     return _slopeSpeedMod.Evaluate(angle / SlopeLimit());
 }
 
-float CharacterControllerMotor::SlopeLimit() const { return _cController->SlopeLimit(); }
-float CharacterControllerMotor::Height() const { return _cController->Height(); }
-float CharacterControllerMotor::Radius() const { return _cController->Radius(); }
+// Without its controller the motor has no capsule: every measure of it is 0.
+float CharacterControllerMotor::SlopeLimit() const { return _cController ? _cController->SlopeLimit() : 0.0f; }
+float CharacterControllerMotor::Height() const { return _cController ? _cController->Height() : 0.0f; }
+float CharacterControllerMotor::Radius() const { return _cController ? _cController->Radius() : 0.0f; }
+float CharacterControllerMotor::SkinWidth() const { return _cController ? _cController->SkinWidth() : 0.0f; }
 
 void CharacterControllerMotor::SetHeight(float height) {
-    if (std::abs(height - _cController->Height()) < HEIGHT_TOLERANCE) return;
+    if (!_cController || std::abs(height - _cController->Height()) < HEIGHT_TOLERANCE) return;
     _cController->SetHeight(height);
     _cController->SetCenter(UP * (height * 0.5f));
     HeightChanged.Raise(height);
 }
 
 bool CharacterControllerMotor::CanSetHeight(float height) const {
+    if (!_cController) return false;
     const float current = _cController->Height();
     if (std::abs(height - current) < HEIGHT_TOLERANCE || height <= current) return true;
     const engine::Ray ray(_cachedTransform->Position() + UP * (current * 0.5f), UP);
@@ -191,13 +195,12 @@ void CharacterControllerMotor::AddForce(const Vector3& force, engine::ForceMode 
 
 void CharacterControllerMotor::Teleport(const Vector3& position, const engine::Quaternion& rotation,
                                         bool resetMotor) {
-    _cController->SetEnabled(false);
+    if (_cController) _cController->SetEnabled(false);
     const float yaw = engine::Quat::EulerAngles(rotation).y;
-    _cachedTransform->SetPositionAndRotation(position + UP * _cController->SkinWidth(),
-                                             engine::Quat::Euler(0.0f, yaw, 0.0f));
+    _cachedTransform->SetPositionAndRotation(position + UP * SkinWidth(), engine::Quat::Euler(0.0f, yaw, 0.0f));
     if (resetMotor) ResetMotor();
     // A disabled motor keeps its capsule out of the world.
-    _cController->SetEnabled(Enabled());
+    if (_cController) _cController->SetEnabled(Enabled());
     Teleported.Raise();
 }
 
@@ -221,7 +224,7 @@ void CharacterControllerMotor::OnControllerColliderHit(const engine::ControllerC
 
 std::unique_ptr<engine::SaveRecord> CharacterControllerMotor::SaveMembers() {
     auto data = std::make_unique<SaveData>();
-    data->Height = _cController->Height();
+    data->Height = Height();
     data->Velocity = _velocity;
     data->SimulatedVelocity = _simulatedVelocity;
     data->Position = _cachedTransform->Position();
@@ -241,8 +244,10 @@ void CharacterControllerMotor::LoadMembers(const engine::SaveRecord& record) {
             this);
     };
 
-    const float minHeight = 2.0f * _cController->Radius();
-    if (!std::isfinite(data->Height)) {
+    const float minHeight = 2.0f * Radius();
+    if (!_cController) {
+        // No capsule to give the height to; the rest of the record still applies.
+    } else if (!std::isfinite(data->Height)) {
         refuse("Height");
     } else if (data->Height < minHeight) {
         engine::Log::Warning(fmt::format("CharacterControllerMotor on '{}': the saved Height {} is below twice the "
@@ -269,7 +274,7 @@ void CharacterControllerMotor::LoadMembers(const engine::SaveRecord& record) {
     if (!Finite(position)) {
         refuse("Position");
         // Teleport lifts by the skin width; the kept place must not creep upwards.
-        position = _cachedTransform->Position() - UP * _cController->SkinWidth();
+        position = _cachedTransform->Position() - UP * SkinWidth();
     }
     engine::Quaternion rotation = data->Rotation;
     if (!Finite(rotation)) {

@@ -78,7 +78,8 @@ public:
 
     void SetCollisionMask(uint32_t mask) { _collisionMask = mask; }
     void SetSlopeSpeedMod(engine::AnimationCurve curve) { _slopeSpeedMod = std::move(curve); }
-    engine::CharacterController& Controller() const { return *_cController; }
+    // Null once the controller is gone.
+    engine::CharacterController* Controller() const { return _cController.Get(); }
 
 protected:
     void OnCreate() override;
@@ -90,6 +91,7 @@ protected:
 private:
     engine::Vector3 UpdateSlideVelocity(float dt);
     float GroundingTranslation();
+    float SkinWidth() const;
 
     // units/s², stronger than real gravity so jumps feel snappy rather than floaty
     float _gravity = 21.0f;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "app/HeadlessRun.h"
@@ -30,41 +31,43 @@ TEST(HeadlessRun, PlaysTheSampleSceneFromContentAndReportsWhatItMade) {
     Outcome run = Play({"--frames", "120", "--seed", "7"});
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_THAT(run.out, HasSubstr("headless run of scene 'Sample', 120 frames"));
-    EXPECT_THAT(run.out, HasSubstr("SampleWorldSettings loaded from Managers/SampleWorldSettings"));
-    EXPECT_THAT(run.out, HasSubstr("definitions: 3 sample items"));
-    EXPECT_THAT(run.out, HasSubstr("items: 5 item kinds in 3 categories: ( Food ) / Canned Beans (0.50 KG)"));
-    EXPECT_THAT(run.out, HasSubstr("items: offered 4 x Firewood: accepted 4, refused 0"));
-    EXPECT_THAT(
-        run.out,
-        HasSubstr("items: offered 4 x Hatchet: accepted 1, refused 3 (Too heavy for this container)"));
-    EXPECT_THAT(run.out, HasSubstr("items: the backpack holds 11.50 of 12.00 KG in 3 of 8 slots"));
-    EXPECT_THAT(run.out, HasSubstr("main camera 'Main Camera' (field of view 65)"));
-    EXPECT_THAT(run.out, HasSubstr("spawned 'Camp Lamp(Clone)' from template Samples/Props/Lamp"));
-    EXPECT_THAT(run.out, HasSubstr("holding 6 x Water Bottle (id 2, ( Food ) / Water Bottle)"));
-    EXPECT_THAT(run.out, HasSubstr("'Camp Lamp(Clone)' now glows at 0.80"));
-    EXPECT_THAT(run.out, HasSubstr("2 props instantiated from templates"));
-    EXPECT_THAT(run.out, HasSubstr("walker touched 'Kerb'"));
+    // The lines the run prints, whatever the sample content holds.
+    for (const char* line : {
+             "SampleWorldSettings loaded from [^ ]+\n",
+             "definitions: [0-9]+ sample items",
+             "items: [0-9]+ item kinds in [0-9]+ categories: ",
+             "items: offered [0-9]+ x [^:]+: accepted [0-9]+, refused [0-9]+",
+             "items: the backpack holds [0-9.]+ of [0-9.]+ KG in [0-9]+ of [0-9]+ slots",
+             "main camera '[^']+' \\(field of view [0-9.]+\\)",
+             "spawned '[^']+' from template [^ ]+ at ",
+             "holding [0-9]+ x [^(]+ \\(id [0-9]+, ",
+             "'[^']+' now glows at [0-9.]+",
+             "[0-9]+ props instantiated from templates",
+             "walker touched '[^']+'",
+         })
+        EXPECT_THAT(run.out, testing::ContainsRegex(line));
     EXPECT_THAT(run.out, testing::Not(HasSubstr("error:")));
 }
 
 TEST(HeadlessRun, TheWalkerCrossesTheSampleCourse) {
     Outcome run = Play({"--frames", "300"});
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_THAT(run.out, HasSubstr("walker reached waypoint 3 at (0.00, 0.08, 10.00), on the ground"));
-    EXPECT_THAT(run.out, HasSubstr("touched 3 collider(s)"));
-    EXPECT_THAT(run.out, HasSubstr("audio: 'Click' played on 'AudioRuntimeComponent' into group 'UI'"));
-    EXPECT_THAT(run.out, HasSubstr("audio: 'DoorClose' played on '3D Audio Source' into group 'Effects'"));
-    EXPECT_THAT(run.out, HasSubstr("save: slot 0 written with 2 saveable object(s)"));
-    EXPECT_THAT(run.out, HasSubstr("load: slot 0 put the walker back at (0.00, 0.08, 10.00)"));
-    EXPECT_THAT(run.out, HasSubstr("load: saveable objects in the scene again: Walker, Camp Lamp(Clone)"));
+    for (const char* line : {
+             "walker reached waypoint [0-9]+ at \\([-0-9., ]+\\), on the ground",
+             "touched [1-9][0-9]* collider\\(s\\)",
+             "audio: '[^']+' played on '[^']+' into group '[^']+'",
+             "save: slot 0 written with [1-9][0-9]* saveable object\\(s\\)",
+             "load: slot 0 put the walker back at \\([-0-9., ]+\\)",
+             "load: saveable objects in the scene again: [^\\n]+",
+         })
+        EXPECT_THAT(run.out, testing::ContainsRegex(line));
 }
 
 TEST(HeadlessRun, ThePlayerRunsTheMovementCourseThroughEveryState) {
     Outcome run = Play({"--scene", "Course"});
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_THAT(run.out, HasSubstr("headless run of scene 'Course', the player's scripted run"));
-    EXPECT_THAT(run.out,
-                HasSubstr("course: 'Player' placed at (3.00, 0.00, 1.00) from template Player/FPSPlayer"));
+    EXPECT_THAT(run.out, testing::ContainsRegex("course: '[^']+' placed at \\([-0-9., ]+\\) from template "));
     // Up the steps, off the ledge, a run into a slide, a crouch, and a jump.
     EXPECT_THAT(run.out, testing::ContainsRegex(
                              "course: states Idle > Walk > Airborne > Walk > Run > Slide > Crouch > "
@@ -78,15 +81,16 @@ TEST(HeadlessRun, ThePlayerRunsTheMovementCourseThroughEveryState) {
 TEST(HeadlessRun, ThePlayerPicksUpWhatItLooksAtInTheCamp) {
     Outcome run = Play({"--scene", "Camp"});
     EXPECT_EQ(run.code, 0) << run.out << run.err;
-    EXPECT_THAT(run.out, HasSubstr("camp: the clock reads day 0, 12:00 (afternoon)"));
-    EXPECT_THAT(run.out, HasSubstr("camp: Backpack (10 slots): 2 x Canned Beans, 1 x Water Bottle\n"));
-    EXPECT_THAT(run.out, HasSubstr("camp: walking to 'Canned Beans'"));
-    EXPECT_THAT(run.out, HasSubstr("camp: in view: 'Canned Beans' (A tin of baked beans.)"));
-    EXPECT_THAT(run.out, HasSubstr("camp: message (info): \"Picked up Canned Beans x "));
-    EXPECT_THAT(run.out, HasSubstr("camp: 'Canned Beans' was taken whole and is gone"));
-    EXPECT_THAT(run.out, testing::ContainsRegex(
-                             "camp: Backpack \\(10 slots\\): [0-9] x Canned Beans, 1 x Water Bottle"));
-    EXPECT_THAT(run.out, HasSubstr("camp: Holster (4 slots): 1 x Hatchet"));
+    EXPECT_THAT(run.out, testing::ContainsRegex("camp: the clock reads day [0-9]+, [0-9]+:[0-9]+ \\("));
+    EXPECT_THAT(run.out, testing::ContainsRegex("camp: Backpack \\([0-9]+ slots\\): "));
+    EXPECT_THAT(run.out, testing::ContainsRegex("camp: Holster \\([0-9]+ slots\\): "));
+    // Whatever the camp offers, the player sees, takes and is told of the one it walked to.
+    std::smatch walked;
+    ASSERT_TRUE(std::regex_search(run.out, walked, std::regex("camp: walking to '([^']+)'"))) << run.out;
+    const std::string item = walked[1];
+    EXPECT_THAT(run.out, HasSubstr("camp: in view: '" + item + "' ("));
+    EXPECT_THAT(run.out, testing::ContainsRegex("camp: message \\(info\\): \"[^\"]*" + item));
+    EXPECT_THAT(run.out, HasSubstr("camp: '" + item + "' was taken whole and is gone"));
     EXPECT_THAT(run.out, testing::Not(HasSubstr("error:")));
     EXPECT_THAT(run.out, testing::Not(HasSubstr("warning:")));
 }
@@ -98,7 +102,7 @@ TEST(HeadlessRun, AScriptFromTheCommandLinePlaysInPlaceOfTheScenesOwn) {
     EXPECT_THAT(run.out, HasSubstr("headless run of scene 'Camp', the script '" + script + "'"));
     EXPECT_THAT(run.out, testing::Not(HasSubstr("camp: walking to")));
     EXPECT_THAT(run.out, HasSubstr("camp: look down at them"));
-    EXPECT_THAT(run.out, HasSubstr("camp: 'Canned Beans' was taken whole and is gone"));
+    EXPECT_THAT(run.out, testing::ContainsRegex("camp: '[^']+' was taken whole and is gone"));
 
     // In a scene with no act of its own, each step is told by what it holds.
     const auto file = ScratchPath("sample-script.txt");

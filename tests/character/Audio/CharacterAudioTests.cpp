@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "character/Audio/CharacterAudioPlayer.h"
@@ -13,7 +14,7 @@
 #include "engine/Content/Resources.h"
 #include "engine/Content/Template.h"
 #include "foundation/Audio/AudioManager.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/ContentFolder.h"
 
 using engine::AudioClip;
 using engine::AudioSource;
@@ -50,9 +51,17 @@ public:
 
 CAMPER_REGISTER_TYPE(RecordingAudioPlayer)
 
-// A player with its four body objects, built from a template so the shipped clips can be named.
-class CharacterAudioTest : public testing_support::EngineTest {
+// A player with its four body objects, built from a template so clips can be named by path; a few
+// clips of the test's own.
+class CharacterAudioTest : public ContentFolderTest {
 protected:
+    CharacterAudioTest() {
+        for (const auto& [name, length] : {std::pair{"Click", "0.08"}, std::pair{"Footstep", "0.35"},
+                                           std::pair{"DoorClose", "0.9"}, std::pair{"CampfireLoop", "4"},
+                                           std::pair{"EngineIdleLoop", "2.5"}})
+            content.Resource(std::string("Audio/Clips/") + name,
+                             std::string(R"({"$type": "AudioClip", "_length": )") + length + "}");
+    }
     // `parts` are the components on the root after the player.
     SceneObject* Build(const std::string& parts) {
         const std::string name = "Tests/AudioPlayer" + std::to_string(++s_count);

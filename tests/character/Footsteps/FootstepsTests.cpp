@@ -127,7 +127,8 @@ TEST_F(FootstepsTest, StepsAreLouderWithSpeedAndHardWhileRunning) {
         EXPECT_EQ(Null().LastPlay()->clip, c.clip);
         EXPECT_NEAR(LastVolume(), c.volume, 1e-5f) << c.clip;
     }
-    EXPECT_EQ(footsteps->LastSteppedSurface(), SurfaceDefinition::GetWithName("Ground"));
+    EXPECT_EQ(footsteps->LastSteppedSurface(), engine::Resources::Load<SurfaceDefinition>("Surfaces/Surface_Ground"))
+        << "the default surface";
 }
 
 TEST_F(FootstepsTest, TheLastSurfaceScalesMovementFromTheNextReadAndEmptySpaceKeepsIt) {

@@ -9,7 +9,6 @@
 #include "character/Movement/CharacterControllerMotor.h"
 #include "character/Movement/CharacterMotorExtensions.h"
 #include "engine/Content/Resources.h"
-#include "engine/Content/SceneLoader.h"
 #include "engine/Core/Time.h"
 #include "engine/Input/Input.h"
 #include "engine/Math/Quat.h"
@@ -75,10 +74,11 @@ MotorRig MakeMotor(const Vector3& feet, float height = HEIGHT) {
     return rig;
 }
 
-engine::BoxCollider* CreateBox(const std::string& name, const Vector3& center, const Vector3& size, int layer = 8) {
+engine::BoxCollider* CreateBox(const std::string& name, const Vector3& center, const Vector3& size, int layer = 8,
+                               const Quaternion& rotation = engine::Quat::Identity()) {
     SceneObject* object = SceneObject::Create(name);
     object->SetLayer(layer);
-    object->GetTransform().SetPosition(center);
+    object->GetTransform().SetPositionAndRotation(center, rotation);
     auto* box = object->AddComponent<engine::BoxCollider>();
     box->SetSize(size);
     return box;
@@ -92,7 +92,16 @@ float Horizontal(const Vector3& v) {
 
 class MotorTest : public testing_support::EngineTest {
 protected:
-    void LoadCourse() { ASSERT_NE(engine::SceneLoader::Load("Course"), nullptr); }
+    // A floor with a 1 m ledge at z 7 to 9, a tunnel whose ceiling is 1.4 m up at z -10 to -6, and two
+    // slopes rising along +Z: 40 degrees at x -3 (from z 5.3), 20 degrees at x -8 (from z 5.2).
+    static void BuildCourse() {
+        CreateBox("Ground", Vector3(0, -0.5f, 0), Vector3(80, 1, 80), 0);
+        CreateBox("Ledge", Vector3(3, 0.5f, 8), Vector3(3, 1, 2), 0);
+        CreateBox("Tunnel Ceiling", Vector3(0, 1.55f, -8), Vector3(4, 0.3f, 4), 0);
+        CreateBox("Steep Slope", Vector3(-3, 1.54534f, 7.61953f), Vector3(4, 1, 6), 0, engine::Quat::Euler(-40, 0, 0));
+        CreateBox("Gentle Slope", Vector3(-8, 1.24025f, 9.86947f), Vector3(4, 1, 10), 0,
+                  engine::Quat::Euler(-20, 0, 0));
+    }
 
     // Runs frames until the motor is grounded again after losing the ground, at most `frames`.
     void RunUntilLanded(const MotorRig& rig, int frames) {
@@ -108,7 +117,7 @@ protected:
 };
 
 TEST_F(MotorTest, WalkingOffTheLedgeLosesTheGroundOnceAndLandsWithTheFallSpeed) {
-    LoadCourse();
+    BuildCourse();
     MotorRig rig = MakeMotor(Vector3(3, 1, 8));
     Step(10);
     ASSERT_TRUE(rig.motor->IsGrounded());
@@ -192,7 +201,7 @@ TEST_F(MotorTest, HeightChangesMoveTheCentreAndTellListenersOnlyBeyondTheToleran
 }
 
 TEST_F(MotorTest, UnderTheLowCeilingTheCapsuleMayShrinkButNotStandUp) {
-    LoadCourse();
+    BuildCourse();
     MotorRig inside = MakeMotor(Vector3(0, 0, -8), CROUCH_HEIGHT);
     MotorRig outside = MakeMotor(Vector3(0, 0, 3), CROUCH_HEIGHT);
     Step(5);
@@ -204,7 +213,7 @@ TEST_F(MotorTest, UnderTheLowCeilingTheCapsuleMayShrinkButNotStandUp) {
 }
 
 TEST_F(MotorTest, SlideVelocityGrowsOnSteepGroundAndDiesAwayOnGentleGround) {
-    LoadCourse();
+    BuildCourse();
     // Half way up the 40° slope, standing still: only the slide moves the velocity across.
     MotorRig rig = MakeMotor(Vector3(-3, 2 * std::tan(glm::radians(40.0f)) + 0.15f, 7));
     Step(3);
@@ -227,7 +236,7 @@ TEST_F(MotorTest, SlideVelocityGrowsOnSteepGroundAndDiesAwayOnGentleGround) {
 }
 
 TEST_F(MotorTest, WalkingUpASlopeIsSlowedByTheCurveAndWalkingDownIsNot) {
-    LoadCourse();
+    BuildCourse();
     MotorRig rig = MakeMotor(Vector3(-8, 3 * std::tan(glm::radians(20.0f)) + 0.1f, 8));
     rig.motor->SetSlopeSpeedMod(engine::AnimationCurve::Linear(0, 1, 1, 0.5f));
     rig.wish = Vector3(0, 0, 2);
@@ -401,6 +410,34 @@ TEST_F(MotorTest, WithoutMotionInputNothingMoves) {
     Step(30);
     EXPECT_EQ(rig.object->GetTransform().Position(), before);
     EXPECT_TRUE(rig.motor->IsGrounded());
+}
+
+TEST_F(MotorTest, WithItsControllerGoneTheMotorStandsStillAndMeasuresNoCapsule) {
+    MotorRig rig = MakeMotor(Vector3(0, 10, 0));
+    rig.wish = Vector3(2, 0, 0);
+    Step(3);
+    engine::Object::DestroyImmediate(rig.controller);
+    rig.motor->HeightChanged.Add([&](float height) { rec.Record("HeightChanged", height); });
+    const Vector3 before = rig.object->GetTransform().Position();
+
+    Step(10);
+    EXPECT_EQ(rig.object->GetTransform().Position(), before);
+    EXPECT_EQ(rig.motor->Controller(), nullptr);
+    EXPECT_EQ(rig.motor->Height(), 0.0f);
+    EXPECT_EQ(rig.motor->Radius(), 0.0f);
+    EXPECT_EQ(rig.motor->SlopeLimit(), 0.0f);
+    EXPECT_FALSE(rig.motor->CanSetHeight(HEIGHT + 1.0f));
+    rig.motor->SetHeight(CROUCH_HEIGHT);
+    EXPECT_EQ(rig.motor->GetSlopeSpeedMultiplier(), 1.0f);
+
+    // A save of it loads back without a capsule to resize: the object is still placed.
+    rig.motor->Teleport(Vector3(4, 1, -2), engine::Quat::Euler(0, 90, 0), true);
+    EXPECT_EQ(rig.object->GetTransform().Position(), Vector3(4, 1, -2));
+    auto saved = rig.motor->SaveMembers();
+    rig.motor->Teleport(Vector3(0, 0, 0), engine::Quat::Identity(), true);
+    rig.motor->LoadMembers(*saved);
+    EXPECT_EQ(rig.object->GetTransform().Position(), Vector3(4, 1, -2));
+    EXPECT_TRUE(rec.Lines().empty());
 }
 
 TEST_F(MotorTest, DisablingTheMotorTakesItsCapsuleOutOfTheWorld) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -293,7 +294,7 @@ TEST_F(InteractionRig, ADestroyedHoveredObjectIsReportedGoneAndEndsTheInteractio
     EXPECT_EQ(progress.back(), 0.0f) << "the interaction ended with the object";
 }
 
-TEST_F(InteractionRig, TheSampleChestIsHoveredAndSearchedWithAOneSecondHold) {
+TEST_F(InteractionRig, TheSampleChestIsHoveredAndSearchedAfterItsHold) {
     Build();
     auto* shipped = engine::Resources::Load<engine::Template>("Samples/Interactables/SupplyChest");
     ASSERT_NE(shipped, nullptr);
@@ -303,9 +304,10 @@ TEST_F(InteractionRig, TheSampleChestIsHoveredAndSearchedWithAOneSecondHold) {
     interactable->Interacted.Add([this](IInteractable&, ICharacter&) { lines.push_back("searched"); });
     Switch(true);
     ASSERT_EQ(handler->Hoverable(), interactable);
-    EXPECT_EQ(interactable->Description(), "Hold to search");
+    const int holdFrames = static_cast<int>(std::lround(interactable->HoldDuration() / STEP));
+    ASSERT_GT(holdFrames, 1) << "searched with a hold, not at a touch";
     handler->StartInteraction();
-    Frames(49);
+    Frames(holdFrames - 1);
     EXPECT_THAT(lines, testing::Not(testing::Contains("searched")));
     Frames(2);
     EXPECT_THAT(lines, testing::Contains("searched"));

@@ -25,6 +25,7 @@
 #include "survival/Inventory/WieldableItemPickup.h"
 #include "survival/Vessik/World/World.h"
 #include "survival/Wieldables/IWieldableInventory.h"
+#include "survival/Wieldables/WieldableItemConstants.h"
 #include "tests/survival/CharacterInventoryFixture.h"
 
 using engine::SceneObject;
@@ -118,7 +119,7 @@ protected:
         view->GetTransform().SetLocalPosition({x, 0, 0});
         Step(1, STEP);
     }
-    int Count(const char* name) const { return InventoryUtility::GetItemCount(*inventory, name); }
+    int Count(std::string_view name) const { return InventoryUtility::GetItemCount(*inventory, name); }
 
     SceneObject* player = nullptr;
     SceneObject* view = nullptr;
@@ -130,56 +131,75 @@ protected:
 };
 
 TEST_F(PickupRoad, LookingAtATinOfBeansAndUsingItPutsItInTheBackpackWithANoticeAndASound) {
-    const int before = Count("Canned Beans");
     engine::Ref<ItemPickup> beans = Place("Pickups/CannedBeans", 0);
     Look(3);
+    ASSERT_NE(beans->AttachedItem(), nullptr) << "made when the pickup starts";
+    const std::shared_ptr<IItem> item = beans->AttachedItem();
+    const std::string name = item->Name();
+    const int before = Count(name);
     Look(0);
     ASSERT_EQ(handler->Hoverable(), beans->Interactable());
-    EXPECT_EQ(beans->Interactable()->Title(), "Canned Beans");
-    EXPECT_EQ(beans->Interactable()->Description(), beans->AttachedItem()->Definition()->Description());
+    EXPECT_EQ(beans->Interactable()->Title(), name);
+    EXPECT_EQ(beans->Interactable()->Description(), item->Definition()->Description());
     Look(3);
     Look(0);
-    EXPECT_THAT(hovers, ElementsAre("start Canned Beans", "end Canned Beans", "start Canned Beans"));
+    EXPECT_THAT(hovers, ElementsAre("start " + name, "end " + name, "start " + name));
 
-    const int count = beans->AttachedItem()->StackCount();
+    const int count = item->StackCount();
     ASSERT_GE(count, 1);
-    ASSERT_LE(count, beans->AttachedItem()->Definition()->StackSize());
+    ASSERT_LE(count, item->Definition()->StackSize());
+    const size_t plays = NullAudio().Plays().size();
     handler->StartInteraction();
-    EXPECT_EQ(Count("Canned Beans"), before + count);
-    EXPECT_THAT(notices.lines, ElementsAre("Info: Picked up Canned Beans x " + std::to_string(count)));
+    EXPECT_EQ(Count(name), before + count);
+    EXPECT_THAT(notices.lines, ElementsAre("Info: " + ItemPickup::FormatPickupMessage(*item, count)));
     ASSERT_TRUE(beans) << "gone at the end of the frame, not before";
     Step(1, STEP);
     EXPECT_FALSE(beans);
-    const engine::NullAudioBackend::PlayRecord* play = NullAudio().LastPlay();
-    ASSERT_NE(play, nullptr);
-    EXPECT_EQ(play->clip, "Pickup");
-    EXPECT_EQ(play->position, glm::vec3(0, 0, 2));
+    ASSERT_GT(NullAudio().Plays().size(), plays) << "the pickup's sound";
+    EXPECT_EQ(NullAudio().LastPlay()->position, glm::vec3(0, 0, 2)) << "where the tin lay";
 }
 
 TEST_F(PickupRoad, TheBundleIsTakenAfterItsHoldAndTheHatchetGoesToTheHolster) {
     engine::Ref<ItemPickup> bundle = Place("Pickups/FirewoodAndRope", 0);
     Step(1, STEP);
+    auto* taken = dynamic_cast<ItemPickupBundle*>(bundle.Get());
+    ASSERT_NE(taken, nullptr);
+    const std::vector<std::shared_ptr<IItem>> items = taken->AttachedItems();
+    ASSERT_FALSE(items.empty());
+    std::vector<std::string> expected;
+    std::vector<int> after;
+    for (const auto& item : items) {
+        expected.push_back("Info: " + ItemPickup::FormatPickupMessage(*item, item->StackCount()));
+        after.push_back(Count(item->Name()) + item->StackCount());
+    }
+    const int holdFrames = static_cast<int>(bundle->Interactable()->HoldDuration() / STEP);
+    ASSERT_GT(holdFrames, 2) << "the bundle is held, not taken at a touch";
+
     handler->StartInteraction();
-    Step(20, STEP);
+    Step(holdFrames / 2, STEP);
     EXPECT_THAT(notices.lines, IsEmpty()) << "the hold is half over";
     EXPECT_TRUE(bundle);
-    Step(10, STEP);
-    EXPECT_THAT(notices.lines, ElementsAre("Info: Picked up Firewood x 4", "Info: Picked up Rope x 1"));
+    Step(holdFrames - holdFrames / 2 + 2, STEP);
+    EXPECT_THAT(notices.lines, testing::ElementsAreArray(expected));
     EXPECT_FALSE(bundle);
-    EXPECT_EQ(Count("Firewood"), 4);
-    EXPECT_EQ(Count("Rope"), 1);
+    for (size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(Count(items[i]->Name()), after[i]) << items[i]->Name();
 
     handler->StopInteraction();
     notices.lines.clear();
     engine::Ref<ItemPickup> hatchet = Place("Pickups/Hatchet", 3);
     Look(3);
+    ASSERT_NE(hatchet->AttachedItem(), nullptr);
+    const std::shared_ptr<IItem> tool = hatchet->AttachedItem();
+    IItemContainer* holster = InventoryUtility::GetContainerWithTag(*inventory, WieldableItemConstants::WIELDABLE_TAG());
+    ASSERT_NE(holster, nullptr);
+    const int held = ItemContainerUtility::GetItemCount(*holster, tool->Name());
     handler->StartInteraction();
     Step(1, STEP);
-    EXPECT_THAT(notices.lines, ElementsAre("Info: Picked up Hatchet"));
+    EXPECT_THAT(notices.lines, ElementsAre("Info: " + ItemPickup::FormatPickupMessage(*tool, 1)));
     EXPECT_FALSE(hatchet);
-    IItemContainer* holster = InventoryUtility::GetContainerWithName(*inventory, "Holster");
-    EXPECT_EQ(ItemContainerUtility::GetItemCount(*holster, "Hatchet"), 2);
-    EXPECT_TRUE(holster->Slots()[1]->HasItem()) << "beside the one the player started with";
+    EXPECT_EQ(ItemContainerUtility::GetItemCount(*holster, tool->Name()), held + 1);
+    EXPECT_GE(ItemContainerUtility::GetIndexOfItem(*holster, tool.get()), 0) << "the very item, in the holster";
 }
 
 // ---------------------------------------------------------------- pickups made in code

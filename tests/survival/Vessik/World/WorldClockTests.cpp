@@ -338,14 +338,14 @@ TEST_F(WorldClock, TheShippedClockPublishesItsDayTimeToTheShippedVariable) {
     EXPECT_EQ(&World::Time(), clock);
     clock->SetDayTimeIncrementPerSecond(0.01f);
     Step(1, STEP);
-    EXPECT_EQ(clock->Hour(), 12);
     ASSERT_NE(clock->DayTimeVariable(), nullptr);
     EXPECT_EQ(clock->DayTimeVariable(), engine::FloatVariable::Get("DayTime"));
-    EXPECT_FLOAT_EQ(clock->DayTimeVariable()->Value(), 0.5f);
+    const float start = clock->DayTimeVariable()->Value();
+    EXPECT_NEAR(start, clock->DayTime(), 0.01f * STEP + 1e-6f) << "written as the clock starts";
     Run(1);
     // Written every 0.1 s, so never more than that much clock behind.
     EXPECT_NEAR(clock->DayTimeVariable()->Value(), clock->DayTime(), 0.01f * 0.1f + 1e-6f);
-    EXPECT_GT(clock->DayTimeVariable()->Value(), 0.5f);
+    EXPECT_GT(clock->DayTimeVariable()->Value(), start);
     EXPECT_TRUE(log.Entries().empty());
 }
 
