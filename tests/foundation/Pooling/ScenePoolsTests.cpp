@@ -108,7 +108,7 @@ TEST_F(ScenePoolsTest, PoolsGoWithTheirSceneAndOutstandingInstancesStillGo) {
     SceneObject* elsewhere = SceneObject::Create("elsewhere", *runtime->FindScene("Main"));
     out->GetTransform().SetParent(&elsewhere->GetTransform());
     int destroyed = 0;
-    engine::EventToken token = ScenePools::ScenePoolHandlerDestroyed.Add([&] { ++destroyed; });
+    engine::EventToken token = ScenePools::ScenePoolHandlerDestroyed().Add([&] { ++destroyed; });
     runtime->UnloadScene(level);
     Step();
     EXPECT_EQ(destroyed, 1);
@@ -120,5 +120,5 @@ TEST_F(ScenePoolsTest, PoolsGoWithTheirSceneAndOutstandingInstancesStillGo) {
     EXPECT_FALSE(ref);
     EXPECT_NE(ScenePools::GetObject(*tmpl), nullptr);
     EXPECT_EQ(ScenePools::PoolHandler()->GetSceneObject().GetScene()->Name(), "Main");
-    ScenePools::ScenePoolHandlerDestroyed.Remove(token);
+    ScenePools::ScenePoolHandlerDestroyed().Remove(token);
 }
