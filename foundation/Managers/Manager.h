@@ -51,8 +51,12 @@ protected:
 template <class T>
 class Manager : public Manager<> {
 public:
-    // Null before start-up, and once a loaded instance left the resource cache.
-    static T* Instance() { return State().instance.Get(); }
+    // Null before start-up (or without a runtime), and once a loaded instance left the resource cache.
+    static T* Instance() {
+        engine::Runtime* runtime = engine::Runtime::TryCurrent();
+        const InstanceState* state = runtime ? runtime->Services().Find<InstanceState>() : nullptr;
+        return state ? state->instance.Get() : nullptr;
+    }
 
     // The asset from content if there is one, else a fresh T with the code's defaults; then
     // OnInitialized, also when the instance already existed.

@@ -93,8 +93,12 @@ private:
 template <class T>
 class UserOptions : public UserOptions<> {
 public:
-    // Null before start-up.
-    static T* Instance() { return engine::Service<InstanceState>().instance.get(); }
+    // Null before start-up, or without a runtime.
+    static T* Instance() {
+        engine::Runtime* runtime = engine::Runtime::TryCurrent();
+        const InstanceState* state = runtime ? runtime->Services().Find<InstanceState>() : nullptr;
+        return state ? state->instance.get() : nullptr;
+    }
 
     // The start-up hook of the set. With a usable saved file, the shipped defaults (or the instance that
     // already exists) take the file's values; otherwise (first run, or a broken file that was moved aside)
