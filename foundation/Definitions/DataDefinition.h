@@ -17,6 +17,8 @@
 #include "engine/Content/Resources.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/ComponentType.h"
+#include "engine/Core/Ref.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Core/Log.h"
 #include "engine/Math/Color.h"
 
@@ -55,20 +57,18 @@ private:
 // loaded on first use in resource-path order, and lookups by index, id and name. The folder is the
 // type's simple name without "Definition" plus "s" (ItemDefinition: "Items"), or, when that holds
 // none, without its last letter plus "ies" (ItemCategoryDefinition: "ItemCategories"). The registry
-// belongs to the run: the resource cache's reset empties it.
+// belongs to the current runtime; one whose definitions left the resource cache loads again.
 template <class T>
 class DataDefinition : public DataDefinition<> {
 public:
     // Loads while empty, so a kind whose content appears later is still found.
-    static const std::vector<T*>& Definitions() {
-        if (s_Definitions.empty()) LoadDefinitions();
-        return s_Definitions;
-    }
+    static const std::vector<T*>& Definitions() { return Loaded().definitions; }
 
     static const std::unordered_map<int32_t, T*>& DefinitionsById() {
+        Registry& registry = Loaded();
         // An empty kind retries its load on every access, as Definitions does.
-        if (!s_DefinitionsById || s_Definitions.empty()) CreateIdDefinitionsDict();
-        return *s_DefinitionsById;
+        if (!registry.byId || registry.definitions.empty()) CreateIdDefinitionsDict(registry);
+        return *registry.byId;
     }
 
     // Null outside 0 to count - 1.
@@ -92,11 +92,12 @@ public:
     // loading anything.
     static T* GetWithName(std::string_view name) {
         if (name.empty()) return nullptr;
-        const auto& all = Definitions();
+        const Registry& registry = Loaded();
         const size_t hash = HashName(name);
-        for (size_t i = 0; i < all.size(); ++i)
+        for (size_t i = 0; i < registry.definitions.size(); ++i)
             // Equal hashes only make a match likely; the names settle it.
-            if (s_NameHashes[i] == hash && all[i]->Name() == name) return all[i];
+            if (registry.nameHashes[i] == hash && registry.definitions[i]->Name() == name)
+                return registry.definitions[i];
         return nullptr;
     }
     static bool TryGetWithName(std::string_view name, T*& definition) {
@@ -117,53 +118,61 @@ protected:
 
     // Kinds call it from SetName, so lookups by name follow a rename.
     void NameChanged() {
-        for (size_t i = 0; i < s_Definitions.size(); ++i)
-            if (static_cast<const DataDefinition*>(s_Definitions[i]) == this)
-                s_NameHashes[i] = HashName(Name());
+        engine::Runtime* runtime = engine::Runtime::TryCurrent();
+        Registry* registry = runtime ? runtime->Services().Find<Registry>() : nullptr;
+        if (!registry) return;
+        for (size_t i = 0; i < registry->definitions.size(); ++i)
+            if (static_cast<const DataDefinition*>(registry->definitions[i]) == this)
+                registry->nameHashes[i] = HashName(Name());
     }
 
 private:
+    struct Registry {
+        // The assets belong to the resource cache. The raw pointers callers get are checked against
+        // `alive` on every access, so one the cache dropped (an unload, a reset) is never handed out.
+        std::vector<T*> definitions;
+        std::vector<engine::Ref<T>> alive;
+        // Parallel to definitions, taken when the kind loads.
+        std::vector<size_t> nameHashes;
+        std::unique_ptr<std::unordered_map<int32_t, T*>> byId;
+    };
+
     static size_t HashName(std::string_view name) { return std::hash<std::string_view>{}(name); }
 
-    static void LoadDefinitions() {
-        ListenForReset();
+    static Registry& Loaded() {
+        Registry& registry = engine::Service<Registry>();
+        bool whole = true;
+        for (const engine::Ref<T>& definition : registry.alive) whole = whole && definition;
+        if (!whole) registry = Registry{};
+        if (registry.definitions.empty()) LoadDefinitions(registry);
+        return registry;
+    }
+
+    static void LoadDefinitions(Registry& registry) {
         const std::string base = BaseName();
         std::vector<T*> found = engine::Resources::LoadAll<T>(base + "s");
         if (found.empty() && !base.empty())
             found = engine::Resources::LoadAll<T>(base.substr(0, base.size() - 1) + "ies");
         if (found.empty()) return;
-        s_Definitions = std::move(found);
-        s_NameHashes.clear();
-        for (const T* definition : s_Definitions) s_NameHashes.push_back(HashName(definition->Name()));
+        registry.definitions = std::move(found);
+        registry.alive.assign(registry.definitions.begin(), registry.definitions.end());
+        registry.nameHashes.clear();
+        for (const T* definition : registry.definitions) registry.nameHashes.push_back(HashName(definition->Name()));
         // An id map built while the kind was still empty would hide every definition.
-        s_DefinitionsById.reset();
+        registry.byId.reset();
     }
 
-    static void CreateIdDefinitionsDict() {
-        const auto& all = Definitions();
-        if (s_DefinitionsById)
-            s_DefinitionsById->clear();
+    static void CreateIdDefinitionsDict(Registry& registry) {
+        if (registry.byId)
+            registry.byId->clear();
         else
-            s_DefinitionsById = std::make_unique<std::unordered_map<int32_t, T*>>();
-        s_DefinitionsById->reserve(all.size());
-        for (T* definition : all) {
-            if (!s_DefinitionsById->emplace(definition->Id(), definition).second)
+            registry.byId = std::make_unique<std::unordered_map<int32_t, T*>>();
+        registry.byId->reserve(registry.definitions.size());
+        for (T* definition : registry.definitions) {
+            if (!registry.byId->emplace(definition->Id(), definition).second)
                 engine::Log::Error(
                     "Multiple 'T' of the same id are found. Restarting Dravon should fix this problem.",
                     definition);
         }
     }
-
-    static void ListenForReset() {
-        [[maybe_unused]] static const int token = engine::Resources::AddResetListener([] {
-            s_Definitions.clear();
-            s_NameHashes.clear();
-            s_DefinitionsById.reset();
-        });
-    }
-
-    static inline std::vector<T*> s_Definitions;
-    // Parallel to s_Definitions, taken when the kind loads.
-    static inline std::vector<size_t> s_NameHashes;
-    static inline std::unique_ptr<std::unordered_map<int32_t, T*>> s_DefinitionsById;
 };

@@ -8,11 +8,7 @@
 
 CAMPER_REGISTER_TYPE(DBSO)
 
-engine::Ref<DBSO> DBSO::_instance;
-
 namespace {
-
-bool s_MissingReported = false;
 
 template <class T>
 std::vector<T*> EntriesOf(const SOList* list, std::string_view listName, std::string_view kind) {
@@ -43,7 +39,7 @@ T* FirstWithId(const std::vector<T*>& entries, int32_t id) {
 }  // namespace
 
 DBSO* DBSO::Instance() {
-    return GameDataLoader::Load(_instance, RESOURCE_PATH, "DBSO", s_MissingReported);
+    return GameDataLoader::Load<DBSO>(RESOURCE_PATH, "DBSO");
 }
 
 std::vector<SceneSO*> DBSO::GetSceneSOs() const {

@@ -29,7 +29,4 @@ public:
 
     engine::Ref<SOList> sceneSOList;
     engine::Ref<SOList> vehicleSOList;
-
-private:
-    static engine::Ref<DBSO> _instance;
 };

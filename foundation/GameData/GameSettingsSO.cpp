@@ -5,14 +5,8 @@
 
 CAMPER_REGISTER_TYPE(GameSettingsSO)
 
-engine::Ref<GameSettingsSO> GameSettingsSO::instance;
-
-namespace {
-bool s_MissingReported = false;
-}  // namespace
-
 GameSettingsSO* GameSettingsSO::Instance() {
-    return GameDataLoader::Load(instance, RESOURCE_PATH, "GameSettingsSO", s_MissingReported);
+    return GameDataLoader::Load<GameSettingsSO>(RESOURCE_PATH, "GameSettingsSO");
 }
 
 const GameSettingsSO& GameSettingsSO::InstanceOrDefaults() {

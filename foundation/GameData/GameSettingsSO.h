@@ -33,7 +33,4 @@ public:
     bool bypassCloudData = false;
     // The application's log output and the game services' debug log.
     bool loggerEnabled = false;
-
-private:
-    static engine::Ref<GameSettingsSO> instance;
 };

@@ -2,22 +2,25 @@
 
 #include <unordered_map>
 
-#include "engine/Content/Resources.h"
 #include "engine/Core/Ref.h"
+#include "engine/Core/Runtime.h"
 
 namespace {
 
 using Counts = std::unordered_map<engine::Ref<engine::InputAction>, int>;
 
-// Users per action. Never destroyed: managers let go of their actions while the program ends.
-Counts* s_EnabledActions = nullptr;
+// Users per action, for the runtime.
+struct EnabledActionCounts {
+    Counts counts;
+};
 
-Counts& EnabledActions() {
-    if (!s_EnabledActions) {
-        s_EnabledActions = new Counts;
-        engine::Resources::AddResetListener([] { s_EnabledActions->clear(); });
-    }
-    return *s_EnabledActions;
+Counts& EnabledActions() { return engine::Service<EnabledActionCounts>().counts; }
+
+// Null once the runtime is gone: users let go of their actions from destructors.
+Counts* KnownActions() {
+    engine::Runtime* runtime = engine::Runtime::TryCurrent();
+    EnabledActionCounts* known = runtime ? runtime->Services().Find<EnabledActionCounts>() : nullptr;
+    return known ? &known->counts : nullptr;
 }
 
 }  // namespace
@@ -34,7 +37,9 @@ void DravonInputExtensions::Enable(engine::InputAction& action) {
 }
 
 void DravonInputExtensions::TryDisable(engine::InputAction& action) {
-    Counts& counts = EnabledActions();
+    Counts* known = KnownActions();
+    if (!known) return;
+    Counts& counts = *known;
     const auto it = counts.find(engine::Ref<engine::InputAction>(&action));
     if (it == counts.end()) return;
     if (--it->second > 0) return;
@@ -43,9 +48,10 @@ void DravonInputExtensions::TryDisable(engine::InputAction& action) {
 }
 
 int DravonInputExtensions::UserCount(const engine::InputAction& action) {
-    const Counts& counts = EnabledActions();
-    const auto it = counts.find(engine::Ref<engine::InputAction>(const_cast<engine::InputAction*>(&action)));
-    return it == counts.end() ? 0 : it->second;
+    const Counts* counts = KnownActions();
+    if (!counts) return 0;
+    const auto it = counts->find(engine::Ref<engine::InputAction>(const_cast<engine::InputAction*>(&action)));
+    return it == counts->end() ? 0 : it->second;
 }
 
 engine::EventToken DravonInputExtensions::RegisterStarted(engine::InputAction& action, Callback callback) {

@@ -1,20 +1,28 @@
 #include "foundation/Managers/Manager.h"
 
-#include "engine/Core/Runtime.h"
+namespace {
 
-engine::Ref<engine::SceneObject> Manager<>::s_ManagersRoot;
+struct ManagersRootState {
+    engine::Ref<engine::SceneObject> root;
+};
+
+engine::Ref<engine::SceneObject>& Root() { return engine::Service<ManagersRootState>().root; }
+
+}  // namespace
 
 engine::SceneObject* Manager<>::GetManagersRoot() {
-    if (!s_ManagersRoot) {
+    engine::Ref<engine::SceneObject>& held = Root();
+    if (!held) {
         engine::SceneObject* root = engine::SceneObject::Create("Managers");
         root->SetTag("GameController");
         engine::Runtime::Current().KeepAcrossScenes(*root);
-        s_ManagersRoot = root;
+        held = root;
     }
-    return s_ManagersRoot.Get();
+    return held.Get();
 }
 
 void Manager<>::Reload() {
-    if (s_ManagersRoot) engine::Object::DestroyImmediate(s_ManagersRoot.Get());
-    s_ManagersRoot = nullptr;
+    engine::Ref<engine::SceneObject>& held = Root();
+    if (held) engine::Object::DestroyImmediate(held.Get());
+    held = nullptr;
 }

@@ -10,6 +10,7 @@
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/ComponentType.h"
 #include "engine/Core/Ref.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Core/SceneObject.h"
 
 template <class T = void>
@@ -42,34 +43,35 @@ public:
 
 protected:
     Manager() = default;
-
-private:
-    static engine::Ref<engine::SceneObject> s_ManagersRoot;
 };
 
 // The manager of type T (the deriving class itself). Start-up hooks call LoadOrCreateInstance (or
 // CreateInstance for managers that have no content); from then on Instance is set for the run. The
-// instance is forgotten when the resource cache is reset, which the runtime does at teardown.
+// instance belongs to the current runtime: a new runtime starts without one.
 template <class T>
 class Manager : public Manager<> {
 public:
-    // Null before start-up.
-    static T* Instance() { return s_Instance; }
+    // Null before start-up (or without a runtime), and once a loaded instance left the resource cache.
+    static T* Instance() {
+        engine::Runtime* runtime = engine::Runtime::TryCurrent();
+        const InstanceState* state = runtime ? runtime->Services().Find<InstanceState>() : nullptr;
+        return state ? state->instance.Get() : nullptr;
+    }
 
     // The asset from content if there is one, else a fresh T with the code's defaults; then
     // OnInitialized, also when the instance already existed.
     static void LoadOrCreateInstance() {
-        ListenForReset();
-        if (!s_Instance) s_Instance = LoadInstance();
-        if (!s_Instance) MakeFresh();
-        static_cast<Manager*>(s_Instance)->OnInitialized();
+        InstanceState& state = State();
+        if (!state.instance) state.instance = LoadInstance();
+        if (!state.instance) MakeFresh(state);
+        static_cast<Manager*>(state.instance.Get())->OnInitialized();
     }
 
     // A fresh T, never one from content; then OnInitialized.
     static void CreateInstance() {
-        ListenForReset();
-        if (!s_Instance) MakeFresh();
-        static_cast<Manager*>(s_Instance)->OnInitialized();
+        InstanceState& state = State();
+        if (!state.instance) MakeFresh(state);
+        static_cast<Manager*>(state.instance.Get())->OnInitialized();
     }
 
     // "Managers/" + the simple type name of T, else the first T anywhere under "Managers/"; null when
@@ -89,19 +91,16 @@ protected:
     virtual void OnInitialized() {}
 
 private:
-    static void MakeFresh() {
-        s_Owned = engine::DataAsset::CreateInstance<T>();
-        s_Instance = s_Owned.get();
-    }
+    struct InstanceState {
+        // A handle: a loaded instance belongs to the resource cache, which may drop it.
+        engine::Ref<T> instance;
+        // Only a fresh instance lives here.
+        std::unique_ptr<T> owned;
+    };
+    static InstanceState& State() { return engine::Service<InstanceState>(); }
 
-    static void ListenForReset() {
-        [[maybe_unused]] static const int token = engine::Resources::AddResetListener([] {
-            s_Instance = nullptr;
-            s_Owned.reset();
-        });
+    static void MakeFresh(InstanceState& state) {
+        state.owned = engine::DataAsset::CreateInstance<T>();
+        state.instance = state.owned.get();
     }
-
-    static inline T* s_Instance = nullptr;
-    // Only a fresh instance lives here; a loaded one belongs to the resource cache.
-    static inline std::unique_ptr<T> s_Owned;
 };

@@ -5,19 +5,18 @@
 #include <cmath>
 
 #include "engine/Core/Ref.h"
+#include "engine/Core/Runtime.h"
 
 namespace {
 
+// One per runtime.
 struct Binding {
     engine::Ref<AudioOptions> options;
+    // Raw: the one who binds owns the mixer and unbinds before it goes (the audio manager does so in
+    // its destructor).
     IMixerParameters* mixer = nullptr;
     std::array<engine::EventToken, 5> tokens{};
 };
-
-Binding& TheBinding() {
-    static Binding binding;
-    return binding;
-}
 
 }  // namespace
 
@@ -28,7 +27,7 @@ float MixerVolumes::GetDBForVolume(float volume) {
 
 void MixerVolumes::Bind(AudioOptions& options, IMixerParameters& mixer) {
     Unbind();
-    Binding& b = TheBinding();
+    Binding& b = engine::Service<Binding>();
     b.options = &options;
     b.mixer = &mixer;
     const std::array<std::pair<Option<float>*, std::string_view>, 5> volumes = {{
@@ -47,7 +46,11 @@ void MixerVolumes::Bind(AudioOptions& options, IMixerParameters& mixer) {
 }
 
 void MixerVolumes::Unbind() {
-    Binding& b = TheBinding();
+    // Also called from destructors while a runtime goes: nothing is made for it.
+    engine::Runtime* runtime = engine::Runtime::TryCurrent();
+    Binding* bound = runtime ? runtime->Services().Find<Binding>() : nullptr;
+    if (!bound) return;
+    Binding& b = *bound;
     if (AudioOptions* options = b.options.Get()) {
         Option<float>* volumes[] = {&options->MasterVolume(), &options->EffectsVolume(),
                                     &options->AmbienceVolume(), &options->MusicVolume(),

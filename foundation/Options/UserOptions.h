@@ -10,6 +10,7 @@
 #include "engine/Content/DataAsset.h"
 #include "engine/Content/Resources.h"
 #include "engine/Core/Event.h"
+#include "engine/Core/Runtime.h"
 #include "foundation/Options/IOption.h"
 #include "foundation/Options/Option.h"
 #include "foundation/Options/UserOptionsUtility.h"
@@ -92,18 +93,22 @@ private:
 template <class T>
 class UserOptions : public UserOptions<> {
 public:
-    // Null before start-up.
-    static T* Instance() { return s_Instance.get(); }
+    // Null before start-up, or without a runtime.
+    static T* Instance() {
+        engine::Runtime* runtime = engine::Runtime::TryCurrent();
+        const InstanceState* state = runtime ? runtime->Services().Find<InstanceState>() : nullptr;
+        return state ? state->instance.get() : nullptr;
+    }
 
     // The start-up hook of the set. With a usable saved file, the shipped defaults (or the instance that
     // already exists) take the file's values; otherwise (first run, or a broken file that was moved aside)
     // the shipped defaults are taken and OnDefaultLoaded runs. Then the set has no edits and is applied.
     static void CreateInstance() {
-        ListenForReset();
+        std::unique_ptr<T>& instance = engine::Service<InstanceState>().instance;
         const std::filesystem::path path = UserOptionsUtility::GetSavePath<T>();
         const std::optional<nlohmann::json> saved = UserOptionsUtility::ReadSaveFile(path);
         std::unique_ptr<T> made;
-        T* set = s_Instance.get();
+        T* set = instance.get();
         if (!set) {
             made = UserOptionsUtility::LoadAssetInstance<T>();
             set = made.get();
@@ -114,7 +119,7 @@ public:
             if (!made) set->TakeValuesOf(*UserOptionsUtility::LoadAssetInstance<T>());
             static_cast<UserOptions*>(set)->OnDefaultLoaded();
         }
-        if (made) s_Instance = std::move(made);
+        if (made) instance = std::move(made);
         set->SetIsChanged(false);
         set->Apply();
     }
@@ -131,12 +136,9 @@ private:
             Options()[i].option->SetBoxedValue(defaults.Options()[i].option->BoxedValue());
     }
 
-    static void ListenForReset() {
-        [[maybe_unused]] static const int token =
-            engine::Resources::AddResetListener([] { s_Instance.reset(); });
-    }
-
-    static inline std::unique_ptr<T> s_Instance;
+    struct InstanceState {
+        std::unique_ptr<T> instance;
+    };
 };
 
 #define CAMPER_OPTION_ENTRY(f) ::UserOptions<>::NamedOption{#f, &f},

@@ -12,6 +12,7 @@
 
 #include "engine/Core/DateTime.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Files/AtomicFile.h"
 #include "engine/Files/PersistentData.h"
 #include "engine/Math/Quat.h"
@@ -20,10 +21,15 @@
 #include "foundation/GameData/DBSO.h"
 #include "foundation/GameData/GameSettingsSO.h"
 
-std::string PlayerLocalData::savePath;
-std::unique_ptr<PlayerLocalData> PlayerLocalData::_playerLocalData;
-
 namespace {
+
+// The player state of the runtime: where it is saved and what was read or made.
+struct PlayerState {
+    std::string savePath;
+    std::unique_ptr<PlayerLocalData> playerLocalData;
+};
+
+PlayerState& State() { return engine::Service<PlayerState>(); }
 
 using ScenePosition = PlayerLocalData::ScenePosition;
 using VehicleRV = PlayerLocalData::VehicleRV;
@@ -298,51 +304,51 @@ void Change(F&& change) {
 // ---- core ----
 
 PlayerLocalData& PlayerLocalData::Get() {
-    if (_playerLocalData) return *_playerLocalData;
+    if (State().playerLocalData) return *State().playerLocalData;
     SetSavePath();
     auto fresh = [] {
-        _playerLocalData = std::make_unique<PlayerLocalData>();
+        State().playerLocalData = std::make_unique<PlayerLocalData>();
         Set();
-        return std::ref(*_playerLocalData);
+        return std::ref(*State().playerLocalData);
     };
-    if (savePath.empty()) return fresh();
+    if (State().savePath.empty()) return fresh();
 
     // A missing file is a new player; a broken one is moved aside and logged by the reader.
-    const std::optional<nlohmann::json> read = engine::AtomicFile::ReadJson(savePath);
+    const std::optional<nlohmann::json> read = engine::AtomicFile::ReadJson(State().savePath);
     if (!read) return fresh();
     Problems problems;
     std::optional<PlayerLocalData> loaded = FromValue(*read, problems);
     if (!loaded) {
-        engine::AtomicFile::MoveAside(savePath, "the file does not hold a JSON object");
+        engine::AtomicFile::MoveAside(State().savePath, "the file does not hold a JSON object");
         return fresh();
     }
     loaded->CheckLoaded(problems.bad);
-    _playerLocalData = std::make_unique<PlayerLocalData>(std::move(*loaded));
+    State().playerLocalData = std::make_unique<PlayerLocalData>(std::move(*loaded));
     if (!problems.bad.empty()) {
         // The next write would replace what could not be used: the original goes aside first.
-        engine::AtomicFile::MoveAside(savePath, problems.Text());
+        engine::AtomicFile::MoveAside(State().savePath, problems.Text());
         Set();
     } else if (!problems.missing.empty()) {
-        engine::Log::Warning(fmt::format("'{}': {}.", savePath, problems.Text()));
+        engine::Log::Warning(fmt::format("'{}': {}.", State().savePath, problems.Text()));
     }
-    return *_playerLocalData;
+    return *State().playerLocalData;
 }
 
 void PlayerLocalData::Set() {
-    if (!_playerLocalData) {
+    if (!State().playerLocalData) {
         Get();
         return;
     }
     SetSavePath();
-    if (savePath.empty()) return;
+    if (State().savePath.empty()) return;
     // A failed write is logged by the writer; the state in memory stays as it is. Every setter rewrites
     // the file, so the write does not wait for the disk: a crash of the game still finds the old or the
     // new file whole.
-    engine::AtomicFile::Write(savePath, _playerLocalData->ToJson(), engine::Durability::Flushed);
+    engine::AtomicFile::Write(State().savePath, State().playerLocalData->ToJson(), engine::Durability::Flushed);
 }
 
 void PlayerLocalData::Set(PlayerLocalData playerLocalData) {
-    _playerLocalData = std::make_unique<PlayerLocalData>(std::move(playerLocalData));
+    State().playerLocalData = std::make_unique<PlayerLocalData>(std::move(playerLocalData));
     Set();
 }
 
@@ -351,9 +357,9 @@ std::string PlayerLocalData::GetJson() {
 }
 
 void PlayerLocalData::SetSavePath() {
-    if (!savePath.empty()) return;
+    if (!State().savePath.empty()) return;
     try {
-        savePath = engine::PersistentData::PathFor(FILE_NAME).string();
+        State().savePath = engine::PersistentData::PathFor(FILE_NAME).string();
     } catch (const std::exception& e) {
         engine::Log::Error(fmt::format("The player state has no file: {}", e.what()));
     }
@@ -361,7 +367,7 @@ void PlayerLocalData::SetSavePath() {
 
 const std::string& PlayerLocalData::SavePath() {
     SetSavePath();
-    return savePath;
+    return State().savePath;
 }
 
 void PlayerLocalData::Reset() {
@@ -369,9 +375,9 @@ void PlayerLocalData::Reset() {
     engine::Preferences::Save();
     SetSavePath();
     std::error_code ec;
-    if (!savePath.empty()) std::filesystem::remove(savePath, ec);
-    if (ec) engine::Log::Error(fmt::format("'{}' could not be deleted: {}.", savePath, ec.message()));
-    _playerLocalData.reset();
+    if (!State().savePath.empty()) std::filesystem::remove(State().savePath, ec);
+    if (ec) engine::Log::Error(fmt::format("'{}' could not be deleted: {}.", State().savePath, ec.message()));
+    State().playerLocalData.reset();
 }
 
 void PlayerLocalData::TryToDeletePrefs() {
@@ -386,8 +392,9 @@ void PlayerLocalData::TryToDeletePrefs() {
 }
 
 void PlayerLocalData::Unload() {
-    savePath.clear();
-    _playerLocalData.reset();
+    // Without a runtime there is nothing loaded: the state goes with its runtime.
+    engine::Runtime* runtime = engine::Runtime::TryCurrent();
+    if (PlayerState* state = runtime ? runtime->Services().Find<PlayerState>() : nullptr) *state = PlayerState{};
 }
 
 std::string PlayerLocalData::ToJson() const {

@@ -11,7 +11,7 @@
 #include "engine/Math/Types.h"
 
 // The player's own progress: name, level, currencies, vans, placements per scene, vitals, backpack and
-// saved items, device settings, tutorial and start-flow flags. One instance behind static accessors,
+// saved items, device settings, tutorial and start-flow flags. One instance per runtime behind static accessors,
 // kept in "PlayerData.json" in the persistent data folder and rewritten whole after nearly every
 // change; the same text can go to and come back from the platform's saved games as
 // "PlayerLocalDataSave". Main thread only.
@@ -249,7 +249,4 @@ private:
     // Values from outside (the file, the cloud copy) within their ranges, and the current van the very
     // record of the owned list. Appends what it changed to `problems`.
     void CheckLoaded(std::vector<std::string>& problems);
-
-    static std::string savePath;
-    static std::unique_ptr<PlayerLocalData> _playerLocalData;
 };

@@ -46,6 +46,7 @@ private:
     // 10 s outlasts every effect that does not set its own.
     float _autoReleaseDelay = 10.0f;
     engine::Ref<engine::Component> _cachedComponent;
+    // Raw: a pool lets go of every copy it made when it goes (see ~ObjectPool).
     ObjectPool* _parentPool = nullptr;
     double _releaseTimer = std::numeric_limits<double>::infinity();
 };

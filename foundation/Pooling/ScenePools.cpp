@@ -1,15 +1,38 @@
 #include "foundation/Pooling/ScenePools.h"
 
+#include <stdexcept>
+
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
+
+namespace {
+
+// A scene service: the holder of that scene's pools.
+struct PoolHolder {
+    engine::Ref<ScenePools::ScenePoolHandler> handler;
+};
+
+struct HolderDestroyed {
+    engine::Event<> event;
+};
+
+}  // namespace
 
 ScenePools::ScenePoolHandler* ScenePools::PoolHandler() {
-    if (!s_HasScenePoolHandler) {
-        engine::SceneObject* holder = engine::SceneObject::Create("ScenePools");
-        s_ScenePoolHandler = holder->AddComponent<ScenePoolHandler>();
-        s_HasScenePoolHandler = true;
-    }
-    return s_ScenePoolHandler;
+    engine::Scene* scene = engine::Runtime::Current().ServiceScene();
+    if (!scene) throw std::logic_error("ScenePools: there is no open scene");
+    engine::Ref<ScenePoolHandler>& handler = scene->Services().Get<PoolHolder>().handler;
+    if (!handler) handler = engine::SceneObject::Create("ScenePools", *scene)->AddComponent<ScenePoolHandler>();
+    return handler.Get();
 }
+
+ScenePools::ScenePoolHandler* ScenePools::ExistingHandler() {
+    const PoolHolder* holder = engine::SceneService<PoolHolder>();
+    return holder ? holder->handler.Get() : nullptr;
+}
+
+engine::Event<>& ScenePools::ScenePoolHandlerDestroyed() { return engine::Service<HolderDestroyed>().event; }
 
 engine::Transform& ScenePools::CategoryParent(ScenePoolHandler& handler, const std::string& category) {
     if (category.empty()) return handler.GetTransform();
@@ -23,11 +46,7 @@ engine::Transform& ScenePools::CategoryParent(ScenePoolHandler& handler, const s
 }
 
 void ScenePools::ScenePoolHandler::OnDestroy() {
-    if (s_ScenePoolHandler == this) {
-        s_ScenePoolHandler = nullptr;
-        s_HasScenePoolHandler = false;
-    }
-    ScenePoolHandlerDestroyed.Raise();
+    ScenePoolHandlerDestroyed().Raise();
     for (auto& [key, pool] : Pools) pool->Dispose();
     Pools.clear();
     PoolCategories.clear();

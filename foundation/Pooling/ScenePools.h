@@ -10,8 +10,10 @@
 #include "engine/Core/Event.h"
 #include "foundation/Pooling/ObjectPool.h"
 
-// One pool per template for the current scene, under one holder object "ScenePools". Pools go with
-// the scene that was active when the first one was asked for.
+// One pool per template for the current scene, under one holder object "ScenePools". Each open scene
+// has its own holder, found through the scene that owns scene services (the active scene while it is
+// open, else the newest open one), and its pools go with it; a closing scene's pools are never handed
+// out.
 class ScenePools {
 public:
     static constexpr int DEFAULT_POOL_CAPACITY = 16;
@@ -26,6 +28,7 @@ public:
         void OnDestroy() override;
     };
 
+    // Made on first use; throws std::logic_error when no scene is open.
     static ScenePoolHandler* PoolHandler();
     static engine::Transform& ScenePoolHandlerRoot() { return PoolHandler()->GetTransform(); }
 
@@ -68,9 +71,10 @@ public:
     }
     template <class T>
     static ObjectPoolOf<T>* GetPool(const T& templateComponent) {
-        if (!s_HasScenePoolHandler) return nullptr;
-        auto it = s_ScenePoolHandler->Pools.find(KeyOf(templateComponent));
-        return it == s_ScenePoolHandler->Pools.end() ? nullptr : dynamic_cast<ObjectPoolOf<T>*>(it->second.get());
+        ScenePoolHandler* handler = ExistingHandler();
+        if (!handler) return nullptr;
+        auto it = handler->Pools.find(KeyOf(templateComponent));
+        return it == handler->Pools.end() ? nullptr : dynamic_cast<ObjectPoolOf<T>*>(it->second.get());
     }
     template <class T>
     static bool TryGetPool(const T& templateComponent, ObjectPoolOf<T>*& pool) {
@@ -78,8 +82,9 @@ public:
         return pool != nullptr;
     }
 
-    // Raised when the holder goes (the scene unloads); users that keep pools forget them then.
-    static inline engine::Event<> ScenePoolHandlerDestroyed;
+    // Raised when a holder goes (its scene unloads); users that keep pools forget them then. One event
+    // per runtime.
+    static engine::Event<>& ScenePoolHandlerDestroyed();
 
 private:
     template <class T>
@@ -87,7 +92,6 @@ private:
         return dynamic_cast<const engine::Object&>(templateComponent).InstanceId();
     }
     static engine::Transform& CategoryParent(ScenePoolHandler& handler, const std::string& category);
-
-    static inline ScenePoolHandler* s_ScenePoolHandler = nullptr;
-    static inline bool s_HasScenePoolHandler = false;
+    // The service scene's holder; null when it has none yet or no scene is open.
+    static ScenePoolHandler* ExistingHandler();
 };

@@ -4,15 +4,23 @@
 
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Rendering/PostProcessing/PostProcessVolume.h"
 #include "foundation/PostProcessing/PostProcessingManager.h"
 
 CAMPER_REGISTER_TYPE(GlobalVolume)
 
-std::vector<GlobalVolume*>& GlobalVolume::Registered() {
-    static std::vector<GlobalVolume*> volumes;
-    return volumes;
-}
+namespace {
+
+// The enabled volumes of the runtime. Raw pointers: a volume leaves in OnDisable, which always runs
+// before it is destroyed.
+struct EnabledVolumes {
+    std::vector<GlobalVolume*> volumes;
+};
+
+}  // namespace
+
+std::vector<GlobalVolume*>& GlobalVolume::Registered() { return engine::Service<EnabledVolumes>().volumes; }
 
 void GlobalVolume::OnCreate() {
     if (auto* volume = GetComponent<engine::PostProcessVolume>()) volume->isGlobal = true;

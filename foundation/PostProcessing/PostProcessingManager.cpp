@@ -20,7 +20,10 @@ CAMPER_STARTUP_HOOK(PostProcessingManagerInit) {
 
 namespace {
 
-uint64_t s_LastRun = 0;
+// Runs are numbered per runtime.
+struct RunNumbers {
+    uint64_t last = 0;
+};
 
 // A zero, negative or undefined duration finishes in the first frame that has time in it.
 float SpeedFor(float duration) {
@@ -49,7 +52,7 @@ bool VolumeAnimPlayer::Play(engine::Behaviour& behaviour, VolumeAnimationProfile
                             PostProcessProfile* volumeProfile, float durationMod, bool useUnscaledTime) {
     if (_state != VolumeAnimState::Idle) return false;
     _state = VolumeAnimState::Playing;
-    _run = ++s_LastRun;
+    _run = ++engine::Service<RunNumbers>().last;
     _behaviour = &behaviour;
     _animProfile = &animProfile;
     _volumeProfile = volumeProfile;

@@ -87,6 +87,7 @@ private:
     engine::AnimationCurve _animation = engine::AnimationCurve::DefaultEaseInOut();
 
     engine::Ref<engine::PostProcessEffectSettings> _owner;
+    // Raw: a member of _owner, followed only while _owner is alive.
     engine::VolumeParameter<T>* _volumeParameter = nullptr;
     bool _originalOverrideState = false;
     T _originalValue{};

@@ -1,9 +1,8 @@
 #include "foundation/SaveSystem/GuidComponent.h"
 
-GuidManager& GuidManager::Instance() {
-    static GuidManager instance;
-    return instance;
-}
+#include "engine/Core/Runtime.h"
+
+GuidManager& GuidManager::Instance() { return engine::Service<GuidManager>(); }
 
 bool GuidManager::Add(GuidComponent& component) {
     auto& map = Instance()._guidToObjectMap;

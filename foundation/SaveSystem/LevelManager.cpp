@@ -27,6 +27,7 @@ CAMPER_STARTUP_HOOK(LevelManagerInit) { LevelManager::LoadOrCreateInstance(); }
 double LevelManager::Now() { return engine::Time::GameTimeAsDouble(); }
 
 void LevelManager::OnInitialized() {
+    SetCurrent(this);
     _saveFileIndex = DEFAULT_SAVE_FILE_INDEX;
     _autosaveTimer = Now() + _autosaveDelay;
     if (_runtimeLoadScreen || !engine::Runtime::TryCurrent()) return;
@@ -56,6 +57,7 @@ void LevelManager::OnInitialized() {
 }
 
 LevelManager::~LevelManager() {
+    ClearCurrent(*this);
     if (LoadScreen* screen = _runtimeLoadScreen.Get()) {
         screen->Started.Clear();
         screen->Destroyed.Clear();

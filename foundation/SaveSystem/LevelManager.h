@@ -8,14 +8,16 @@
 #include "engine/Routines/Routine.h"
 #include "foundation/Input/InputContext.h"
 #include "foundation/Managers/Manager.h"
+#include "foundation/SaveSystem/ISaveableRegistry.h"
 #include "foundation/SaveSystem/LoadScreen.h"
 #include "foundation/SaveSystem/SaveRecords.h"
 
 class SaveableObject;
 
 // Loads scenes behind the load screen, keeps the scene's saveable objects, saves them into numbered
-// slots on a worker task, applies a slot back onto the open scene, and autosaves.
-class LevelManager final : public Manager<LevelManager> {
+// slots on a worker task, applies a slot back onto the open scene, and autosaves. Saveables find it
+// as the current saveable registry, from its initialisation until it goes.
+class LevelManager final : public Manager<LevelManager>, public ISaveableRegistry {
     CAMPER_FIELDS(LevelManager, Manager<LevelManager>, _autosaveDelay, _loadScreen, _loadContext)
 
 public:
@@ -46,8 +48,8 @@ public:
     bool TrySaveCurrentGameToIndex(int saveFileIndex);
     bool TrySaveCurrentGame();
 
-    void RegisterSaveable(SaveableObject& saveable);
-    void UnregisterSaveable(SaveableObject& saveable);
+    void RegisterSaveable(SaveableObject& saveable) override;
+    void UnregisterSaveable(SaveableObject& saveable) override;
     size_t SaveableCount() const { return _sceneSaveables.size(); }
     void ResetAutoSaveTimer();
 

@@ -1,7 +1,7 @@
 #include "foundation/SaveSystem/SaveableObject.h"
 
 #include "engine/Content/TypeRegistry.h"
-#include "foundation/SaveSystem/LevelManager.h"
+#include "foundation/SaveSystem/ISaveableRegistry.h"
 
 CAMPER_REGISTER_TYPE(SaveableObject)
 CAMPER_REGISTER_TYPE(SaveableObjectWithPriority)
@@ -26,16 +26,16 @@ void SaveableObject::SetIsSaveable(bool saveable) {
 
 void SaveableObject::Register() {
     if (_isRegistered || !_isSaveable) return;
-    LevelManager* levels = LevelManager::Instance();
-    if (!levels) return;
+    ISaveableRegistry* registry = ISaveableRegistry::Current();
+    if (!registry) return;
     _isRegistered = true;
-    levels->RegisterSaveable(*this);
+    registry->RegisterSaveable(*this);
 }
 
 void SaveableObject::Unregister() {
     if (!_isRegistered) return;
     _isRegistered = false;
-    if (LevelManager* levels = LevelManager::Instance()) levels->UnregisterSaveable(*this);
+    if (ISaveableRegistry* registry = ISaveableRegistry::Current()) registry->UnregisterSaveable(*this);
 }
 
 void SaveableObject::OnStart() { Register(); }

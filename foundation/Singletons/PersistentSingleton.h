@@ -20,15 +20,18 @@ public:
 
     // The stored instance, else the first active T in the open scenes (stored).
     static T* Instance() {
-        if (!s_Instance) {
-            engine::Runtime* runtime = engine::Runtime::TryCurrent();
-            s_Instance = runtime ? runtime->FindFirstObjectOfType<T>() : nullptr;
-        }
-        return s_Instance.Get();
+        engine::Runtime* runtime = engine::Runtime::TryCurrent();
+        if (!runtime) return nullptr;
+        engine::Ref<T>& held = Held(*runtime);
+        if (!held) held = runtime->FindFirstObjectOfType<T>();
+        return held.Get();
     }
     // The stored instance, without searching.
-    static T* Current() { return s_Instance.Get(); }
-    static bool HasInstance() { return static_cast<bool>(s_Instance); }
+    static T* Current() {
+        engine::Runtime* runtime = engine::Runtime::TryCurrent();
+        return runtime ? Held(*runtime).Get() : nullptr;
+    }
+    static bool HasInstance() { return Current() != nullptr; }
 
 protected:
     PersistentSingleton() = default;
@@ -39,18 +42,26 @@ protected:
         // An object kept across scene loads must be a root; it keeps its world placement.
         if (AutomaticallyUnparentOnAwake && object.Parent()) object.GetTransform().SetParent(nullptr, true);
         T* self = dynamic_cast<T*>(this);
+        engine::Runtime& runtime = engine::Runtime::Current();
+        engine::Ref<T>& held = Held(runtime);
         // Also when a read of Instance found this one before it was created: it still has to be kept.
-        if (!s_Instance || s_Instance.Get() == self) {
-            s_Instance = self;
-            engine::Runtime::Current().KeepAcrossScenes(object);
+        if (!held || held.Get() == self) {
+            held = self;
+            runtime.KeepAcrossScenes(object);
             _enabled = true;
-        } else if (&s_Instance->GetSceneObject() != &object) {
+        } else if (&held->GetSceneObject() != &object) {
             engine::Object::Destroy(&object);
         }
     }
 
-    static inline engine::Ref<T> s_Instance;
+    // The instance of the current runtime.
+    static engine::Ref<T>& Held(engine::Runtime& runtime) { return runtime.Services().Get<HeldInstance>().instance; }
     // Set once this component became the instance.
     bool _enabled = false;
+
+private:
+    struct HeldInstance {
+        engine::Ref<T> instance;
+    };
 
 };

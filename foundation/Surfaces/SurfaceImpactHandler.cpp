@@ -28,18 +28,18 @@ void SurfaceImpactHandler::OnCreate() {
         engine::Object::Destroy(this);
         return;
     }
-    _surface = surface;
-    _impactEffect = &surface->ImpactEffect;
+    _surface = const_cast<SurfaceDefinition*>(surface);
 }
 
 void SurfaceImpactHandler::OnCollisionEnter(const engine::Collision& collision) {
-    if (!_impactEffect) return;
+    const SurfaceDefinition* surface = _surface.Get();
+    if (!surface) return;
     const float now = engine::Time::GameTime();
     const float speed = glm::length(collision.relativeVelocity);
     if (now < _playEffectsTimer || speed < MIN_SPEED_THRESHOLD) return;
     _playEffectsTimer = now + PLAY_COOLDOWN;
 
-    const AdvancedAudioData& audio = _impactEffect->AudioData;
+    const AdvancedAudioData& audio = surface->ImpactEffect.AudioData;
     AudioManager* audioManager = AudioManager::Instance();
     if (HasFlag(_impactFlags, ImpactPlayFlags::PlayAudio) && audio.IsPlayable() && audioManager) {
         engine::AudioClip* clip = audio.Clip();
@@ -50,7 +50,7 @@ void SurfaceImpactHandler::OnCollisionEnter(const engine::Collision& collision) 
     SurfaceManager::CachedSurfaceEffect* effect = nullptr;
     // From the surface's pool, so the copies go back once played instead of piling up in the scene.
     if (HasFlag(_impactFlags, ImpactPlayFlags::PlayParticles) && surfaces &&
-        surfaces->TryGetEffect(_surface, SurfaceEffectType::Impact, effect)) {
+        surfaces->TryGetEffect(surface, SurfaceEffectType::Impact, effect)) {
         const glm::vec3 at =
             collision.contacts.empty() ? GetTransform().Position() : collision.contacts.front().point;
         effect->PlayVisualEffect(at, glm::quat(1, 0, 0, 0));

@@ -45,7 +45,7 @@ private:
     // Scales the impact's volume; 1 as the surface's audio gives it.
     float _volumeMultiplier = 1.0f;
 
-    const SurfaceDefinition* _surface = nullptr;
-    const SurfaceDefinition::EffectPair* _impactEffect = nullptr;
+    // A handle: the definition belongs to the resource cache, which may drop it.
+    engine::Ref<SurfaceDefinition> _surface;
     float _playEffectsTimer = 0.0f;
 };

@@ -33,6 +33,10 @@ ObjectPoolOf<SurfaceEffect>* PoolFor(const engine::Ref<SurfaceEffect>& effectTem
                           : nullptr;
 }
 
+struct PoolWatch {
+    bool added = false;
+};
+
 }  // namespace
 
 void SurfaceManager::Init() {
@@ -41,8 +45,12 @@ void SurfaceManager::Init() {
 
 void SurfaceManager::OnInitialized() {
     CacheSurfaceDefinitions();
-    // The pools belong to the scene that made them; once its pool holder goes, so do they.
-    [[maybe_unused]] static const engine::EventToken token = ScenePools::ScenePoolHandlerDestroyed.Add([] {
+    // The pools belong to the scene that made them; once a pool holder goes, the cached effects (which
+    // point into its pools) go too. Once per runtime: the callback asks for the manager of the moment.
+    bool& watching = engine::Service<PoolWatch>().added;
+    if (watching) return;
+    watching = true;
+    ScenePools::ScenePoolHandlerDestroyed().Add([] {
         if (SurfaceManager* manager = Instance()) manager->_surfaceEffects.clear();
     });
 }

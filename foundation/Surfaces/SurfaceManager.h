@@ -49,6 +49,8 @@ public:
         static void PlayFrom(ObjectPoolOf<SurfaceEffect>* pool, const engine::Vector3& position,
                              const engine::Quaternion& rotation, engine::Transform* parent);
 
+        // Raw: the manager drops every cached effect when a pool holder goes (and its pools with it).
+        // The effect pair lives in a surface definition, which the game never unloads during a run.
         ObjectPoolOf<SurfaceEffect>* _decalPool;
         const SurfaceDefinition::EffectPair* _effectPair;
         ObjectPoolOf<SurfaceEffect>* _fxPool;

@@ -1,6 +1,8 @@
 #include "foundation/Utilities/CoroutineUtils.h"
 
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
 #include "engine/Core/Time.h"
 
 using engine::Behaviour;
@@ -9,10 +11,12 @@ using engine::Routine;
 using engine::RoutineHandle;
 using engine::Time;
 
-GlobalSceneBehaviour* CoroutineUtils::s_GlobalSceneBehaviour = nullptr;
-bool CoroutineUtils::s_HasGlobalSceneBehaviour = false;
-
 namespace {
+
+// A scene service: each open scene has its own host, found through the scene.
+struct GlobalHost {
+    engine::Ref<GlobalSceneBehaviour> host;
+};
 
 // The first subtraction uses the starting frame's time: the action runs in the step after the
 // summed frame times, counting the starting frame, reach the delay.
@@ -81,7 +85,11 @@ RoutineHandle CoroutineUtils::StartGlobalCoroutine(Routine routine) {
 
 void CoroutineUtils::StopGlobalCoroutine(RoutineHandle& slot) {
     if (!slot) return;
-    if (s_HasGlobalSceneBehaviour) s_GlobalSceneBehaviour->StopRoutine(slot);
+    // The routine may run on any open scene's host; only its own host stops it.
+    if (engine::Runtime* runtime = engine::Runtime::TryCurrent())
+        for (engine::Scene* scene : runtime->OpenScenes())
+            if (const GlobalHost* state = scene->Services().Find<GlobalHost>())
+                if (state->host) state->host->StopRoutine(slot);
     slot.Reset();
 }
 
@@ -99,20 +107,24 @@ void CoroutineUtils::StartAndReplaceCoroutine(Behaviour* host, Routine routine, 
 }
 
 GlobalSceneBehaviour* CoroutineUtils::GlobalBehaviour() {
-    if (!s_HasGlobalSceneBehaviour) {
-        engine::SceneObject* object = engine::SceneObject::Create("GlobalSceneBehaviour");
+    engine::Runtime* runtime = engine::Runtime::TryCurrent();
+    engine::Scene* scene = runtime ? runtime->ServiceScene() : nullptr;
+    if (!scene) return nullptr;
+    engine::Ref<GlobalSceneBehaviour>& host = scene->Services().Get<GlobalHost>().host;
+    if (!host) {
+        engine::SceneObject* object = engine::SceneObject::Create("GlobalSceneBehaviour", *scene);
         object->SetHideInHierarchy(true);
-        s_GlobalSceneBehaviour = object->AddComponent<GlobalSceneBehaviour>();
-        s_HasGlobalSceneBehaviour = true;
+        host = object->AddComponent<GlobalSceneBehaviour>();
     }
-    return s_GlobalSceneBehaviour;
+    return host.Get();
+}
+
+bool CoroutineUtils::HasGlobalBehaviour() {
+    const GlobalHost* state = engine::SceneService<GlobalHost>();
+    return state && state->host;
 }
 
 void GlobalSceneBehaviour::OnDestroy() {
-    if (CoroutineUtils::s_GlobalSceneBehaviour == this) {
-        CoroutineUtils::s_GlobalSceneBehaviour = nullptr;
-        CoroutineUtils::s_HasGlobalSceneBehaviour = false;
-    }
     engine::SceneObject& object = GetSceneObject();
     if (!object.IsDestroyRequested()) engine::Object::Destroy(&object);
 }

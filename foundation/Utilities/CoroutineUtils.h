@@ -50,10 +50,11 @@ public:
     static void StartAndReplaceCoroutine(engine::Behaviour* host, engine::Routine routine,
                                          engine::RoutineHandle& slot);
 
-    // The hidden host, made in the active scene on first use; it dies with that scene, and with it
-    // every global routine.
+    // The hidden host of the scene that owns scene services (the active scene while it is open, else
+    // the newest open one), made there on first use; it dies with that scene, and with it every global
+    // routine it runs. A closing scene's host is never handed out. Null when no scene is open.
     static GlobalSceneBehaviour* GlobalBehaviour();
-    static bool HasGlobalBehaviour() { return s_HasGlobalSceneBehaviour; }
+    static bool HasGlobalBehaviour();
 
 private:
     friend class GlobalSceneBehaviour;
@@ -63,12 +64,9 @@ private:
         return [action = std::move(action), value = std::move(value)]() { action(value); };
     }
     static bool CheckHost(engine::Behaviour* host);
-
-    static GlobalSceneBehaviour* s_GlobalSceneBehaviour;
-    static bool s_HasGlobalSceneBehaviour;
 };
 
-// Hosts the global routines; clears the toolbox's state when it goes.
+// Hosts the global routines of one scene; takes its hidden object along when it goes.
 class GlobalSceneBehaviour final : public engine::Behaviour {
 protected:
     void OnDestroy() override;

@@ -1,12 +1,32 @@
 #include "foundation/Utilities/DravonUtils.h"
 
 #include "engine/Core/Log.h"
+#include "engine/Core/Ref.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Input/Cursor.h"
 
+namespace {
+
+struct RunFlags {
+    bool isPlayMode = true;
+    bool isFirstPlayMode = true;
+    engine::Ref<engine::Camera> cachedMainCamera;
+};
+
+RunFlags& Flags() { return engine::Service<RunFlags>(); }
+
+}  // namespace
+
 engine::Camera* DravonUtils::CachedMainCamera() {
-    if (!s_CachedMainCamera) s_CachedMainCamera = engine::Camera::Main();
-    return s_CachedMainCamera.Get();
+    engine::Ref<engine::Camera>& cached = Flags().cachedMainCamera;
+    if (!cached) cached = engine::Camera::Main();
+    return cached.Get();
 }
+
+bool DravonUtils::IsPlayMode() { return Flags().isPlayMode; }
+void DravonUtils::SetIsPlayMode(bool value) { Flags().isPlayMode = value; }
+bool DravonUtils::IsFirstPlayMode() { return Flags().isFirstPlayMode; }
+void DravonUtils::SetIsFirstPlayMode(bool value) { Flags().isFirstPlayMode = value; }
 
 void DravonUtils::LockCursor() {
     engine::Cursor::SetVisible(false);

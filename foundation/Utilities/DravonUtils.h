@@ -16,16 +16,12 @@ public:
     // Shows the pointer and frees it.
     static void UnlockCursor();
 
-    static bool IsPlayMode() { return s_IsPlayMode; }
-    static void SetIsPlayMode(bool value) { s_IsPlayMode = value; }
-    static bool IsFirstPlayMode() { return s_IsFirstPlayMode; }
-    static void SetIsFirstPlayMode(bool value) { s_IsFirstPlayMode = value; }
+    // Both true in a fresh runtime.
+    static bool IsPlayMode();
+    static void SetIsPlayMode(bool value);
+    static bool IsFirstPlayMode();
+    static void SetIsFirstPlayMode(bool value);
 
     // Belongs to editing time; while the game runs it only warns.
     static void SafeOnValidate(const engine::Object* object, const std::function<void()>& action);
-
-private:
-    static inline bool s_IsPlayMode = true;
-    static inline bool s_IsFirstPlayMode = true;
-    static inline engine::Ref<engine::Camera> s_CachedMainCamera;
 };

@@ -1,5 +1,6 @@
 #include "foundation/Utilities/PhysicsUtils.h"
 
+#include "engine/Core/Runtime.h"
 #include "engine/Math/Quat.h"
 #include "engine/Math/Random.h"
 #include "foundation/Utilities/DravonExtensions.h"
@@ -10,22 +11,33 @@ namespace {
 constexpr float NONE = std::numeric_limits<float>::infinity();
 }
 
+// Per runtime, so a hit of an old runtime (pointing at its colliders) is never read in a new one.
+struct PhysicsUtils::Buffers {
+    std::array<RaycastHit, HIT_BUFFER_SIZE> raycastHits{};
+    std::array<engine::Collider*, COLLIDER_BUFFER_SIZE> overlappedColliders{};
+};
+
+std::array<RaycastHit, PhysicsUtils::HIT_BUFFER_SIZE>& PhysicsUtils::RaycastHits() {
+    return engine::Service<Buffers>().raycastHits;
+}
+
 int PhysicsUtils::Filtered(int count, const engine::Transform* ignoredRoot, bool stopAtFirst, RaycastHit* closest) {
+    const auto& hits = RaycastHits();
     int best = -1;
     for (int i = 0; i < count; ++i) {
-        const RaycastHit& h = s_RaycastHits[static_cast<size_t>(i)];
+        const RaycastHit& h = hits[static_cast<size_t>(i)];
         if (ignoredRoot && DravonExtensions::IsChildOfTransform(h.transform, ignoredRoot)) continue;
         if (stopAtFirst) return i;
         // Ties keep the earlier hit in the buffer.
-        if (best < 0 || h.distance < s_RaycastHits[static_cast<size_t>(best)].distance) best = i;
+        if (best < 0 || h.distance < hits[static_cast<size_t>(best)].distance) best = i;
     }
-    if (closest) *closest = best >= 0 ? s_RaycastHits[static_cast<size_t>(best)] : RaycastHit{};
+    if (closest) *closest = best >= 0 ? hits[static_cast<size_t>(best)] : RaycastHit{};
     return best;
 }
 
 bool PhysicsUtils::RaycastOptimized(const engine::Ray& ray, float distance, RaycastHit& hit, uint32_t layerMask,
                                     const engine::Transform* ignoredRoot, Triggers triggers) {
-    int count = engine::Physics::RaycastNonAlloc(ray, s_RaycastHits, distance, layerMask, triggers);
+    int count = engine::Physics::RaycastNonAlloc(ray, RaycastHits(), distance, layerMask, triggers);
     return Filtered(count, ignoredRoot, false, &hit) >= 0;
 }
 
@@ -37,13 +49,13 @@ float PhysicsUtils::RaycastOptimizedClosestDistance(const engine::Ray& ray, floa
 
 bool PhysicsUtils::SphereCastOptimized(const engine::Ray& ray, float radius, float maxDistance, uint32_t layerMask,
                                        const engine::Transform* ignoredRoot, Triggers triggers) {
-    int count = engine::Physics::SphereCastNonAlloc(ray, radius, s_RaycastHits, maxDistance, layerMask, triggers);
+    int count = engine::Physics::SphereCastNonAlloc(ray, radius, RaycastHits(), maxDistance, layerMask, triggers);
     return Filtered(count, ignoredRoot, true, nullptr) >= 0;
 }
 
 bool PhysicsUtils::SphereCastOptimized(const engine::Ray& ray, float radius, float distance, RaycastHit& hit,
                                        uint32_t layerMask, const engine::Transform* ignoredRoot, Triggers triggers) {
-    int count = engine::Physics::SphereCastNonAlloc(ray, radius, s_RaycastHits, distance, layerMask, triggers);
+    int count = engine::Physics::SphereCastNonAlloc(ray, radius, RaycastHits(), distance, layerMask, triggers);
     return Filtered(count, ignoredRoot, false, &hit) >= 0;
 }
 
@@ -62,14 +74,14 @@ int PhysicsUtils::OverlapBoxOptimized(const engine::Bounds& box, const engine::Q
 int PhysicsUtils::OverlapBoxOptimized(const engine::Vector3& center, const engine::Vector3& halfExtents,
                                       const engine::Quaternion& orientation, std::span<engine::Collider*>& colliders,
                                       uint32_t layerMask, Triggers triggers) {
-    colliders = s_OverlappedColliders;
+    colliders = engine::Service<Buffers>().overlappedColliders;
     return engine::Physics::OverlapBoxNonAlloc(center, halfExtents, colliders, orientation, layerMask, triggers);
 }
 
 int PhysicsUtils::OverlapSphereOptimized(const engine::Vector3& center, float radius,
                                          std::span<engine::Collider*>& colliders, uint32_t layerMask,
                                          Triggers triggers) {
-    colliders = s_OverlappedColliders;
+    colliders = engine::Service<Buffers>().overlappedColliders;
     return engine::Physics::OverlapSphereNonAlloc(center, radius, colliders, layerMask, triggers);
 }
 

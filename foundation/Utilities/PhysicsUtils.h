@@ -11,8 +11,8 @@
 #include "engine/Physics/Physics.h"
 #include "engine/Physics/RaycastHit.h"
 
-// Physics queries that never allocate: every result goes into one of two shared buffers, which the
-// caller reads before the next query. Casts may skip everything inside one hierarchy (the querying
+// Physics queries that never allocate: every result goes into one of two buffers of the runtime,
+// which the caller reads before the next query. Casts may skip everything inside one hierarchy (the querying
 // character, a held object), so a character never hits itself.
 class PhysicsUtils {
 public:
@@ -61,6 +61,6 @@ public:
 private:
     static int Filtered(int count, const engine::Transform* ignoredRoot, bool stopAtFirst, engine::RaycastHit* closest);
 
-    static inline std::array<engine::RaycastHit, HIT_BUFFER_SIZE> s_RaycastHits{};
-    static inline std::array<engine::Collider*, COLLIDER_BUFFER_SIZE> s_OverlappedColliders{};
+    struct Buffers;
+    static std::array<engine::RaycastHit, HIT_BUFFER_SIZE>& RaycastHits();
 };

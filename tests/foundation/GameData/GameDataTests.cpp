@@ -18,51 +18,72 @@ std::vector<int32_t> IdsOf(const std::vector<T*>& entries) {
     return ids;
 }
 
-class ShippedGameDataTest : public testing_support::EngineTest {};
+class GameDataContentTest : public ContentFolderTest {
+protected:
+    void Vehicle(const std::string& path, int id, const std::string& name, const std::string& more = "") {
+        Write(path + ".json", R"({"$type":"VehicleSO","id":)" + std::to_string(id) + R"(,"Name":")" + name +
+                                  "\"" + more + "}");
+    }
+    void Db(const std::string& vehicles, const std::string& scenes = "") {
+        Write("SOs/Data/DB.json",
+              R"({"$type":"DBSO","vehicleSOList":"SOs/Data/Vans","sceneSOList":"SOs/Data/Places"})");
+        Write("SOs/Data/Vans.json", R"({"$type":"SOList","list":[)" + vehicles + "]}");
+        Write("SOs/Data/Places.json", R"({"$type":"SOList","list":[)" + scenes + "]}");
+    }
+};
 
-TEST_F(ShippedGameDataTest, TheCatalogueAndSettingsLoadFromTheirResourcePaths) {
+TEST_F(GameDataContentTest, TheCatalogueAndSettingsLoadFromTheirResourcePaths) {
+    Vehicle("V/Starter", 9, "Starter", R"(,"priceType":3)");
+    Vehicle("V/Rover", 3, "Rover", R"(,"priceType":2,"price":6)");
+    Write("S/Lobby.json", R"({"$type":"SceneSO","id":0})");
+    Write("S/Canyon.json", R"({"$type":"SceneSO","id":2,"sceneType":1,"isLocked":true})");
+    Db(R"("V/Starter","V/Rover")", R"("S/Lobby","S/Canyon")");
+    Write("SOs/Settings/GameSettings.json",
+          R"({"$type":"GameSettingsSO","forceDeletePrefsVersion":4,"initialSC":250,"initialHC":7})");
+
     DBSO* db = DBSO::Instance();
     ASSERT_NE(db, nullptr);
     EXPECT_EQ(DBSO::Instance(), db);
-    EXPECT_EQ(IdsOf(db->GetSceneSOs()), (std::vector<int32_t>{0, 1, 2}));
-    EXPECT_EQ(IdsOf(db->GetVehicleSOs()), (std::vector<int32_t>{9, 1, 2, 3, 4}));
-
+    EXPECT_EQ(IdsOf(db->GetSceneSOs()), (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(IdsOf(db->GetVehicleSOs()), (std::vector<int32_t>{9, 3}));
     const VehicleSO* starter = db->GetVehicleSO(9);
     ASSERT_NE(starter, nullptr);
     EXPECT_EQ(starter->priceType, VehicleSO::PriceType::Free);
-    EXPECT_EQ(static_cast<int>(starter->priceType), 3);
-    EXPECT_EQ(starter->Name(), "StarterVan");
+    EXPECT_EQ(starter->Name(), "Starter");
     EXPECT_EQ(db->GetVehicleSO(3)->priceType, VehicleSO::PriceType::RV);
-    EXPECT_EQ(db->GetVehicleSO(3)->price, 5);
+    EXPECT_EQ(db->GetVehicleSO(3)->price, 6);
     EXPECT_EQ(db->GetVehicleSO(77), nullptr);
-    EXPECT_EQ(db->GetSceneSO(1)->sceneType, SceneSO::SceneType::Game);
+    EXPECT_EQ(db->GetSceneSO(0)->sceneType, SceneSO::SceneType::Default);
+    EXPECT_EQ(db->GetSceneSO(2)->sceneType, SceneSO::SceneType::Game);
     EXPECT_TRUE(db->GetSceneSO(2)->isLocked);
 
     const GameSettingsSO* settings = GameSettingsSO::Instance();
     ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(settings->forceDeletePrefsVersion, 1);
-    EXPECT_EQ(settings->initialSC, 100);
-    EXPECT_EQ(settings->initialHC, 3);
+    EXPECT_EQ(settings->forceDeletePrefsVersion, 4);
+    EXPECT_EQ(settings->initialSC, 250);
+    EXPECT_EQ(settings->initialHC, 7);
     EXPECT_TRUE(log.Entries().empty());
 }
 
-TEST_F(ShippedGameDataTest, EachListingIsAFreshList) {
+TEST_F(GameDataContentTest, EachListingIsAFreshList) {
+    Write("S/Lobby.json", R"({"$type":"SceneSO","id":0})");
+    Db("", R"("S/Lobby")");
     std::vector<SceneSO*> scenes = DBSO::Instance()->GetSceneSOs();
     scenes.clear();
-    EXPECT_EQ(DBSO::Instance()->GetSceneSOs().size(), 3u);
+    EXPECT_EQ(DBSO::Instance()->GetSceneSOs().size(), 1u);
 }
 
-class GameDataContentTest : public ContentFolderTest {
-protected:
-    void Vehicle(const std::string& path, int id, const std::string& name) {
-        Write(path + ".json",
-              R"({"$type":"VehicleSO","id":)" + std::to_string(id) + R"(,"Name":")" + name + "\"}");
-    }
-    void Db(const std::string& vehicles) {
-        Write("SOs/Data/DB.json", R"({"$type":"DBSO","vehicleSOList":"SOs/Data/Vans"})");
-        Write("SOs/Data/Vans.json", R"({"$type":"SOList","list":[)" + vehicles + "]}");
-    }
-};
+class ShippedGameDataTest : public testing_support::EngineTest {};
+
+// The game reads the shipped catalogue at every start: it loads without a complaint.
+TEST_F(ShippedGameDataTest, TheCatalogueAndSettingsReadCleanly) {
+    DBSO* db = DBSO::Instance();
+    ASSERT_NE(db, nullptr);
+    EXPECT_FALSE(db->GetVehicleSOs().empty());
+    EXPECT_FALSE(db->GetSceneSOs().empty());
+    EXPECT_NE(GameSettingsSO::Instance(), nullptr);
+    EXPECT_TRUE(log.Entries().empty());
+}
 
 TEST_F(GameDataContentTest, ADuplicatedIdGivesTheFirstEntryInListOrder) {
     Vehicle("V/A", 5, "First");

@@ -105,11 +105,15 @@ TEST_F(ManagerTest, CreateInstanceNeverReadsContent) {
     EXPECT_EQ(SampleManager::s_Initialized, 1);
 }
 
-TEST_F(ManagerTest, InstancesAreForgottenWithTheResourceCache) {
+TEST_F(ManagerTest, ALoadedInstanceGoesWithTheResourceCacheAndEveryInstanceWithTheRuntime) {
     SampleManager::LoadOrCreateInstance();
     FreshSampleManager::CreateInstance();
     Resources::Reset();
-    EXPECT_EQ(SampleManager::Instance(), nullptr);
+    EXPECT_EQ(SampleManager::Instance(), nullptr) << "the cache owned it";
+    EXPECT_NE(FreshSampleManager::Instance(), nullptr) << "a fresh instance is the runtime's own";
+
+    runtime.reset();
+    runtime = std::make_unique<engine::Runtime>();
     EXPECT_EQ(FreshSampleManager::Instance(), nullptr);
 }
 

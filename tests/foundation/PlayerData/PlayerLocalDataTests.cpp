@@ -40,10 +40,19 @@ std::vector<std::filesystem::path> BrokenCopies(const std::filesystem::path& fol
     return found;
 }
 
-// A fresh player state, a private cloud folder and the shipped catalogue and settings for each test.
+// A fresh player state, a private cloud folder and a catalogue and settings of the test's own: two
+// vans that are won by RV points (3 needs 5, 4 needs 12) beside the free one (9), and settings at
+// wipe version 1 granting 100 SC and 3 HC.
 class PlayerStateTest : public testing_support::EngineTest {
 protected:
     PlayerStateTest() {
+        gameData.Resource("SOs/Settings/GameSettings",
+                          R"({"$type":"GameSettingsSO","forceDeletePrefsVersion":1,"initialSC":100,"initialHC":3})");
+        gameData.Resource("SOs/Data/DB", R"({"$type":"DBSO","vehicleSOList":"SOs/Data/Vans"})");
+        gameData.Resource("SOs/Data/Vans", R"({"$type":"SOList","list":["Vans/Free","Vans/Three","Vans/Four"]})");
+        gameData.Resource("Vans/Free", R"({"$type":"VehicleSO","id":9,"Name":"Free","priceType":3})");
+        gameData.Resource("Vans/Three", R"({"$type":"VehicleSO","id":3,"Name":"Three","priceType":2,"price":5})");
+        gameData.Resource("Vans/Four", R"({"$type":"VehicleSO","id":4,"Name":"Four","priceType":2,"price":12})");
         cloud = DataDir().parent_path() / (DataDir().filename().string() + "-cloud");
         setenv("CLOUD_SAVE_DIR", cloud.c_str(), 1);
         SavedGames::ResetStandIn();
@@ -73,6 +82,7 @@ protected:
         PLD::Get();
     }
 
+    ContentFolder gameData;
     std::filesystem::path cloud;
 };
 
@@ -472,7 +482,7 @@ TEST_F(PlayerStateTest, ResetWipesPreferencesAndTheFileAndStartsFresh) {
 }
 
 TEST_F(PlayerStateTest, AForcedWipeRunsOnceForANewVersionAndOtherwiseOnlyRewrites) {
-    // The shipped settings carry version 1; a new player has 0.
+    // The settings carry version 1; a new player has 0.
     Preferences::SetString("QUINTAREL_PLAYER_NAME", "Ada");
     PLD::SetPlayerName("Ada");
     PLD::TryToDeletePrefs();

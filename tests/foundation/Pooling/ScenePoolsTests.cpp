@@ -108,7 +108,7 @@ TEST_F(ScenePoolsTest, PoolsGoWithTheirSceneAndOutstandingInstancesStillGo) {
     SceneObject* elsewhere = SceneObject::Create("elsewhere", *runtime->FindScene("Main"));
     out->GetTransform().SetParent(&elsewhere->GetTransform());
     int destroyed = 0;
-    engine::EventToken token = ScenePools::ScenePoolHandlerDestroyed.Add([&] { ++destroyed; });
+    engine::EventToken token = ScenePools::ScenePoolHandlerDestroyed().Add([&] { ++destroyed; });
     runtime->UnloadScene(level);
     Step();
     EXPECT_EQ(destroyed, 1);
@@ -120,5 +120,27 @@ TEST_F(ScenePoolsTest, PoolsGoWithTheirSceneAndOutstandingInstancesStillGo) {
     EXPECT_FALSE(ref);
     EXPECT_NE(ScenePools::GetObject(*tmpl), nullptr);
     EXPECT_EQ(ScenePools::PoolHandler()->GetSceneObject().GetScene()->Name(), "Main");
-    ScenePools::ScenePoolHandlerDestroyed.Remove(token);
+    ScenePools::ScenePoolHandlerDestroyed().Remove(token);
+}
+
+// The scene loader closes the old scene and opens the next in one step; an object taken then must
+// come live from the open scene's pool, not asleep from the closing scene's, which is destroyed.
+TEST_F(ScenePoolsTest, AnObjectTakenRightAfterASceneSwitchIsLiveAndFromTheNextScenesPool) {
+    Spark* tmpl = MakeTemplate();
+    ObjectPoolOf<Spark>* old = ScenePools::CreatePool(*tmpl, 3, 16, "Effects", 1.0f);
+    ASSERT_EQ(old->PooledCount(), 3);
+    runtime->UnloadScene(*runtime->FindScene("Main"));
+    engine::Scene& next = runtime->CreateScene("Next");
+
+    Spark* taken = ScenePools::GetObject(*tmpl);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_TRUE(taken->GetSceneObject().ActiveInHierarchy());
+    EXPECT_EQ(taken->GetSceneObject().GetScene(), &next);
+    EXPECT_NE(ScenePools::GetPool(*tmpl), old);
+    EXPECT_EQ(ScenePools::PoolHandler()->GetSceneObject().GetScene(), &next);
+    Ref<Spark> ref(taken);
+    Step(2);
+    ASSERT_TRUE(ref);
+    EXPECT_TRUE(taken->GetSceneObject().ActiveInHierarchy());
+    EXPECT_EQ(taken->heat, 7);
 }

@@ -11,6 +11,13 @@ using testing_support::EngineTest;
 
 namespace {
 class Host : public Behaviour {};
+
+Routine CountFrames(int& frames) {
+    for (;;) {
+        ++frames;
+        co_await NextFrame();
+    }
+}
 }  // namespace
 
 class CoroutineUtilsTest : public EngineTest {
@@ -153,4 +160,31 @@ TEST_F(CoroutineUtilsTest, GlobalHostDiesWithItsSceneAndIsMadeAgain) {
     EXPECT_EQ(calls, 1);
     CoroutineUtils::StopGlobalCoroutine(again);
     EXPECT_FALSE(again);
+}
+
+// The scene loader closes the old scene and opens the next in one step; a global call made then
+// must not land on the closing scene's host, which never runs again.
+TEST_F(CoroutineUtilsTest, AGlobalCallRightAfterASceneSwitchRunsInTheNextScene) {
+    GlobalSceneBehaviour* old = CoroutineUtils::GlobalBehaviour();
+    ASSERT_EQ(old->GetSceneObject().GetScene()->Name(), "Main");
+    runtime->UnloadScene(*runtime->FindScene("Main"));
+    Scene& next = runtime->CreateScene("Next");
+
+    int calls = 0;
+    int frames = 0;
+    RoutineHandle delayed = CoroutineUtils::InvokeDelayedGlobal([&] { ++calls; }, 0.05f);
+    RoutineHandle counting = CoroutineUtils::StartGlobalCoroutine(CountFrames(frames));
+    EXPECT_TRUE(delayed.IsRunning());
+    EXPECT_TRUE(counting.IsRunning());
+    EXPECT_EQ(CoroutineUtils::GlobalBehaviour()->GetSceneObject().GetScene(), &next);
+    EXPECT_NE(CoroutineUtils::GlobalBehaviour(), old);
+
+    Step(5);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(frames, 6);
+    EXPECT_TRUE(counting.IsRunning());
+    CoroutineUtils::StopGlobalCoroutine(counting);
+    Step();
+    EXPECT_EQ(frames, 6);
+    EXPECT_TRUE(log.Entries().empty());
 }
