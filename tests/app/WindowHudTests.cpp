@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "app/WindowHud.h"
+#include "engine/Content/Resources.h"
 #include "engine/Rendering/TextOverlay.h"
 #include "foundation/Messages/MessageDispatcher.h"
+#include "survival/Inventory/Item.h"
+#include "survival/Inventory/ItemDefinition.h"
+#include "survival/Inventory/ItemPickup.h"
 #include "survival/Vessik/World/World.h"
 #include "tests/support/EngineTest.h"
 
@@ -27,17 +31,22 @@ class WindowHudTest : public testing_support::EngineTest {};
 }  // namespace
 
 TEST_F(WindowHudTest, ShowsTheWorldsMessagesForAWhileAndTheControls) {
+    // The notice a pickup of the shipped beans gives, whatever the designers named them.
+    auto* beans = engine::Resources::Load<ItemDefinition>("Items/CannedBeans");
+    ASSERT_NE(beans, nullptr);
+    const std::string notice = ItemPickup::FormatPickupMessage(Item(beans, 1), 1);
+
     TextOverlay::Clear();
     WindowHud hud;
-    World::Message().Dispatch(nullptr, MessageType::Info, "Picked up Canned Beans");
+    World::Message().Dispatch(nullptr, MessageType::Info, notice);
     hud.Draw(1.0f, 640, 360, true);
     auto texts = OverlayTexts();
-    EXPECT_THAT(texts, Contains("Picked up Canned Beans"));
+    EXPECT_THAT(texts, Contains(notice));
     EXPECT_THAT(texts, Contains(testing::HasSubstr("E use")));
 
     hud.Draw(3.5f, 640, 360, false);  // 4.5 s after the notice
     texts = OverlayTexts();
-    EXPECT_THAT(texts, Not(Contains("Picked up Canned Beans")));
+    EXPECT_THAT(texts, Not(Contains(notice)));
     EXPECT_THAT(texts, Contains("Click in the window to play"));
 }
 

@@ -1,20 +1,26 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "character/Camera/CharacterLookHandler.h"
 #include "character/Character/FPSPlayer.h"
 #include "character/Movement/CharacterControllerMotor.h"
+#include "character/Movement/CharacterCrouchState.h"
+#include "character/Movement/CharacterJumpState.h"
+#include "character/Movement/CharacterRunState.h"
+#include "character/Movement/CharacterSlideState.h"
+#include "character/Movement/CharacterWalkState.h"
 #include "character/Movement/MovementStateTypeUtils.h"
 #include "character/Movement/PlayerMovementController.h"
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/Resources.h"
-#include "engine/Content/SceneLoader.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/StartupHooks.h"
 #include "engine/Content/Template.h"
 #include "engine/Core/Scene.h"
@@ -22,6 +28,10 @@
 #include "engine/Core/Time.h"
 #include "engine/Input/TouchControls.h"
 #include "engine/Math/Quat.h"
+#include "engine/Physics/BoxCollider.h"
+#include "engine/Physics/CharacterController.h"
+#include "engine/Physics/Rigidbody.h"
+#include "engine/Rendering/Camera.h"
 #include "engine/Serialization/Archive.h"
 #include "foundation/Input/InputContext.h"
 #include "foundation/Input/InputManager.h"
@@ -48,15 +58,105 @@ void Look(float x, float y) {
     TouchControls::SetAxis("Mouse Y", y);
 }
 
-// The template's walk gravity and jump height, from which the launch and landing speeds follow.
-constexpr float GRAVITY = 21.0f;
-constexpr float JUMP_HEIGHT = 1.0f;
-constexpr float STEP_LENGTH = 1.2f;
-const float LAUNCH_SPEED = std::sqrt(2.0f * JUMP_HEIGHT * GRAVITY);
+// A designer field of a component as its content set it, for fields the component offers no
+// accessor for.
+template <class T>
+T Field(const engine::Object& component, const char* name) {
+    nlohmann::json fields;
+    engine::WriteContext context;
+    component.WriteFields(fields, context);
+    return fields.at(name).get<T>();
+}
+
+template <class T>
+const T& Part(const engine::SceneObject& player) {
+    const T* part = player.GetComponent<T>();
+    if (!part) throw std::runtime_error("the player template lacks a part under test");
+    return *part;
+}
+
+// How the player template tunes the parts under test, read from the template's own components so
+// that a designer may retune it.
+struct Tuning {
+    struct Speeds {
+        float forward, side, back, stepLength;
+    };
+    Speeds walk, run, crouch;
+    float crouchHeight, slideHeight, jumpHeight, gravity, slideThreshold;
+    // Of the capsule.
+    float height, radius, stepOffset, skinWidth, slopeLimit;
+    // Pitch up (negative) and down, in degrees.
+    Vector2 lookLimits;
+    float fieldOfView;
+
+    static Speeds SpeedsOf(const engine::Object& state) {
+        return {Field<float>(state, "_forwardSpeed"), Field<float>(state, "_sideSpeed"),
+                Field<float>(state, "_backSpeed"), Field<float>(state, "_stepLength")};
+    }
+    static Tuning Of(const engine::SceneObject& player) {
+        const auto& motor = Part<CharacterControllerMotor>(player);
+        const auto& capsule = Part<engine::CharacterController>(player);
+        const auto& crouch = Part<CharacterCrouchState>(player);
+        Tuning t{};
+        t.walk = SpeedsOf(Part<CharacterWalkState>(player));
+        t.run = SpeedsOf(Part<CharacterRunState>(player));
+        t.crouch = SpeedsOf(crouch);
+        t.crouchHeight = Field<float>(crouch, "_crouchHeight");
+        t.slideHeight = Field<float>(Part<CharacterSlideState>(player), "_slideHeight");
+        t.jumpHeight = Field<float>(Part<CharacterJumpState>(player), "_jumpHeight");
+        t.gravity = motor.Gravity();
+        t.slideThreshold = Field<float>(motor, "_slideThreshold");
+        t.height = capsule.Height();
+        t.radius = capsule.Radius();
+        t.stepOffset = capsule.StepOffset();
+        t.skinWidth = capsule.SkinWidth();
+        t.slopeLimit = capsule.SlopeLimit();
+        const auto limits = Field<std::array<float, 2>>(Part<CharacterLookHandler>(player), "_lookLimits");
+        t.lookLimits = Vector2(limits[0], limits[1]);
+        const auto* camera = player.GetComponentInChildren<engine::Camera>(true);
+        if (!camera) throw std::runtime_error("the player template has no camera");
+        t.fieldOfView = camera->FieldOfView();
+        return t;
+    }
+};
+
+// The course, laid out around the origin on open ground (+Z forward from the start):
+// - steps at x 3 from z 5 rising to a 1 m ledge from z 7 to 9, each step well inside the step offset;
+// - a wall at x 9 whose face is at z 9.75;
+// - a tunnel along -Z from z -6 to -10 whose ceiling is halfway between the crouched and standing
+//   heights;
+// - two slopes rising along +Z from z 5: gentle at x -8, below the motor's slide threshold, and
+//   steep at x -3, between that and the slope limit;
+// - a loose 1 m box resting at (6, 0, -5).
+constexpr float LEDGE = 1.0f;
+constexpr float LEDGE_START = 7.0f, LEDGE_END = 9.0f;
+constexpr float WALL_FACE = 9.75f;
+constexpr float TUNNEL_START = -6.0f, TUNNEL_END = -10.0f;
+constexpr float SLOPE_FOOT = 5.0f;
+const Vector3 BOX_START(6.0f, 0.5f, -5.0f);
+
+engine::SceneObject* CreateBox(const std::string& name, const Vector3& center, const Vector3& size, int layer = 8,
+                               float pitch = 0.0f) {
+    engine::SceneObject* object = engine::SceneObject::Create(name);
+    object->SetLayer(layer);
+    object->GetTransform().SetPositionAndRotation(center, engine::Quat::Euler(pitch, 0.0f, 0.0f));
+    object->AddComponent<engine::BoxCollider>()->SetSize(size);
+    return object;
+}
+
+// A slope of `angle` degrees, `length` long down its face, 4 wide, whose face meets the ground at z
+// SLOPE_FOOT.
+void CreateSlope(const std::string& name, float x, float angle, float length) {
+    const float a = glm::radians(angle);
+    const Vector3 center(x, 0.5f * length * std::sin(a) - 0.5f * std::cos(a),
+                         SLOPE_FOOT + 0.5f * length * std::cos(a) + 0.5f * std::sin(a));
+    CreateBox(name, center, Vector3(4, 1, length), 8, -angle);
+}
 
 }  // namespace
 
-// The shipped player template on the shipped course, driven by the same touch controls a player uses.
+// The shipped player template on a course of the test's own, driven by the same touch controls a
+// player uses.
 class PlayerCourseTest : public testing_support::EngineTest {
 protected:
     void SetUp() override { LoadCourse(); }
@@ -69,9 +169,46 @@ protected:
     void LoadCourse() {
         engine::StartupHooks::ResetForTests();
         engine::StartupHooks::RunAll();
-        ASSERT_NE(scene = engine::SceneLoader::Load("Course"), nullptr);
+        ASSERT_NE(original = engine::Resources::Load<engine::Template>("Player/FPSPlayer"), nullptr);
+        ASSERT_NE(original->Root(), nullptr);
+        tuning = Tuning::Of(*original->Root());
+        runtime->SetActiveScene(runtime->CreateScene("Course"));
+        BuildCourse();
         TouchControls::ReleaseAll();
     }
+    void BuildCourse() {
+        CreateBox("Ground", Vector3(0, -0.5f, 0), Vector3(80, 1, 80), 6);
+
+        const int steps = static_cast<int>(std::ceil(LEDGE / (0.7f * tuning.stepOffset)));
+        const float depth = (LEDGE_START - SLOPE_FOOT) / static_cast<float>(steps);
+        for (int i = 1; i <= steps; ++i) {
+            const float rise = LEDGE * static_cast<float>(i) / static_cast<float>(steps);
+            CreateBox("Step " + std::to_string(i),
+                      Vector3(3, 0.5f * rise, SLOPE_FOOT + depth * (static_cast<float>(i) - 0.5f)),
+                      Vector3(3, rise, depth));
+        }
+        CreateBox("Ledge", Vector3(3, 0.5f * LEDGE, 0.5f * (LEDGE_START + LEDGE_END)),
+                  Vector3(3, LEDGE, LEDGE_END - LEDGE_START));
+        CreateBox("Wall", Vector3(9, 1.5f, WALL_FACE + 0.25f), Vector3(4, 3, 0.5f));
+
+        const float ceiling = 0.5f * (tuning.crouchHeight + tuning.height);
+        const float top = tuning.height + 0.5f;
+        const float tunnelMiddle = 0.5f * (TUNNEL_START + TUNNEL_END);
+        const float tunnelLength = TUNNEL_START - TUNNEL_END;
+        CreateBox("Tunnel Ceiling", Vector3(0, 0.5f * (ceiling + top), tunnelMiddle),
+                  Vector3(4, top - ceiling, tunnelLength));
+        for (const float x : {-1.75f, 1.75f})
+            CreateBox("Tunnel Wall", Vector3(x, 0.5f * ceiling, tunnelMiddle), Vector3(0.5f, ceiling, tunnelLength));
+
+        CreateSlope("Gentle Slope", -8.0f, GentleSlope(), 10.0f);
+        CreateSlope("Steep Slope", -3.0f, SteepSlope(), 6.0f);
+
+        box = CreateBox("Loose Box", BOX_START, Vector3(1, 1, 1), 0);
+        box->AddComponent<engine::Rigidbody>()->SetMass(5.0f);
+    }
+    float GentleSlope() const { return 0.5f * tuning.slideThreshold; }
+    float SteepSlope() const { return 0.5f * (tuning.slideThreshold + tuning.slopeLimit); }
+
     // A fresh runtime on a fresh course, for the next case of a table.
     void ReloadCourse() {
         runtime.reset();
@@ -84,8 +221,6 @@ protected:
     // yaw other than 0 is given by a teleport, as the game places its player: the look handler
     // takes the body's yaw from a teleport only.
     void Spawn(const Vector3& at, float yaw = 0.0f, const std::function<void()>& beforeStart = {}) {
-        auto* original = engine::Resources::Load<engine::Template>("Player/FPSPlayer");
-        ASSERT_NE(original, nullptr);
         root = engine::Instantiate(*original, at, engine::Quat::Identity());
         player = root->GetComponent<FPSPlayer>();
         motor = root->GetComponent<CharacterControllerMotor>();
@@ -111,13 +246,13 @@ protected:
         }
         return done();
     }
-    engine::SceneObject* CourseObject(std::string_view name) const {
-        for (engine::SceneObject* object : scene->Roots())
-            if (object->Name() == name) return object;
-        return nullptr;
-    }
+    // The launch speed that peaks at the jump height under the motor's gravity, and the speed of a
+    // landing from that height.
+    float LaunchSpeed() const { return std::sqrt(2.0f * tuning.jumpHeight * tuning.gravity); }
 
-    engine::Scene* scene = nullptr;
+    engine::Template* original = nullptr;
+    Tuning tuning{};
+    engine::SceneObject* box = nullptr;
     engine::SceneObject* root = nullptr;
     FPSPlayer* player = nullptr;
     CharacterControllerMotor* motor = nullptr;
@@ -135,17 +270,17 @@ TEST_F(PlayerCourseTest, WalksRunsAndStopsOnFlatGround) {
     TouchControls::SetAxis("Vertical", 1.0f);
     Simulate(1.0f);
     EXPECT_EQ(controller->ActiveState(), MovementStateType::Walk);
-    EXPECT_NEAR(glm::length(Vector3(motor->Velocity().x, 0, motor->Velocity().z)), 3.5f, 0.3f);
+    EXPECT_NEAR(Horizontal(motor->Velocity()), tuning.walk.forward, 0.3f);
 
     TouchControls::SetKey("Left Shift", true);
     Simulate(1.0f);
     EXPECT_EQ(controller->ActiveState(), MovementStateType::Run);
-    EXPECT_NEAR(glm::length(Vector3(motor->Velocity().x, 0, motor->Velocity().z)), 6.0f, 0.4f);
+    EXPECT_NEAR(Horizontal(motor->Velocity()), tuning.run.forward, 0.4f);
 
     TouchControls::ReleaseAll();
     Simulate(1.0f);
     EXPECT_EQ(controller->ActiveState(), MovementStateType::Idle);
-    EXPECT_GT(Feet().z, 6.0f);
+    EXPECT_GT(Feet().z, 0.5f * (tuning.walk.forward + tuning.run.forward));
     EXPECT_THAT(states, testing::ElementsAre("Idle", "Walk", "Run", "Walk", "Idle"));
 }
 
@@ -156,14 +291,15 @@ TEST_F(PlayerCourseTest, GroundedStatesMoveAtTheirSpeedsAndEndStepsAtTheirRate) 
         float x, y;
         const char* key;
         MovementStateType state;
-        float speed;
+        float speed, stepLength;
     };
+    const Tuning& t = tuning;
     const Case cases[] = {
-        {"walk", 0, 1, nullptr, MovementStateType::Walk, 3.5f},
-        {"walk back", 0, -1, nullptr, MovementStateType::Walk, 2.5f},
-        {"walk sideways", 1, 0, nullptr, MovementStateType::Walk, 3.0f},
-        {"run", 0, 1, "Left Shift", MovementStateType::Run, 6.0f},
-        {"crouch", 0, 1, "C", MovementStateType::Crouch, 1.5f},
+        {"walk", 0, 1, nullptr, MovementStateType::Walk, t.walk.forward, t.walk.stepLength},
+        {"walk back", 0, -1, nullptr, MovementStateType::Walk, t.walk.back, t.walk.stepLength},
+        {"walk sideways", 1, 0, nullptr, MovementStateType::Walk, t.walk.side, t.walk.stepLength},
+        {"run", 0, 1, "Left Shift", MovementStateType::Run, t.run.forward, t.run.stepLength},
+        {"crouch", 0, 1, "C", MovementStateType::Crouch, t.crouch.forward, t.crouch.stepLength},
     };
     constexpr float MEASURED = 2.0f;
     for (const Case& c : cases) {
@@ -183,7 +319,7 @@ TEST_F(PlayerCourseTest, GroundedStatesMoveAtTheirSpeedsAndEndStepsAtTheirRate) 
         const Vector3 from = Feet();
         Simulate(MEASURED);
         EXPECT_NEAR(Horizontal(Feet() - from), c.speed * MEASURED, 0.3f);
-        EXPECT_NEAR(steps, c.speed * MEASURED / STEP_LENGTH, 1.0);
+        EXPECT_NEAR(steps, c.speed * MEASURED / c.stepLength, 1.0);
         EXPECT_TRUE(motor->IsGrounded());
     }
 }
@@ -191,8 +327,8 @@ TEST_F(PlayerCourseTest, GroundedStatesMoveAtTheirSpeedsAndEndStepsAtTheirRate) 
 TEST_F(PlayerCourseTest, ClimbsTheStepsAndFallsOffTheLedgeIntoAWalk) {
     Spawn({3, 0, 3.5f});
     Stick(0, 1);
-    ASSERT_TRUE(RunUntil([&] { return Feet().z > 7.6f; }, 5.0f));
-    EXPECT_NEAR(Feet().y, 1.05f, 0.02f);
+    ASSERT_TRUE(RunUntil([&] { return Feet().z > LEDGE_START + 0.6f; }, 5.0f));
+    EXPECT_NEAR(Feet().y, LEDGE + tuning.skinWidth, 0.02f);
     EXPECT_TRUE(motor->IsGrounded());
     EXPECT_EQ(controller->ActiveState(), MovementStateType::Walk);
 
@@ -206,11 +342,11 @@ TEST_F(PlayerCourseTest, ClimbsTheStepsAndFallsOffTheLedgeIntoAWalk) {
 
     EXPECT_THAT(grounded, testing::ElementsAre(false, true));
     EXPECT_THAT(states, testing::ElementsAre("Airborne", "Walk"));
-    // A free fall of 1 m lands at √(2 g h).
+    // A free fall of h lands at √(2 g h).
     ASSERT_EQ(impacts.size(), 1u);
-    EXPECT_NEAR(impacts[0], std::sqrt(2.0f * GRAVITY * 1.0f), 0.6f);
+    EXPECT_NEAR(impacts[0], std::sqrt(2.0f * tuning.gravity * LEDGE), 0.6f);
     EXPECT_NEAR(Feet().y, 0.0f, 0.06f);
-    EXPECT_GT(Feet().z, 9.5f);
+    EXPECT_GT(Feet().z, LEDGE_END + 0.5f);
 }
 
 TEST_F(PlayerCourseTest, JumpRisesToTheJumpHeightAndLandsAtTheLaunchSpeed) {
@@ -233,51 +369,51 @@ TEST_F(PlayerCourseTest, JumpRisesToTheJumpHeightAndLandsAtTheLaunchSpeed) {
 
     // The launch speed peaks at the jump height; the jump state holds it for one more frame before
     // gravity takes over, since it hands over to airborne only once the capsule has left the ground.
-    EXPECT_NEAR(peak - ground, JUMP_HEIGHT + LAUNCH_SPEED * FRAME, 0.06f);
+    EXPECT_NEAR(peak - ground, tuning.jumpHeight + LaunchSpeed() * FRAME, 0.06f);
     ASSERT_EQ(impacts.size(), 1u);
-    EXPECT_NEAR(impacts[0], LAUNCH_SPEED, 0.4f);
+    EXPECT_NEAR(impacts[0], LaunchSpeed(), 0.4f);
     EXPECT_THAT(states, testing::ElementsAre("Idle", "Jump", "Airborne", "Idle"));
     EXPECT_NEAR(Feet().y, ground, 0.02f);
 }
 
-// The tunnel's ceiling is at 1.4: standing (1.8) does not fit under it, crouching (1) does, and a
-// crouched player in it cannot stand up until out in the open.
+// Standing does not fit under the tunnel's ceiling, crouching does, and a crouched player in it
+// cannot stand up until out in the open.
 TEST_F(PlayerCourseTest, CrouchIsHeldUnderTheLowCeilingUntilOutInTheOpen) {
     Spawn({0, 0, -3}, 180.0f);
     Stick(0, 1);
     Simulate(2.0f);
-    EXPECT_GT(Feet().z, -6.0f) << "a standing player fits under the ceiling";
+    EXPECT_GT(Feet().z, TUNNEL_START) << "a standing player fits under the ceiling";
 
     TouchControls::SetKey("C", true);
-    ASSERT_TRUE(RunUntil([&] { return Feet().z < -8.0f; }, 6.0f));
+    ASSERT_TRUE(RunUntil([&] { return Feet().z < 0.5f * (TUNNEL_START + TUNNEL_END); }, 6.0f));
     EXPECT_EQ(controller->ActiveState(), MovementStateType::Crouch);
 
     TouchControls::ReleaseAll();
     Simulate(1.5f);
     EXPECT_EQ(controller->ActiveState(), MovementStateType::Crouch);
-    EXPECT_NEAR(motor->Height(), 1.0f, 0.01f);
+    EXPECT_NEAR(motor->Height(), tuning.crouchHeight, 0.01f);
 
     Stick(0, 1);
     ASSERT_TRUE(RunUntil([&] { return controller->ActiveState() != MovementStateType::Crouch; }, 6.0f));
     EXPECT_EQ(controller->ActiveState(), MovementStateType::Walk);
-    EXPECT_NEAR(motor->Height(), 1.8f, 0.01f);
-    EXPECT_LT(Feet().z, -10.0f);
+    EXPECT_NEAR(motor->Height(), tuning.height, 0.01f);
+    EXPECT_LT(Feet().z, TUNNEL_END);
 }
 
-// Ground steeper than the motor's slide threshold (32°) pushes a still player downhill; the gentle
-// slope holds it.
+// Ground steeper than the motor's slide threshold pushes a still player downhill; the gentle slope
+// holds it.
 TEST_F(PlayerCourseTest, SlidesDownTheSteepSlopeButStandsOnTheGentleOne) {
     struct Case {
         const char* name;
         float x, angle;
         bool slides;
     };
-    const Case cases[] = {{"gentle", -8.0f, 20.0f, false}, {"steep", -3.0f, 40.0f, true}};
+    const Case cases[] = {{"gentle", -8.0f, GentleSlope(), false}, {"steep", -3.0f, SteepSlope(), true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ReloadCourse();
         constexpr float z = 7.5f;
-        Spawn({c.x, (z - 5.0f) * std::tan(glm::radians(c.angle)) + 0.3f, z});
+        Spawn({c.x, (z - SLOPE_FOOT) * std::tan(glm::radians(c.angle)) + 0.3f, z});
         Simulate(0.5f);
         const Vector3 settled = Feet();
         Simulate(2.0f);
@@ -301,7 +437,7 @@ TEST_F(PlayerCourseTest, CrouchingFromARunSlidesFasterThenCrouchesThenStands) {
     TouchControls::SetKey("C", true);
     Step();
     TouchControls::SetKey("Left Shift", false);
-    float fastest = 0.0f, lowest = 2.0f;
+    float fastest = 0.0f, lowest = tuning.height;
     ASSERT_TRUE(RunUntil(
         [&] {
             if (controller->ActiveState() == MovementStateType::Slide) {
@@ -311,13 +447,13 @@ TEST_F(PlayerCourseTest, CrouchingFromARunSlidesFasterThenCrouchesThenStands) {
             return controller->ActiveState() == MovementStateType::Crouch;
         },
         4.0f));
-    EXPECT_GT(fastest, 7.0f);
-    EXPECT_NEAR(lowest, 1.0f, 0.01f);
+    EXPECT_GT(fastest, tuning.run.forward + 0.5f) << "faster than the run it came from";
+    EXPECT_NEAR(lowest, tuning.slideHeight, 0.01f);
 
     TouchControls::SetKey("C", false);
     Simulate(1.0f);
     EXPECT_THAT(states, testing::ElementsAre("Idle", "Walk", "Run", "Slide", "Crouch", "Walk"));
-    EXPECT_NEAR(motor->Height(), 1.8f, 0.01f);
+    EXPECT_NEAR(motor->Height(), tuning.height, 0.01f);
 }
 
 TEST_F(PlayerCourseTest, LookPitchStopsAtTheTemplatesLimits) {
@@ -327,8 +463,8 @@ TEST_F(PlayerCourseTest, LookPitchStopsAtTheTemplatesLimits) {
     struct Case {
         float mouseY, pitch;
     };
-    // Pushing up looks up (negative pitch); the template limits the view to 70 up and 80 down.
-    for (const Case c : {Case{1.0f, -70.0f}, Case{-1.0f, 80.0f}}) {
+    // Pushing up looks up (negative pitch).
+    for (const Case c : {Case{1.0f, tuning.lookLimits.x}, Case{-1.0f, tuning.lookLimits.y}}) {
         Look(0.0f, c.mouseY);
         Simulate(3.0f);
         EXPECT_FLOAT_EQ(look->ViewAngles().x, c.pitch);
@@ -337,10 +473,11 @@ TEST_F(PlayerCourseTest, LookPitchStopsAtTheTemplatesLimits) {
     }
 }
 
-// The yaw rate is the option's sensitivity × (camera field of view / optioned one) × 200 degrees a
-// second, and the body turns with it, so walking forward follows the view.
+// The yaw rate is the option's sensitivity × (camera field of view / optioned one) × the look
+// handler's degrees a second per unit of input, and the body turns with it, so walking forward
+// follows the view.
 TEST_F(PlayerCourseTest, TurnsAtTheOptionedSensitivityAndWalksWhereItLooks) {
-    const float fovRatio = 70.0f / GraphicsOptions::Instance()->FieldOfView().Value();
+    const float fovRatio = tuning.fieldOfView / GraphicsOptions::Instance()->FieldOfView().Value();
     for (const float sensitivity : {0.1f, 0.25f, 0.5f}) {
         SCOPED_TRACE(sensitivity);
         ReloadCourse();
@@ -353,7 +490,7 @@ TEST_F(PlayerCourseTest, TurnsAtTheOptionedSensitivityAndWalksWhereItLooks) {
         Look(0.0f, 0.0f);
         Step();
         const float turned = look->ViewAngles().y - yaw;
-        EXPECT_NEAR(turned, 0.5f * 0.5f * sensitivity * fovRatio * 200.0f, 0.5f);
+        EXPECT_NEAR(turned, 0.5f * 0.5f * sensitivity * fovRatio * CharacterLookHandler::INPUT_DELTA_MOD, 0.5f);
 
         Stick(0, 1);
         Simulate(1.5f);
@@ -378,8 +515,8 @@ TEST_F(PlayerCourseTest, InAMenuThePlayerNeitherWalksNorTurnsAndComesBackAsBefor
         return Vector2(Horizontal(Feet() - feet), look->ViewAngles().y - yaw);
     };
     const Vector2 before = progress();
-    ASSERT_GT(before.x, 1.5f);
-    ASSERT_GT(before.y, 5.0f);
+    ASSERT_GT(before.x, 0.4f * tuning.walk.forward);
+    ASSERT_GT(before.y, 0.0f);
 
     InputContext menu;
     InputManager* manager = InputManager::Instance();
@@ -424,7 +561,7 @@ TEST_F(PlayerCourseTest, TimeScaleZeroFreezesMovementAndLooking) {
 
     engine::Time::SetTimeScale(1.0f);
     Simulate(0.5f);
-    EXPECT_GT(Horizontal(Feet() - feet), 2.5f);
+    EXPECT_GT(Horizontal(Feet() - feet), 0.4f * tuning.run.forward);
     EXPECT_GT(steps, 0);
     EXPECT_NE(look->ViewAngles(), view);
 }
@@ -472,7 +609,7 @@ TEST_F(PlayerCourseTest, SavedPlayerComesBackCrouchedWhereItLookedAndStood) {
         } else {
             EXPECT_THAT(states, testing::ElementsAre("Idle", "Crouch"));
         }
-        EXPECT_NEAR(motor->Height(), 1.0f, 0.01f);
+        EXPECT_NEAR(motor->Height(), tuning.crouchHeight, 0.01f);
         EXPECT_NEAR(Horizontal(Feet() - feet), 0.0f, 0.01f);
         EXPECT_NEAR(Feet().y, feet.y, 0.06f);
         EXPECT_NEAR(look->ViewAngles().x, view.x, 1e-3f);
@@ -483,20 +620,18 @@ TEST_F(PlayerCourseTest, SavedPlayerComesBackCrouchedWhereItLookedAndStood) {
 }
 
 TEST_F(PlayerCourseTest, PushesTheLooseBoxButStopsAtTheWall) {
-    engine::SceneObject* box = CourseObject("Loose Box");
-    ASSERT_NE(box, nullptr);
-    Spawn({4, 0, -5}, 90.0f);
+    Spawn({BOX_START.x - 2.0f, 0, BOX_START.z}, 90.0f);
     Stick(0, 1);
     Simulate(3.0f);
-    const Vector3 moved = box->GetTransform().Position() - Vector3(6, 0.5f, -5);
+    const Vector3 moved = box->GetTransform().Position() - BOX_START;
     EXPECT_GT(moved.x, 1.0f);
     EXPECT_LT(std::abs(moved.z), 0.3f);
-    EXPECT_GT(Feet().x, 5.0f);
+    EXPECT_GT(Feet().x, BOX_START.x - 1.0f);
 
     ReloadCourse();
     Spawn({9, 0, 5});
     Stick(0, 1);
-    Simulate(3.0f);
-    EXPECT_NEAR(Feet().z, 9.75f - 0.35f, 0.1f);
+    Simulate(1.0f + (WALL_FACE - 5.0f) / tuning.walk.forward);
+    EXPECT_NEAR(Feet().z, WALL_FACE - tuning.radius, 0.1f);
     EXPECT_LT(Horizontal(motor->Velocity()), 0.1f);
 }
