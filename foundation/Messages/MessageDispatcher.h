@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Core/Event.h"
 #include "foundation/Messages/IMessageListener.h"
@@ -9,7 +11,8 @@
 // queue: a notice sent while nobody listens is gone.
 class MessageDispatcher {
 public:
-    // A listener added twice is called twice.
+    // A listener added twice is called twice. One destroyed while it is still listed is skipped and
+    // forgotten, never called.
     void AddListener(IMessageListener* listener);
     // Removes the first occurrence; an unknown listener changes nothing.
     void RemoveListener(IMessageListener* listener);
@@ -21,5 +24,18 @@ public:
                   engine::ImageAsset* sprite = nullptr);
 
 private:
+    struct Subscription {
+        std::weak_ptr<const bool> alive;
+        // Raw: followed only while `alive` says the listener still exists.
+        IMessageListener* listener;
+        engine::EventToken token;
+    };
+
+    // Drops the subscriptions of destroyed listeners, so a new listener at a dead one's address is
+    // never mistaken for it.
+    void ForgetDestroyed();
+
+    // In the order they were added, as the event calls them.
+    std::vector<Subscription> _subscriptions;
     engine::Event<ICharacter*, const MessageArgs&> _listeners;
 };

@@ -66,7 +66,7 @@ void SurfaceManager::CacheSurfaceDefinitions() {
                     fmt::format("One of the physic materials ''{}'' is null.", surface->Name()), surface);
                 continue;
             }
-            auto [it, added] = _materialSurfacePairs.emplace(material, surface);
+            auto [it, added] = _materialSurfacePairs.emplace(material->InstanceId(), surface);
             if (!added)
                 engine::Log::Error(
                     fmt::format(
@@ -81,8 +81,9 @@ void SurfaceManager::CacheSurfaceDefinitions() {
 // ---------------------------------------------------------------- lookup
 
 SurfaceDefinition* SurfaceManager::MappedSurface(const engine::PhysicsMaterial* material) const {
-    auto it = _materialSurfacePairs.find(material);
-    return it != _materialSurfacePairs.end() ? it->second : nullptr;
+    if (!material) return nullptr;
+    auto it = _materialSurfacePairs.find(material->InstanceId());
+    return it != _materialSurfacePairs.end() ? it->second.Get() : nullptr;
 }
 
 SurfaceDefinition* SurfaceManager::GetSurfaceFromMaterial(const engine::PhysicsMaterial* material) const {
@@ -120,12 +121,14 @@ bool SurfaceManager::TryGetEffect(const SurfaceDefinition* surface, SurfaceEffec
     if (!surface) return false;
     const int64_t key = EffectKey(*surface, effectType);
     auto it = _surfaceEffects.find(key);
-    if (it == _surfaceEffects.end()) {
+    // An entry of an unloaded surface (or of another one with the same id, loaded since) is made anew.
+    if (it == _surfaceEffects.end() || it->second.Surface() != surface) {
         const SurfaceDefinition::EffectPair& pair = surface->GetEffectPairOfType(effectType);
         CachedSurfaceEffect made(
-            pair, PoolFor(pair.VisualEffect, _effectPoolSize, _effectPoolCapacity, EFFECT_POOL_CATEGORY),
+            *surface, effectType,
+            PoolFor(pair.VisualEffect, _effectPoolSize, _effectPoolCapacity, EFFECT_POOL_CATEGORY),
             PoolFor(pair.DecalEffect, _decalPoolSize, _decalPoolCapacity, DECAL_POOL_CATEGORY));
-        it = _surfaceEffects.emplace(key, made).first;
+        it = _surfaceEffects.insert_or_assign(key, std::move(made)).first;
     }
     effect = &it->second;
     return true;
@@ -173,8 +176,9 @@ void SurfaceManager::SpawnEffectFromSurface(const SurfaceDefinition* surface, co
 
 // ---------------------------------------------------------------- cached effect
 
-void SurfaceManager::CachedSurfaceEffect::PlayAudio(const Vector3& position, float volume) const {
-    const AdvancedAudioData& audio = _effectPair->AudioData;
+void SurfaceManager::CachedSurfaceEffect::PlayAudio(const SurfaceDefinition::EffectPair& pair,
+                                                    const Vector3& position, float volume) {
+    const AdvancedAudioData& audio = pair.AudioData;
     AudioManager* manager = AudioManager::Instance();
     if (!manager || !audio.IsPlayable()) return;
     engine::AudioClip* clip = audio.Clip();
@@ -199,9 +203,11 @@ void SurfaceManager::CachedSurfaceEffect::PlayFrom(ObjectPoolOf<SurfaceEffect>* 
 
 void SurfaceManager::CachedSurfaceEffect::Play(const Vector3& position, const Quaternion& rotation,
                                                float volume) {
+    const SurfaceDefinition::EffectPair* pair = EffectPair();
+    if (!pair) return;
     const float now = engine::Time::GameTime();
-    if (now >= _audioPlayTimer && _effectPair->AudioData.IsPlayable()) {
-        PlayAudio(position, volume);
+    if (now >= _audioPlayTimer && pair->AudioData.IsPlayable()) {
+        PlayAudio(*pair, position, volume);
         _audioPlayTimer = now + AUDIO_PLAY_COOLDOWN;
     }
     PlayFrom(_fxPool, position, rotation, nullptr);
@@ -210,12 +216,15 @@ void SurfaceManager::CachedSurfaceEffect::Play(const Vector3& position, const Qu
 
 void SurfaceManager::CachedSurfaceEffect::PlayVisualEffect(const Vector3& position,
                                                            const Quaternion& rotation) {
+    if (!EffectPair()) return;
     PlayFrom(_fxPool, position, rotation, nullptr);
 }
 
 void SurfaceManager::CachedSurfaceEffect::PlayAttached(const Vector3& position, const Quaternion& rotation,
                                                        float volume, engine::Transform& parent) {
-    PlayAudio(position, volume);
+    const SurfaceDefinition::EffectPair* pair = EffectPair();
+    if (!pair) return;
+    PlayAudio(*pair, position, volume);
     PlayFrom(_fxPool, position, rotation, nullptr);
     PlayFrom(_decalPool, position, rotation, &parent);
 }

@@ -30,9 +30,9 @@ public:
         // Game seconds between two sounds of one pair, so a burst of contacts is heard once.
         static constexpr float AUDIO_PLAY_COOLDOWN = 0.3f;
 
-        CachedSurfaceEffect(const SurfaceDefinition::EffectPair& effectPair,
+        CachedSurfaceEffect(const SurfaceDefinition& surface, SurfaceEffectType effectType,
                             ObjectPoolOf<SurfaceEffect>* fxPool, ObjectPoolOf<SurfaceEffect>* decalPool)
-            : _decalPool(decalPool), _effectPair(&effectPair), _fxPool(fxPool) {}
+            : _decalPool(decalPool), _surface(&surface), _effectType(effectType), _fxPool(fxPool) {}
 
         void Play(const engine::Vector3& position, const engine::Quaternion& rotation, float volume);
         // Without the sound's cooldown; the decal stays with `parent`, where it was placed.
@@ -41,18 +41,25 @@ public:
         // The particles alone, for a caller that plays its own sound and leaves no decal.
         void PlayVisualEffect(const engine::Vector3& position, const engine::Quaternion& rotation);
 
-        const SurfaceDefinition::EffectPair& EffectPair() const { return *_effectPair; }
+        // Null once its surface has been unloaded; such an effect plays nothing.
+        const SurfaceDefinition::EffectPair* EffectPair() const {
+            const SurfaceDefinition* surface = _surface.Get();
+            return surface ? &surface->GetEffectPairOfType(_effectType) : nullptr;
+        }
+        const SurfaceDefinition* Surface() const { return _surface.Get(); }
         float AudioPlayTimer() const { return _audioPlayTimer; }
 
     private:
-        void PlayAudio(const engine::Vector3& position, float volume) const;
+        static void PlayAudio(const SurfaceDefinition::EffectPair& pair, const engine::Vector3& position,
+                              float volume);
         static void PlayFrom(ObjectPoolOf<SurfaceEffect>* pool, const engine::Vector3& position,
                              const engine::Quaternion& rotation, engine::Transform* parent);
 
         // Raw: the manager drops every cached effect when a pool holder goes (and its pools with it).
-        // The effect pair lives in a surface definition, which the game never unloads during a run.
         ObjectPoolOf<SurfaceEffect>* _decalPool;
-        const SurfaceDefinition::EffectPair* _effectPair;
+        // The resource cache owns the surface and may unload it at any time.
+        engine::Ref<const SurfaceDefinition> _surface;
+        SurfaceEffectType _effectType;
         ObjectPoolOf<SurfaceEffect>* _fxPool;
         float _audioPlayTimer = 0.0f;
     };
@@ -96,7 +103,7 @@ protected:
 
 private:
     void CacheSurfaceDefinitions();
-    // Null for no material or one no surface lists; the map never holds a null material.
+    // Null for no material, one no surface lists, or one whose surface has been unloaded.
     SurfaceDefinition* MappedSurface(const engine::PhysicsMaterial* material) const;
     // One key per surface id and effect type: the id's eight slots never overlap the next id's.
     static int64_t EffectKey(const SurfaceDefinition& surface, SurfaceEffectType effectType) {
@@ -114,8 +121,9 @@ private:
     int _decalPoolSize = 4;
     int _decalPoolCapacity = 16;
 
-    std::unordered_map<const engine::PhysicsMaterial*, SurfaceDefinition*> _materialSurfacePairs =
-        std::unordered_map<const engine::PhysicsMaterial*, SurfaceDefinition*>(12);
+    // By the material's instance id, which no later material reuses the way it could reuse an address.
+    std::unordered_map<uint64_t, engine::Ref<SurfaceDefinition>> _materialSurfacePairs =
+        std::unordered_map<uint64_t, engine::Ref<SurfaceDefinition>>(12);
     std::unordered_map<int64_t, CachedSurfaceEffect> _surfaceEffects =
         std::unordered_map<int64_t, CachedSurfaceEffect>(32);
 };

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "engine/Content/ImageAsset.h"
@@ -115,4 +117,33 @@ TEST_F(MessageBus, AListenerMaySendANoticeFromInsideItsOwnCall) {
     };
     bus.Dispatch(&player, MessageType::Info, "outer");
     EXPECT_THAT(rec.Lines(), ElementsAre("a:Info:outer", "a:Info:inner"));
+}
+
+// A display torn down without leaving the bus must never be called, whenever it goes: before a
+// dispatch, or from inside one by a listener heard earlier.
+TEST_F(MessageBus, AListenerDestroyedWithoutLeavingIsSkippedAndForgotten) {
+    auto gone = std::make_unique<Listener>("gone", rec);
+    auto late = std::make_unique<Listener>("late", rec);
+    bus.AddListener(gone.get());
+    bus.AddListener(&a);
+    bus.AddListener(late.get());
+    gone.reset();
+    a.onReceive = [&] { late.reset(); };
+    bus.Dispatch(&player, MessageType::Info, "x");
+    EXPECT_THAT(rec.Lines(), ElementsAre("a:Info:x"));
+
+    // A new listener in a dead one's memory is a stranger to the dead one's subscription: removing it
+    // takes its own, and adding it does not revive the old one.
+    alignas(Listener) unsigned char room[sizeof(Listener)];
+    auto* first = new (room) Listener("first", rec);
+    bus.AddListener(first);
+    first->~Listener();
+    auto* second = new (room) Listener("second", rec);
+    bus.AddListener(second);
+    bus.AddListener(second);
+    bus.RemoveListener(second);
+    rec.Clear();
+    bus.Dispatch(&player, MessageType::Info, "y");
+    EXPECT_THAT(rec.Lines(), ElementsAre("a:Info:y", "second:Info:y"));
+    second->~Listener();
 }

@@ -52,37 +52,63 @@ void CreateAll() {
 
 }  // namespace
 
-// The shipped content, a display of its own and a clean mixer for every test.
-class OptionSetTest : public EngineTest {
+// Defaults of the fixture's option sets, each unlike the code's own, so a value that reached a set
+// from content shows it.
+constexpr float CONTENT_FIELD_OF_VIEW = 65.0f;
+constexpr float CONTENT_SENSITIVITY = 0.25f;
+
+// A display of its own and a clean mixer for every test. The start-up hooks run on the shipped
+// content, whose audio manager brings the mixer the volumes drive.
+class OptionStartUpTest : public EngineTest {
 protected:
-    OptionSetTest() {
+    OptionStartUpTest() {
         DisplaySettings::ResetToDefaults();
         DisplaySettings::SetDisplay({2560, 1440, 120}, {{1920, 1080, 120}, {2560, 1440, 120}});
         DisplaySettings::SetQualityLevel(2);
         DisplaySettings::SetVSyncCount(1);
         DisplaySettings::SetTargetFrameRate(120);
     }
-    ~OptionSetTest() override {
+    ~OptionStartUpTest() override {
         MixerVolumes::Unbind();
         DisplaySettings::ResetToDefaults();
     }
     fs::path Folder() const { return DataDir() / "Options"; }
 };
 
-TEST_F(OptionSetTest, TheFirstRunTakesTheShippedDefaultsAndRecordsOnlyTheGraphics) {
+// The same with option defaults of its own.
+class OptionSetTest : public OptionStartUpTest {
+protected:
+    OptionSetTest() {
+        content.Resource("Options/AudioOptions", R"({"$type": "AudioOptions"})");
+        content.Resource("Options/GameplayOptions",
+                         R"({"$type": "GameplayOptions", "_autoReloadOnDry": {"_value": false}})");
+        content.Resource("Options/GraphicsOptions",
+                         fmt::format(R"({{"$type": "GraphicsOptions", "_fieldOfView": {{"_value": {}}}}})",
+                                     CONTENT_FIELD_OF_VIEW));
+        content.Resource("Options/InputOptions",
+                         fmt::format(R"({{"$type": "InputOptions", "_invertMouse": {{"_value": true}},
+            "_mouseSensitivity": {{"_value": {}}}, "_autoRun": {{"_value": true}}}})",
+                                     CONTENT_SENSITIVITY));
+    }
+
+    ContentFolder content;
+};
+
+TEST_F(OptionSetTest, TheFirstRunTakesTheContentDefaultsAndRecordsOnlyTheGraphics) {
     EXPECT_FALSE(fs::exists(Folder()));
     CreateAll();
     EXPECT_THAT(FilesIn(Folder()), ElementsAre("GraphicsOptions.json"));
 
+    // The first run fits the graphics to the display at hand, the field of view included.
     GraphicsOptions& graphics = *GraphicsOptions::Instance();
-    EXPECT_FLOAT_EQ(graphics.FieldOfView().Value(), 80.0f);
+    EXPECT_FLOAT_EQ(graphics.FieldOfView().Value(), GraphicsOptions::DEFAULT_FIELD_OF_VIEW);
     EXPECT_EQ(graphics.Resolution().Value(), glm::ivec2(2560, 1440));
     EXPECT_EQ(graphics.Quality().Value(), 2);
     EXPECT_EQ(graphics.VSyncMode().Value(), 1);
     EXPECT_EQ(graphics.FrameRateCap().Value(), 120);
     EXPECT_EQ(graphics.FullscreenMode().Value(), FullScreenMode::ExclusiveFullScreen);
     const nlohmann::json saved = ReadJsonFile(Folder() / "GraphicsOptions.json");
-    EXPECT_EQ(saved["_fieldOfView"]["_value"], 80.0);
+    EXPECT_EQ(saved["_fieldOfView"]["_value"], GraphicsOptions::DEFAULT_FIELD_OF_VIEW);
     EXPECT_EQ(saved["_resolution"]["_value"], nlohmann::json({{"x", 2560}, {"y", 1440}}));
     EXPECT_EQ(DisplaySettings::ScreenMode(), FullScreenMode::ExclusiveFullScreen);
 
@@ -91,13 +117,15 @@ TEST_F(OptionSetTest, TheFirstRunTakesTheShippedDefaultsAndRecordsOnlyTheGraphic
         ASSERT_NE(set, nullptr);
         EXPECT_FALSE(set->IsChanged());
     }
-    EXPECT_TRUE(GameplayOptions::Instance()->AutoReloadOnDry().Value());
-    EXPECT_FLOAT_EQ(InputOptions::Instance()->MouseSensitivity().Value(), 0.5f);
+    EXPECT_FALSE(GameplayOptions::Instance()->AutoReloadOnDry().Value());
+    EXPECT_FLOAT_EQ(InputOptions::Instance()->MouseSensitivity().Value(), CONTENT_SENSITIVITY);
+    EXPECT_TRUE(InputOptions::Instance()->AutoRun().Value());
     EXPECT_TRUE(log.Entries().empty());
 }
 
-TEST_F(OptionSetTest, TheStartUpHooksMakeEverySetAndBindTheVolumesToTheMixer) {
-    Put(Folder() / "AudioOptions.json", R"({"_musicVolume": {"_value": 0.5}, "_uiVolume": {"_value": 0.0}})");
+TEST_F(OptionStartUpTest, TheStartUpHooksMakeEverySetAndBindTheVolumesToTheMixer) {
+    Put(Folder() / "AudioOptions.json",
+        R"({"_masterVolume": {"_value": 1.0}, "_musicVolume": {"_value": 0.5}, "_uiVolume": {"_value": 0.0}})");
     engine::StartupHooks::ResetForTests();
     engine::StartupHooks::RunAll();
     ASSERT_NE(AudioOptions::Instance(), nullptr);
@@ -131,41 +159,41 @@ TEST_F(OptionSetTest, EditsMarkTheSetOnceAndSavingOrRevertingClearsThem) {
     input.Changed.Add([&](bool c) { changed.push_back(c); });
     const fs::path file = Folder() / "InputOptions.json";
 
-    input.AutoRun().SetValue(false);
+    input.AutoRun().SetValue(true);
     EXPECT_FALSE(input.IsChanged()) << "the current value again is no edit";
     input.SaveToFileAndApply();
     EXPECT_FALSE(fs::exists(file)) << "nothing to save writes nothing";
 
-    input.AutoRun().SetValue(true);
+    input.AutoRun().SetValue(false);
     input.MouseSensitivity().SetValue(0.9f);
     input.SaveToFileAndApply();
     EXPECT_THAT(changed, ElementsAre(true, false));
     ASSERT_TRUE(fs::exists(file));
-    EXPECT_EQ(ReadJsonFile(file)["_autoRun"]["_value"], true);
+    EXPECT_EQ(ReadJsonFile(file)["_autoRun"]["_value"], false);
 
     // Restoring the defaults is an edit; reverting takes the saved values back and tells the subscribers.
     std::vector<float> sensitivities;
     input.MouseSensitivity().Changed.Add([&](const float& v) { sensitivities.push_back(v); });
     input.RestoreDefaults();
     EXPECT_TRUE(input.IsChanged());
-    EXPECT_FALSE(input.AutoRun().Value());
+    EXPECT_TRUE(input.AutoRun().Value());
     input.LoadFromFileAndApply();
     EXPECT_FALSE(input.IsChanged());
-    EXPECT_TRUE(input.AutoRun().Value());
-    EXPECT_THAT(sensitivities, ElementsAre(0.5f, 0.9f));
+    EXPECT_FALSE(input.AutoRun().Value());
+    EXPECT_THAT(sensitivities, ElementsAre(CONTENT_SENSITIVITY, 0.9f));
     EXPECT_THAT(changed, ElementsAre(true, false, true, false));
 }
 
-TEST_F(OptionSetTest, ASavedFileWinsAndWhatItLacksKeepsTheShippedDefaults) {
-    Put(Folder() / "InputOptions.json", R"({"_invertMouse": {"_value": true}})");
+TEST_F(OptionSetTest, ASavedFileWinsAndWhatItLacksKeepsTheContentDefaults) {
+    Put(Folder() / "InputOptions.json", R"({"_invertMouse": {"_value": false}})");
     Put(Folder() / "GraphicsOptions.json",
         R"({"_resolution": {"_value": {"x": 1280, "y": 720}}, "_fullscreenMode": {"_value": {"_value": 3}}})");
     CreateAll();
-    EXPECT_TRUE(InputOptions::Instance()->InvertMouse().Value());
-    EXPECT_FALSE(InputOptions::Instance()->AutoRun().Value());
+    EXPECT_FALSE(InputOptions::Instance()->InvertMouse().Value());
+    EXPECT_TRUE(InputOptions::Instance()->AutoRun().Value());
     GraphicsOptions& graphics = *GraphicsOptions::Instance();
     // The code's own default is 0: a file from before the field existed must not give a blind camera.
-    EXPECT_FLOAT_EQ(graphics.FieldOfView().Value(), 80.0f);
+    EXPECT_FLOAT_EQ(graphics.FieldOfView().Value(), CONTENT_FIELD_OF_VIEW);
     EXPECT_EQ(DisplaySettings::Width(), 1280);
     EXPECT_EQ(DisplaySettings::ScreenMode(), FullScreenMode::Windowed);
     EXPECT_THAT(FilesIn(Folder()), UnorderedElementsAre("InputOptions.json", "GraphicsOptions.json"));
@@ -180,8 +208,9 @@ TEST_F(OptionSetTest, ABrokenFileIsMovedAsideAndTheSetStartsAsOnTheFirstRun) {
         Put(Folder() / "InputOptions.json", text);
         Put(Folder() / "GraphicsOptions.json", text);
         CreateAll();
-        EXPECT_FALSE(InputOptions::Instance()->InvertMouse().Value()) << text;
-        EXPECT_FLOAT_EQ(GraphicsOptions::Instance()->FieldOfView().Value(), 80.0f) << text;
+        EXPECT_TRUE(InputOptions::Instance()->InvertMouse().Value()) << text;
+        EXPECT_FLOAT_EQ(GraphicsOptions::Instance()->FieldOfView().Value(), GraphicsOptions::DEFAULT_FIELD_OF_VIEW)
+            << text;
         EXPECT_EQ(GraphicsOptions::Instance()->Resolution().Value(), glm::ivec2(2560, 1440)) << text;
         // The broken copies stay beside the new graphics file, which the first-run path wrote.
         std::vector<std::string> files = FilesIn(Folder());
@@ -205,17 +234,18 @@ TEST_F(OptionSetTest, ApplyingNeverSetsANullScreenOrANullFieldOfView) {
         float appliedFov;
         FullScreenMode appliedMode;
     };
+    constexpr float FALLBACK = GraphicsOptions::DEFAULT_FIELD_OF_VIEW;
     const Case cases[] = {
-        {{0, 0}, 0.0f, 0, {2560, 1440}, 80.0f, FullScreenMode::ExclusiveFullScreen},
-        {{1280, 0}, -5.0f, 1, {2560, 1440}, 80.0f, FullScreenMode::FullScreenWindow},
+        {{0, 0}, 0.0f, 0, {2560, 1440}, FALLBACK, FullScreenMode::ExclusiveFullScreen},
+        {{1280, 0}, -5.0f, 1, {2560, 1440}, FALLBACK, FullScreenMode::FullScreenWindow},
         {{1280, 720},
          std::numeric_limits<float>::quiet_NaN(),
          3,
          {1280, 720},
-         80.0f,
+         FALLBACK,
          FullScreenMode::Windowed},
-        {{1920, 1080}, 120.0f, 9, {1920, 1080}, 100.0f, FullScreenMode::ExclusiveFullScreen},
-        {{1920, 1080}, 30.0f, 2, {1920, 1080}, 50.0f, FullScreenMode::MaximizedWindow},
+        {{1920, 1080}, 120.0f, 9, {1920, 1080}, GraphicsOptions::MAX_FOV, FullScreenMode::ExclusiveFullScreen},
+        {{1920, 1080}, 30.0f, 2, {1920, 1080}, GraphicsOptions::MIN_FOV, FullScreenMode::MaximizedWindow},
         {{1920, 1080}, 72.5f, 0, {1920, 1080}, 72.5f, FullScreenMode::ExclusiveFullScreen},
     };
     CreateAll();

@@ -162,7 +162,7 @@ TEST_F(SurfaceTest, EffectsAreCachedPerSurfaceAndTypeWithoutSharingKeys) {
     ASSERT_TRUE(manager->TryGetEffect(Surface("Ground"), SurfaceEffectType::SoftFootstep, groundStep));
     ASSERT_TRUE(manager->TryGetEffect(Surface("Bark"), SurfaceEffectType::Impact, barkImpact));
     EXPECT_NE(groundStep, barkImpact);
-    EXPECT_EQ(&barkImpact->EffectPair(), &Surface("Bark")->ImpactEffect);
+    EXPECT_EQ(barkImpact->EffectPair(), &Surface("Bark")->ImpactEffect);
     SurfaceManager::CachedSurfaceEffect* again = nullptr;
     manager->TryGetEffect(Surface("Ground"), SurfaceEffectType::SoftFootstep, again);
     EXPECT_EQ(again, groundStep);
@@ -223,6 +223,46 @@ TEST_F(SurfaceTest, ParentedDecalsStayOnTheHitObjectAndAnEndedSceneDropsTheCache
     EXPECT_EQ(manager->CachedEffectCount(), 0u);
     manager->SpawnEffectFromHit(hit, SurfaceEffectType::Bullet, 1.0f, true);
     EXPECT_EQ(wall->GetTransform().ChildCount(), 2u) << "a fresh pool for the new scene";
+}
+
+// The resource cache may drop a surface mid-run: neither the cache nor the material map may keep using it.
+TEST_F(SurfaceTest, AnUnloadedSurfacePlaysNothingAndItsMaterialFallsBackToTheDefault) {
+    SurfaceEffect* dust = EffectTemplate("Dust");
+    Surface("Bark")->ImpactEffect.VisualEffect = dust;
+    RaycastHit hit;
+    hit.collider = Box("Wood");
+    hit.transform = &hit.collider->GetTransform();
+    SurfaceManager::CachedSurfaceEffect* held = nullptr;
+    ASSERT_TRUE(manager->TryGetEffect(Surface("Bark"), SurfaceEffectType::Impact, held));
+    ObjectPoolOf<SurfaceEffect>* pool = ScenePools::GetPool(*dust);
+    ASSERT_NE(pool, nullptr);
+    auto playing = [&] {
+        size_t count = 0;
+        for (auto* system : runtime->FindObjectsOfType<engine::ParticleSystem>()) count += system->IsPlaying();
+        return count;
+    };
+
+    Resources::Unload("Surfaces/Surface_Bark");
+    EXPECT_EQ(held->EffectPair(), nullptr);
+    held->Play({0, 0, 0}, glm::quat(1, 0, 0, 0), 1.0f);
+    held->PlayAttached({0, 0, 0}, glm::quat(1, 0, 0, 0), 1.0f, *hit.transform);
+    held->PlayVisualEffect({0, 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(Null().PlaysOf("Knock"), 0u);
+    EXPECT_EQ(playing(), 0u) << "no particles of a gone surface";
+    EXPECT_EQ(hit.transform->ChildCount(), 0u);
+
+    EXPECT_EQ(manager->SpawnEffectFromHit(hit, SurfaceEffectType::Impact), Surface("Ground"));
+    EXPECT_EQ(Null().PlaysOf("Knock"), 0u);
+    EXPECT_EQ(Null().PlaysOf("Thud"), 1u);
+
+    // Loaded again, the surface is a new asset with the old id: its effect is made for it, not reused.
+    SurfaceDefinition* reloaded = Surface("Bark");
+    ASSERT_NE(reloaded, nullptr);
+    SurfaceManager::CachedSurfaceEffect* fresh = nullptr;
+    ASSERT_TRUE(manager->TryGetEffect(reloaded, SurfaceEffectType::Impact, fresh));
+    EXPECT_EQ(fresh->EffectPair(), &reloaded->ImpactEffect);
+    fresh->Play({0, 0, 0}, glm::quat(1, 0, 0, 0), 1.0f);
+    EXPECT_EQ(Null().PlaysOf("Knock"), 1u);
 }
 
 TEST_F(SurfaceTest, ImpactHandlerVolumeFollowsSpeedAndAnObjectWithoutSurfaceLosesIt) {
