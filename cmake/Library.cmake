@@ -54,13 +54,16 @@ function(camper_library name)
 endfunction()
 
 # One GoogleTest executable per tested folder (or a part of it, see camper_glob_sources), registered
-# with CTest.
+# with CTest. It shares the suites' precompiled header unless NO_PCH says its flags differ.
 function(camper_test_suite name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;ONLY;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "NO_PCH" "" "DEPS;PRIVATE_DEPS;ONLY;EXCLUDE" ${ARGN})
   camper_glob_sources(sources ONLY ${ARG_ONLY} EXCLUDE ${ARG_EXCLUDE})
   add_executable(${name} ${sources})
   camper_link_whole(${name} ${ARG_DEPS})
   target_link_libraries(${name} PRIVATE test_support GTest::gtest GTest::gmock GTest::gtest_main ${ARG_PRIVATE_DEPS})
+  if(NOT ARG_NO_PCH)
+    camper_precompile_like(${name} test_support)
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "CAMPER_TEST_SUITE=${name}")
