@@ -9,7 +9,7 @@
 #include "app/HeadlessAct.h"
 #include "app/Sample/SampleReport.h"
 #include "app/WindowHud.h"
-#include "engine/Audio/AudioOutput.h"
+#include "engine/Audio/OpenAL/AudioOutput.h"
 #include "engine/Audio/AudioSystem.h"
 #include "engine/Content/StartupHooks.h"
 #include "engine/Core/Runtime.h"

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <SDL.h>
 #include <stb/stb_image.h>
 
 #include <array>
@@ -20,6 +19,7 @@
 #include "engine/Rendering/DisplaySettings.h"
 #include "tests/app/RunArguments.h"
 #include "tests/support/Display.h"
+#include "tests/support/Platform/SystemProbe.h"
 
 using testing::HasSubstr;
 
@@ -32,7 +32,7 @@ struct Seen {
     bool cursorLocked = false;
     bool disabled = false;
     bool destroyed = false;
-    int quitAtUpdate = -1;  // pushes SDL_QUIT in that update
+    int quitAtUpdate = -1;  // asks the system to quit in that update
 };
 Seen* s_seen = nullptr;
 
@@ -43,9 +43,7 @@ protected:
         s_seen->playerPlaced |= engine::Runtime::Current().FindFirstObjectOfType<FPSPlayer>() != nullptr;
         s_seen->cursorLocked |= engine::Cursor::LockState() == engine::CursorLockMode::Locked;
         if (s_seen->updates == s_seen->quitAtUpdate) {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
+            testing_support::SystemProbe::PushQuit();
         }
     }
     void OnDisable() override { s_seen->disabled = true; }
@@ -99,11 +97,11 @@ TEST(WindowRun, PlaysTheCourseForTheFramesAskedAndTearsEverythingDown) {
     EXPECT_TRUE(run.seen.cursorLocked);
     EXPECT_TRUE(run.seen.disabled);
     EXPECT_TRUE(run.seen.destroyed);
-    // The pointer is the desktop's again, in SDL too: its relative mode and hidden cursor outlive a window.
+    // The pointer is the desktop's again, in the window system too: its relative mode and hidden cursor outlive a window.
     EXPECT_EQ(engine::Cursor::LockState(), engine::CursorLockMode::None);
     EXPECT_TRUE(engine::Cursor::Visible());
-    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
-    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    EXPECT_FALSE(testing_support::SystemProbe::PointerRelative());
+    EXPECT_TRUE(testing_support::SystemProbe::CursorShown());
 }
 
 TEST(WindowRun, AQuitFromTheSystemEndsTheRunCleanly) {

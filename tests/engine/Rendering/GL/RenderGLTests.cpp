@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <stb/stb_image_write.h>
-
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "engine/Content/ImageAsset.h"
 #include "engine/Content/Resources.h"
 #include "engine/Core/Transform.h"
+#include "engine/Media/Png.h"
 #include "engine/Platform/Window.h"
 #include "engine/Rendering/Camera.h"
 #include "engine/Rendering/GL/GLRenderBackend.h"
@@ -143,9 +144,12 @@ TEST_F(RenderGLTest, ALitBoxIsBrighterOnTheSideFacingTheSunAndKeepsItsHue) {
 
 TEST_F(RenderGLTest, ATexturedQuadShowsTheTexelsOfItsImage) {
     // 2 x 2: red, blue on top; blue, red below.
-    const uint8_t checker[] = {255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255};
+    const Image checker{2, 2, 4, {255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255}};
+    const std::vector<uint8_t> png = Png::Encode(checker);
+    ASSERT_FALSE(png.empty());
     std::filesystem::create_directories(Root() / "Resources/Textures");
-    ASSERT_TRUE(stbi_write_png((Root() / "Resources/Textures/Checker.png").c_str(), 2, 2, 4, checker, 8));
+    std::ofstream(Root() / "Resources/Textures/Checker.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     auto& material = NewMaterial("Unlit", Color::White);
     material->SetTexture(Material::MAIN_TEXTURE, Resources::Load<ImageAsset>("Textures/Checker"));
     Place("Quad", {0, 0, 2}, material.get(), {4, 4, 1});

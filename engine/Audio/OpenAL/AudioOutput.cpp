@@ -1,10 +1,10 @@
-#include "engine/Audio/AudioOutput.h"
+#include "engine/Audio/OpenAL/AudioOutput.h"
 
 #include <ostream>
 #include <string>
 
 #include "engine/Audio/AudioSystem.h"
-#include "engine/Audio/OpenALAudioBackend.h"
+#include "engine/Audio/OpenAL/OpenALAudioBackend.h"
 
 namespace engine {
 

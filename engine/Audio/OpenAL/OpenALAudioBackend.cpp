@@ -1,4 +1,4 @@
-#include "engine/Audio/OpenALAudioBackend.h"
+#include "engine/Audio/OpenAL/OpenALAudioBackend.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
