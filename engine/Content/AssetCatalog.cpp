@@ -52,12 +52,12 @@ Catalog& Get() {
     if (!c.loaded) {
         c.loaded = true;
         c.entries.clear();
-        std::ifstream in(ContentRoot::Path() / "Addressables.json", std::ios::binary);
+        std::ifstream in(ContentRoot::Path() / "AssetKeys.json", std::ios::binary);
         if (!in) return c;
         nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
         auto list = json.is_object() ? json.find("entries") : json.end();
         if (json.is_discarded() || !json.is_object() || list == json.end() || !list->is_array()) {
-            Log::Error("Addressables.json: expected {\"entries\": [{\"key\", \"path\" or \"scene\"}]}");
+            Log::Error("AssetKeys.json: expected {\"entries\": [{\"key\", \"path\" or \"scene\"}]}");
             return c;
         }
         for (const auto& e : *list) {
@@ -68,7 +68,7 @@ Catalog& Get() {
             const std::string key = e.is_object() ? text("key") : std::string();
             Entry entry{e.is_object() ? text("path") : "", e.is_object() ? text("scene") : ""};
             if (key.empty() || entry.path.empty() == entry.scene.empty()) {
-                Log::Error("Addressables.json: an entry needs a \"key\" and either a \"path\" or a \"scene\"");
+                Log::Error("AssetKeys.json: an entry needs a \"key\" and either a \"path\" or a \"scene\"");
                 continue;
             }
             c.entries[key] = std::move(entry);
