@@ -39,16 +39,11 @@ struct Catalog {
     std::map<std::string, int, std::less<>> holds;  // by resource path
     // Paths that were not loaded before the catalog first loaded them: only those does it unload.
     std::set<std::string, std::less<>> broughtIn;
-    int resetToken = 0;
 };
 
+// Its holds count loaded assets, so it goes with them.
 Catalog& Get() {
-    static Catalog c;
-    if (!c.resetToken) c.resetToken = Resources::AddResetListener([] {
-            Get().loaded = false;
-            Get().holds.clear();
-            Get().broughtIn.clear();
-        });
+    Catalog& c = Resources::Derived<Catalog>();
     if (!c.loaded) {
         c.loaded = true;
         c.entries.clear();
