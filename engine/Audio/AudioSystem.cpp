@@ -39,8 +39,7 @@ float Unclamped(const AudioSource& source, float volumeScale, float listenerVolu
 }  // namespace
 
 AudioSystem* AudioSystem::TryCurrent() {
-    Runtime* runtime = Runtime::TryCurrent();
-    return runtime ? runtime->Services().Find<AudioSystem>() : nullptr;
+    return FindService<AudioSystem>();
 }
 
 AudioSystem& AudioSystem::Current() {

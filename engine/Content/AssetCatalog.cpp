@@ -206,6 +206,8 @@ void AssetCatalog::Release(AsyncHandle& handle) {
         if (Object* instance = state->result.Get()) Object::Destroy(instance);
         return;
     }
+    // The holds went with their runtime, and the assets with them.
+    if (!Runtime::TryCurrent()) return;
     Catalog& c = Get();
     auto hold = c.holds.find(state->path);
     if (hold != c.holds.end() && --hold->second <= 0) {

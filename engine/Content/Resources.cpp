@@ -54,10 +54,7 @@ struct Cache {
 };
 
 Cache& C() { return Service<Cache>(); }
-Cache* FindCache() {
-    Runtime* runtime = Runtime::TryCurrent();
-    return runtime ? runtime->Services().Find<Cache>() : nullptr;
-}
+Cache* FindCache() { return FindService<Cache>(); }
 
 // How messages name a resource file: relative to the content root, as designers know it.
 std::string DisplayName(const std::string& path, std::string_view extension) {
@@ -235,8 +232,8 @@ void Resources::RegisterFileLoader(std::string extension, FileLoader loader) {
 ServiceRegistry& Resources::DerivedServices() { return C().derived; }
 
 void Resources::Reset() {
-    if (Runtime* runtime = Runtime::TryCurrent(); runtime && runtime->Services().Find<Cache>()) {
-        runtime->Services().Remove<Cache>();
+    if (FindCache()) {
+        Runtime::Current().Services().Remove<Cache>();
         return;
     }
     // Nothing loaded; the listeners still hear of it, as they did before the cache was a service.

@@ -25,8 +25,7 @@ public:
 
 private:
     static std::vector<T*>* Find() {
-        Runtime* runtime = Runtime::TryCurrent();
-        EnabledList* found = runtime ? runtime->Services().Find<EnabledList>() : nullptr;
+        EnabledList* found = FindService<EnabledList>();
         return found ? &found->_items : nullptr;
     }
     std::vector<T*> _items;

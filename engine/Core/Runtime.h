@@ -195,6 +195,14 @@ T& Service() {
     return Runtime::Current().Services().Get<T>();
 }
 
+// The current runtime's service of type T when one has been made; null otherwise or without a
+// runtime. For what may run after the runtime went (destructors, resets) and must not make one.
+template <class T>
+T* FindService() {
+    Runtime* runtime = Runtime::TryCurrent();
+    return runtime ? runtime->Services().Find<T>() : nullptr;
+}
+
 // The service of type T of the scene that owns such services (see Runtime::ServiceScene), made
 // on first use; null when no runtime exists or no scene is open.
 template <class T>

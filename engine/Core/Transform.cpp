@@ -114,8 +114,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 uint64_t Transform::MirroredChangeCount() {
-    Runtime* runtime = Runtime::TryCurrent();
-    const MirroredChanges* changes = runtime ? runtime->Services().Find<MirroredChanges>() : nullptr;
+    const MirroredChanges* changes = FindService<MirroredChanges>();
     return changes ? changes->count : 0;
 }
 

@@ -309,8 +309,7 @@ InputAction& Input::EscapeAction() {
 
 void Input::Reset() {
     // Without a runtime there is nothing to reset: the next one starts from nothing.
-    Runtime* runtime = Runtime::TryCurrent();
-    State* found = runtime ? runtime->Services().Find<State>() : nullptr;
+    State* found = FindService<State>();
     if (!found) return;
     State& s = *found;
     if (s.systemToken) s.runtime.RemoveFrameSystem(s.systemToken);
@@ -336,8 +335,7 @@ void Input::Register(InputAction& action) {
 
 void Input::Unregister(InputAction& action) {
     // An action that goes after its runtime has nothing to leave.
-    Runtime* runtime = Runtime::TryCurrent();
-    State* found = runtime ? runtime->Services().Find<State>() : nullptr;
+    State* found = FindService<State>();
     if (!found) return;
     State& s = *found;
     const auto it = std::find(s.actions.begin(), s.actions.end(), &action);

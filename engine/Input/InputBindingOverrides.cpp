@@ -31,8 +31,7 @@ struct Store {
 Store& S() { return Service<Store>(); }
 // Actions of static lifetime read the overrides while the program ends, after every runtime.
 const Store* TryStore() {
-    Runtime* runtime = Runtime::TryCurrent();
-    return runtime ? runtime->Services().Find<Store>() : nullptr;
+    return FindService<Store>();
 }
 
 void Changed() {

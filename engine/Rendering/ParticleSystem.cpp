@@ -38,9 +38,7 @@ struct ParticleSimulation {
     ParticleSimulation& operator=(const ParticleSimulation&) = delete;
 };
 
-ParticleSimulation* FindSimulation(Runtime* runtime) {
-    return runtime ? runtime->Services().Find<ParticleSimulation>() : nullptr;
-}
+ParticleSimulation* FindSimulation() { return FindService<ParticleSimulation>(); }
 
 ParticleSimulation& CurrentSimulation() { return Service<ParticleSimulation>(); }
 
@@ -96,7 +94,7 @@ void ParticleSystem::StopSelf() {
     _time = 0.0;
     _delayLeft = 0.0;
     if (_slot < 0) return;
-    if (ParticleSimulation* simulation = FindSimulation(Runtime::TryCurrent())) {
+    if (ParticleSimulation* simulation = FindSimulation()) {
         auto& playing = simulation->playing;
         if (_slot < static_cast<int>(playing.size()) && playing[_slot] == this) {
             playing[_slot] = playing.back();

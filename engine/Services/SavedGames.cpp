@@ -266,8 +266,7 @@ void SavedGames::SetAccount(bool canSignIn, std::string userName) {
 
 void SavedGames::ResetStandIn() {
     // Without a runtime there is nothing to reset: the next one starts from the defaults.
-    Runtime* runtime = Runtime::TryCurrent();
-    State* found = runtime ? runtime->Services().Find<State>() : nullptr;
+    State* found = FindService<State>();
     if (!found) return;
     State& s = *found;
     s.folderSetting.clear();
@@ -279,8 +278,7 @@ void SavedGames::ResetStandIn() {
 }
 
 size_t SavedGames::PendingCount() {
-    Runtime* runtime = Runtime::TryCurrent();
-    const State* state = runtime ? runtime->Services().Find<State>() : nullptr;
+    const State* state = FindService<State>();
     return state ? state->pending.size() : 0;
 }
 

@@ -150,8 +150,7 @@ struct PhysicsWorld::PendingEvent {
 // ---------------------------------------------------------------- life
 
 PhysicsWorld* PhysicsWorld::TryCurrent() {
-    Runtime* runtime = Runtime::TryCurrent();
-    return runtime ? runtime->Services().Find<PhysicsWorld>() : nullptr;
+    return FindService<PhysicsWorld>();
 }
 
 PhysicsWorld& PhysicsWorld::Current() {

@@ -13,6 +13,8 @@
 #include "engine/Input/Input.h"
 #include "engine/Physics/BoxCollider.h"
 #include "engine/Physics/Physics.h"
+#include "engine/Rendering/Camera.h"
+#include "engine/Rendering/Light.h"
 #include "engine/Rendering/RenderSettings.h"
 #include "engine/Rendering/TextOverlay.h"
 #include "engine/Services/Preferences.h"
@@ -61,6 +63,8 @@ TEST_F(RuntimeServicesTest, ASecondRuntimeSeesNothingOfTheFirst) {
     SavedGames::SignIn([](bool) {});
     Input::InjectKey(Key::E, true);
     RenderSettings::SetFog(true);
+    SceneObject::Create("View")->AddComponent<Camera>();
+    SceneObject::Create("Lamp")->AddComponent<Light>();
     TextOverlay::Add("hello", {0, 0});
     auto clip = AudioClip::Create("Hum", 10.0f);
     auto* source = SceneObject::Create("Speaker")->AddComponent<AudioSource>();
@@ -76,6 +80,8 @@ TEST_F(RuntimeServicesTest, ASecondRuntimeSeesNothingOfTheFirst) {
     EXPECT_TRUE(SavedGames::IsSignedIn());
     EXPECT_TRUE(Input::GetKey(Key::E));
     EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(Camera::AllEnabled().size(), 1u);
+    EXPECT_EQ(Light::AllEnabled().size(), 1u);
     EXPECT_EQ(Physics::OverlapSphere(Vector3(0.0f), 1.0f).size(), 1u);
     wall->GetTransform().SetPosition(Vector3(0.0f, 0.0f, 0.1f));
     EXPECT_GT(Transform::MirroredChangeCount(), 0u);
@@ -93,6 +99,8 @@ TEST_F(RuntimeServicesTest, ASecondRuntimeSeesNothingOfTheFirst) {
     EXPECT_EQ(SavedGames::PendingCount(), 0u);
     EXPECT_FALSE(Input::GetKey(Key::E));
     EXPECT_FALSE(RenderSettings::Fog());
+    EXPECT_TRUE(Camera::AllEnabled().empty());
+    EXPECT_TRUE(Light::AllEnabled().empty());
     EXPECT_TRUE(TextOverlay::Lines().empty());
     EXPECT_EQ(AudioSystem::TryCurrent(), nullptr);
     EXPECT_EQ(Transform::MirroredChangeCount(), 0u);
