@@ -13,6 +13,7 @@
 #include "engine/Content/ContentRoot.h"
 #include "engine/Content/Resources.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Files/RelativePath.h"
 
 namespace engine {
@@ -30,11 +31,8 @@ struct Cache {
     }
 };
 
-Cache& TheCache() {
-    static Cache cache;
-    [[maybe_unused]] static const int resetToken = Resources::AddResetListener([] { cache.Clear(); });
-    return cache;
-}
+// Decoded from content files, so dropped with the loaded content.
+Cache& TheCache() { return Resources::Derived<Cache>(); }
 
 // `relative` is the file's one spelling inside the content folder.
 std::shared_ptr<const AudioClipData> Decode(const std::string& relative) {
@@ -75,7 +73,8 @@ std::shared_ptr<const AudioClipData> AudioClipCache::Load(std::string_view file)
 }
 
 void AudioClipCache::Clear() {
-    TheCache().Clear();
+    // Each runtime decodes afresh, so without one there is nothing to drop.
+    if (Runtime::TryCurrent()) TheCache().Clear();
 }
 
 }  // namespace engine

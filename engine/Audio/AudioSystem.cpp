@@ -16,20 +16,6 @@ namespace engine {
 
 namespace {
 
-struct SystemEntry {
-    Runtime* runtime;
-    std::unique_ptr<AudioSystem> system;
-};
-
-std::vector<SystemEntry>& Systems() {
-    static std::vector<SystemEntry> systems;
-    return systems;
-}
-
-// The last lookup, since every play asks for the current system.
-Runtime* s_cachedRuntime = nullptr;
-AudioSystem* s_cachedSystem = nullptr;
-
 float Rolloff(const AudioSource& source, float distance) {
     const float minDistance = std::max(source.MinDistance(), 0.0f);
     const float maxDistance = std::max(source.MaxDistance(), minDistance);
@@ -53,44 +39,23 @@ float Unclamped(const AudioSource& source, float volumeScale, float listenerVolu
 }  // namespace
 
 AudioSystem* AudioSystem::TryCurrent() {
-    Runtime* runtime = Runtime::TryCurrent();
-    if (!runtime) return nullptr;
-    if (runtime == s_cachedRuntime) return s_cachedSystem;
-    for (auto& entry : Systems())
-        if (entry.runtime == runtime) {
-            s_cachedRuntime = runtime;
-            s_cachedSystem = entry.system.get();
-            return s_cachedSystem;
-        }
-    return nullptr;
+    return FindService<AudioSystem>();
 }
 
 AudioSystem& AudioSystem::Current() {
     if (AudioSystem* system = TryCurrent()) return *system;
     Runtime& runtime = Runtime::Current();
-    Systems().push_back({&runtime, std::make_unique<AudioSystem>(runtime)});
-    AudioSystem* system = Systems().back().system.get();
-    runtime.AddTeardownListener([&runtime] {
-        auto& systems = Systems();
-        auto it = std::find_if(systems.begin(), systems.end(),
-                               [&](const SystemEntry& e) { return e.runtime == &runtime; });
-        if (it == systems.end()) return;
-        std::unique_ptr<AudioSystem> gone = std::move(it->system);
-        systems.erase(it);
-        s_cachedRuntime = nullptr;
-        s_cachedSystem = nullptr;
-    });
-    s_cachedRuntime = &runtime;
-    s_cachedSystem = system;
-    return *system;
+    return runtime.Services().Emplace<AudioSystem>(runtime);
 }
 
 AudioSystem::AudioSystem(Runtime& runtime)
     : _runtime(&runtime), _backend(std::make_unique<NullAudioBackend>()) {
-    runtime.AddFrameSystem([this] { Frame(); });
+    // Removed by the destructor, so the system never calls a gone `this`.
+    _frameSystem = runtime.AddFrameSystem([this] { Frame(); });
 }
 
 AudioSystem::~AudioSystem() {
+    _runtime->RemoveFrameSystem(_frameSystem);
     _backend->StopAll();
 }
 

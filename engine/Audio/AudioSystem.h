@@ -16,7 +16,7 @@ class Runtime;
 
 // The audio of one runtime: the installed back end (the null back end until an output one is set), the
 // listener with its pause and volume, and the mixers in the middle of a snapshot transition. Made on
-// first use, it adds one frame system to its runtime and goes with it.
+// first use as a service of its runtime, it adds one frame system to it and goes with it.
 class AudioSystem {
 public:
     explicit AudioSystem(Runtime& runtime);
@@ -63,7 +63,9 @@ public:
 private:
     void Frame();
 
+    // The runtime owns the system, as one of its services, so it outlives it.
     Runtime* _runtime;
+    int _frameSystem = 0;
     std::unique_ptr<IAudioBackend> _backend;
     bool _paused = false;
     float _volume = 1.0f;

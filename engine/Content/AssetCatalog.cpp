@@ -39,25 +39,20 @@ struct Catalog {
     std::map<std::string, int, std::less<>> holds;  // by resource path
     // Paths that were not loaded before the catalog first loaded them: only those does it unload.
     std::set<std::string, std::less<>> broughtIn;
-    int resetToken = 0;
 };
 
+// Its holds count loaded assets, so it goes with them.
 Catalog& Get() {
-    static Catalog c;
-    if (!c.resetToken) c.resetToken = Resources::AddResetListener([] {
-            Get().loaded = false;
-            Get().holds.clear();
-            Get().broughtIn.clear();
-        });
+    Catalog& c = Resources::Derived<Catalog>();
     if (!c.loaded) {
         c.loaded = true;
         c.entries.clear();
-        std::ifstream in(ContentRoot::Path() / "Addressables.json", std::ios::binary);
+        std::ifstream in(ContentRoot::Path() / "AssetKeys.json", std::ios::binary);
         if (!in) return c;
         nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
         auto list = json.is_object() ? json.find("entries") : json.end();
         if (json.is_discarded() || !json.is_object() || list == json.end() || !list->is_array()) {
-            Log::Error("Addressables.json: expected {\"entries\": [{\"key\", \"path\" or \"scene\"}]}");
+            Log::Error("AssetKeys.json: expected {\"entries\": [{\"key\", \"path\" or \"scene\"}]}");
             return c;
         }
         for (const auto& e : *list) {
@@ -68,7 +63,7 @@ Catalog& Get() {
             const std::string key = e.is_object() ? text("key") : std::string();
             Entry entry{e.is_object() ? text("path") : "", e.is_object() ? text("scene") : ""};
             if (key.empty() || entry.path.empty() == entry.scene.empty()) {
-                Log::Error("Addressables.json: an entry needs a \"key\" and either a \"path\" or a \"scene\"");
+                Log::Error("AssetKeys.json: an entry needs a \"key\" and either a \"path\" or a \"scene\"");
                 continue;
             }
             c.entries[key] = std::move(entry);
@@ -211,6 +206,8 @@ void AssetCatalog::Release(AsyncHandle& handle) {
         if (Object* instance = state->result.Get()) Object::Destroy(instance);
         return;
     }
+    // The holds went with their runtime, and the assets with them.
+    if (!Runtime::TryCurrent()) return;
     Catalog& c = Get();
     auto hold = c.holds.find(state->path);
     if (hold != c.holds.end() && --hold->second <= 0) {

@@ -45,7 +45,7 @@ private:
     std::shared_ptr<State> _state;
 };
 
-// Keys for content that the game loads by name: assets/Addressables.json maps each key to an asset
+// Keys for content that the game loads by name: assets/AssetKeys.json maps each key to an asset
 // or template resource path ({"key", "path"}) or to a scene ({"key", "scene"}).
 class AssetCatalog {
 public:

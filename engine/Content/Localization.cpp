@@ -1,7 +1,6 @@
 #include "engine/Content/Localization.h"
 
 #include <algorithm>
-#include <memory>
 
 #include <fmt/format.h>
 
@@ -27,13 +26,8 @@ struct State {
     Event<const std::string&> languageChanged;
 };
 
-std::unique_ptr<State>& StatePtr() {
-    static std::unique_ptr<State> state = std::make_unique<State>();
-    return state;
-}
-
-[[maybe_unused]] const int s_resetListener =
-    Resources::AddResetListener([] { StatePtr() = std::make_unique<State>(); });
+// Its tables point into loaded assets, so it goes with them.
+State& StateOf() { return Resources::Derived<State>(); }
 
 const std::vector<const LocalizationTable*>* TablesOf(const State& s, std::string_view language) {
     for (const auto& [name, list] : s.tables)
@@ -56,7 +50,7 @@ void LoadTables(State& s) {
 }
 
 State& Loaded() {
-    State& s = *StatePtr();
+    State& s = StateOf();
     if (!s.loaded) {
         LoadTables(s);
         if (s.loaded && !TablesOf(s, s.language)) {
@@ -120,7 +114,7 @@ std::string Localization::TranslateOrEmpty(std::string_view term) {
 }
 
 void Localization::Reload() {
-    State& s = *StatePtr();
+    State& s = StateOf();
     const std::string before = s.language;
     s.loaded = false;
     Loaded();
@@ -131,7 +125,7 @@ void Localization::Reload() {
 }
 
 Event<const std::string&>& Localization::LanguageChanged() {
-    return StatePtr()->languageChanged;
+    return StateOf().languageChanged;
 }
 
 }  // namespace engine

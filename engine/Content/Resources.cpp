@@ -11,25 +11,50 @@
 #include "engine/Content/ContentRoot.h"
 #include "engine/Core/ComponentType.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Files/RelativePath.h"
 
 namespace engine {
 namespace {
+
+// Registered by static initialisers at start, like the type table: not state of a runtime.
+std::map<std::string, Resources::FileLoader>& FileLoaders() {
+    static std::map<std::string, Resources::FileLoader> loaders;
+    return loaders;
+}
+
+struct ResetListeners {
+    std::vector<std::pair<int, std::function<void()>>> list;
+    int nextToken = 1;
+};
+// Global, as the listeners are registered once per program by state that is not yet in a runtime.
+ResetListeners& Listeners() {
+    static ResetListeners listeners;
+    return listeners;
+}
 
 struct Cache {
     // A null entry remembers a path that has nothing to load.
     std::unordered_map<std::string, std::unique_ptr<DataAsset>> loaded;
     std::map<std::string, std::unique_ptr<DataAsset>> manual;
     std::unordered_map<std::string, std::vector<std::string>> folders;
-    std::map<std::string, Resources::FileLoader> fileLoaders;
-    std::vector<std::pair<int, std::function<void()>>> resetListeners;
-    int nextToken = 1;
+    ServiceRegistry derived;
+
+    ~Cache() {
+        // Lookups first: they point into the assets. The maps are emptied before any asset goes, so
+        // an asset's destructor that asks for resources finds none of the old ones.
+        derived.Clear();
+        auto loadedNow = std::move(loaded);
+        auto manualNow = std::move(manual);
+        loaded.clear();
+        manual.clear();
+        auto listeners = Listeners().list;
+        for (auto& [token, listener] : listeners) listener();
+    }
 };
 
-Cache& C() {
-    static Cache cache;
-    return cache;
-}
+Cache& C() { return Service<Cache>(); }
+Cache* FindCache() { return FindService<Cache>(); }
 
 // How messages name a resource file: relative to the content root, as designers know it.
 std::string DisplayName(const std::string& path, std::string_view extension) {
@@ -109,7 +134,7 @@ Object* Resources::LoadObject(std::string_view rawPath) {
         raw->LoadFromJson(json, shown);
         return raw;
     }
-    for (const auto& [extension, loader] : c.fileLoaders) {
+    for (const auto& [extension, loader] : FileLoaders()) {
         std::filesystem::path file = base;
         file += extension;
         if (!std::filesystem::is_regular_file(file, ec)) continue;
@@ -143,7 +168,7 @@ std::vector<Object*> Resources::LoadAllObjects(std::string_view rawFolder) {
                 if (!it->is_regular_file(ec)) continue;
                 const std::filesystem::path& file = it->path();
                 std::string ext = file.extension().string();
-                if (ext != ".json" && !c.fileLoaders.count(ext)) continue;
+                if (ext != ".json" && !FileLoaders().count(ext)) continue;
                 // The iterator's paths start with the folder it was given; the rest is the resource path.
                 std::string full = file.generic_string();
                 std::string relative = full.substr(resourcesPrefix.size());
@@ -172,11 +197,12 @@ bool Resources::Exists(std::string_view path) {
 }
 
 bool Resources::IsCached(std::string_view path) {
-    Cache& c = C();
+    Cache* c = FindCache();
+    if (!c) return false;
     const std::string p = NormalizePath(path);
-    if (c.manual.count(p)) return true;
-    auto it = c.loaded.find(p);
-    return it != c.loaded.end() && it->second && !it->second->IsDead();
+    if (c->manual.count(p)) return true;
+    auto it = c->loaded.find(p);
+    return it != c->loaded.end() && it->second && !it->second->IsDead();
 }
 
 DataAsset* Resources::AddManual(std::string_view rawPath, std::unique_ptr<DataAsset> asset) {
@@ -191,39 +217,39 @@ DataAsset* Resources::AddManual(std::string_view rawPath, std::unique_ptr<DataAs
 }
 
 void Resources::Unload(std::string_view rawPath) {
-    Cache& c = C();
-    auto it = c.loaded.find(NormalizePath(rawPath));
-    if (it == c.loaded.end()) return;
+    Cache* c = FindCache();
+    if (!c) return;
+    auto it = c->loaded.find(NormalizePath(rawPath));
+    if (it == c->loaded.end()) return;
     auto owned = std::move(it->second);
-    c.loaded.erase(it);
+    c->loaded.erase(it);
 }
 
 void Resources::RegisterFileLoader(std::string extension, FileLoader loader) {
-    C().fileLoaders[std::move(extension)] = std::move(loader);
+    FileLoaders()[std::move(extension)] = std::move(loader);
 }
 
+ServiceRegistry& Resources::DerivedServices() { return C().derived; }
+
 void Resources::Reset() {
-    Cache& c = C();
-    auto loaded = std::move(c.loaded);
-    auto manual = std::move(c.manual);
-    c.loaded.clear();
-    c.manual.clear();
-    c.folders.clear();
-    auto listeners = c.resetListeners;
+    if (FindCache()) {
+        Runtime::Current().Services().Remove<Cache>();
+        return;
+    }
+    // Nothing loaded; the listeners still hear of it, as they did before the cache was a service.
+    auto listeners = Listeners().list;
     for (auto& [token, listener] : listeners) listener();
-    loaded.clear();
-    manual.clear();
 }
 
 int Resources::AddResetListener(std::function<void()> listener) {
-    Cache& c = C();
-    int token = c.nextToken++;
-    c.resetListeners.emplace_back(token, std::move(listener));
+    ResetListeners& l = Listeners();
+    int token = l.nextToken++;
+    l.list.emplace_back(token, std::move(listener));
     return token;
 }
 
 void Resources::RemoveResetListener(int token) {
-    std::erase_if(C().resetListeners, [token](const auto& p) { return p.first == token; });
+    std::erase_if(Listeners().list, [token](const auto& p) { return p.first == token; });
 }
 
 void Resources::ReportWrongType(std::string_view path, const char* mangledType) {

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "engine/Content/DataAsset.h"
+#include "engine/Core/ServiceRegistry.h"
 
 namespace engine {
 
 // Content under assets/Resources, loaded by path without extension ("Managers/AudioManager" is
 // assets/Resources/Managers/AudioManager.json). Loaded assets are cached for the run and owned by the
-// cache; the runtime drops the cache when it goes.
+// cache, a service of the runtime: it goes with the runtime.
 class Resources {
 public:
     // Null when there is no such resource or it is not a T (the latter is logged).
@@ -51,9 +52,17 @@ public:
     using FileLoader = std::function<std::unique_ptr<DataAsset>(const std::filesystem::path& file)>;
     static void RegisterFileLoader(std::string extension, FileLoader loader);
 
-    // Forgets every loaded asset (they are destroyed) and tells the listeners, which hold lookups
-    // built from them. The runtime calls it when it is torn down.
+    // A lookup built from loaded content (term tables, catalogues, decoded clips) of the current
+    // runtime, made on first use; it goes with the loaded assets, before them, so it never points
+    // at one that is gone.
+    template <class T>
+    static T& Derived() {
+        return DerivedServices().Get<T>();
+    }
+
+    // Forgets every loaded asset (they are destroyed) and every lookup built from them.
     static void Reset();
+    // Going: called whenever a runtime's loaded assets go, for state not yet kept in the runtime.
     static int AddResetListener(std::function<void()> listener);
     static void RemoveResetListener(int token);
 
@@ -61,6 +70,7 @@ public:
     static std::string NormalizePath(std::string_view path);
 
 private:
+    static ServiceRegistry& DerivedServices();
     static void ReportWrongType(std::string_view path, const char* mangledType);
 };
 

@@ -17,18 +17,21 @@ namespace {
 struct CatalogueState {
     bool loaded = false;
     std::vector<SceneEntry> entries;
-    int resetToken = 0;
 };
 
+// Read from content, so read again whenever the loaded content is dropped.
 CatalogueState& State() {
-    static CatalogueState state;
-    return state;
+    if (Runtime::TryCurrent()) return Resources::Derived<CatalogueState>();
+    // A front end checks its start scene before any runtime exists. Nothing is kept then: each use
+    // reads the file again.
+    static CatalogueState outside;
+    outside.loaded = false;
+    return outside;
 }
 
 void LoadCatalogue(CatalogueState& s) {
     s.loaded = true;
     s.entries.clear();
-    if (!s.resetToken) s.resetToken = Resources::AddResetListener([] { State().loaded = false; });
     const std::filesystem::path file = ContentRoot::Path() / "Scenes" / "Catalogue.json";
     std::ifstream in(file, std::ios::binary);
     if (!in) {

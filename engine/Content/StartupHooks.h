@@ -7,14 +7,15 @@
 
 namespace engine {
 
-// Static hooks that run once when the game starts, before the first scene loads, in no fixed order:
-// managers load or make themselves, option sets load their files.
+// Static hooks that run once per runtime when the game starts, before the first scene loads, in no
+// fixed order: managers load or make themselves, option sets load their files.
 class StartupHooks {
 public:
     static void Register(std::string name, std::function<void()> hook);
-    // Runs every hook that has not run yet; later calls run only hooks registered since.
+    // Runs every hook that has not run yet in the current runtime; later calls run only hooks
+    // registered since.
     static void RunAll();
-    // Lets every hook run again on the next RunAll (for tests, which start the game over each time).
+    // Nothing left to do: a new runtime runs every hook again by itself. Going.
     static void ResetForTests();
     static size_t Count();
 };

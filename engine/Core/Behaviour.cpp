@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/Content/Serialization.h"
 #include "engine/Core/Runtime.h"
 
 namespace engine {
@@ -16,15 +15,8 @@ Behaviour::~Behaviour() {
     }
 }
 
-void Behaviour::ReadFields(const nlohmann::json& json, ReadContext& context) {
-    bool enabled = _enabled;
-    ReadField(json, "enabled", enabled, context);
-    SetEnabled(enabled);
-}
-
-void Behaviour::WriteFields(nlohmann::json& json, WriteContext& context) const {
-    WriteField(json, "enabled", _enabled, context);
-}
+// ReadFields and WriteFields live with the content layer (engine/Content/BehaviourFields.cpp), which
+// owns the file format.
 
 void Behaviour::CopyFieldsFrom(const Object& source, CopyContext&) {
     SetEnabled(static_cast<const Behaviour&>(source)._enabled);

@@ -17,7 +17,7 @@ std::vector<SinkEntry>& Sinks() {
     return sinks;
 }
 
-// Worker tasks may log too; a sink that logs again must not deadlock.
+// A sink that logs again must not deadlock.
 std::recursive_mutex& Lock() {
     static std::recursive_mutex lock;
     return lock;

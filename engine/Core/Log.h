@@ -18,8 +18,9 @@ struct LogEntry {
 };
 
 // The engine's log. Messages go to every installed sink, newest sink first; with no sink
-// installed they are printed to stderr. Tests install a LogCapture to read them back. Any thread may
-// write; sinks run under one lock.
+// installed they are printed to stderr. Tests install a LogCapture to read them back. It works
+// before, between and after runtimes. Main thread only: a sink (a LogCapture) is read without a
+// lock, so worker jobs never log; they hand their errors back in their task for the main thread.
 class Log {
 public:
     using Sink = std::function<void(const LogEntry&)>;

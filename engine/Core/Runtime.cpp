@@ -7,10 +7,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/Content/Resources.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Log.h"
-#include "engine/Rendering/RenderBackend.h"
 
 namespace engine {
 namespace {
@@ -77,11 +75,10 @@ Runtime::~Runtime() {
     _scenes.clear();
     _persistent.reset();
     _holding.reset();
-    // Loaded assets may hold templates and lookups of this run.
-    Resources::Reset();
     for (auto& listener : _teardownListeners) listener();
     _teardownListeners.clear();
-    // Services go last, newest first; a destructor may still reach this runtime's other services.
+    // Services go last, newest first (loaded content among them); a destructor may still reach this
+    // runtime's other services.
     _services.Clear();
     std::erase(Alive(), this);
     s_Current = Alive().empty() ? nullptr : Alive().back();
@@ -256,6 +253,7 @@ RoutineHandle Runtime::StartRoutine(Behaviour& host, Routine routine) {
     state->root = routine.Release();
     state->leaf = state->root;
     state->host = &host;
+    state->scheduler = this;
     state->root.promise().state = state.get();
     _routines.push_back(state);
     host._routines.push_back(state);
@@ -300,6 +298,8 @@ void Runtime::StopRoutine(const std::shared_ptr<RoutineState>& state) {
     }
     Finish(*state);
 }
+
+void Runtime::RoutineFailed(std::string_view message) { Log::Error(message); }
 
 void Runtime::WaitFixedStep(RoutineState& state) { _fixedWaiters.push_back(state.shared_from_this()); }
 void Runtime::WaitEndOfFrame(RoutineState& state) { _endOfFrameWaiters.push_back(state.shared_from_this()); }

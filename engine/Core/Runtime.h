@@ -9,12 +9,13 @@
 #include "engine/Core/Scene.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/ServiceRegistry.h"
+#include "engine/Core/FrameRenderer.h"
 #include "engine/Routines/Routine.h"
+#include "engine/Routines/RoutineScheduler.h"
 
 namespace engine {
 
 class Behaviour;
-class IRenderBackend;
 
 struct Clock {
     double time = 0;           // scaled game time
@@ -35,12 +36,12 @@ struct Clock {
 
 // Owns the scenes, the clock, the update lists and the routines, and runs the frame loop.
 // Exactly one runtime is current at a time: the most recently constructed one still alive.
-class Runtime {
+class Runtime : private IRoutineScheduler {
 public:
     // Starts with one empty open scene, the active one.
     explicit Runtime(std::string firstSceneName = "Main");
     // Tears every scene down, running every disable and destroy hook.
-    ~Runtime();
+    ~Runtime() override;
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
@@ -62,7 +63,7 @@ public:
 
     Clock& GetClock() { return _clock; }
     // Seconds of real time since start.
-    double RealNow() const { return _clock.realClock ? _clock.realClock() : _clock.realTime; }
+    double RealNow() const override { return _clock.realClock ? _clock.realClock() : _clock.realTime; }
     const Clock& GetClock() const { return _clock; }
 
     // ---- scenes ----
@@ -105,24 +106,29 @@ public:
     // Runs once per frame on the main thread, after the routines and before the late updates.
     int AddFrameSystem(FrameSystem system);
     void RemoveFrameSystem(int token);
-    // Runs once when the runtime is torn down, after every scene is gone; services that live beside
-    // the runtime (the physics world) let go of it here.
+    // Going: runs once when the runtime is torn down, after every scene is gone and before its
+    // services go, for state not yet kept among the runtime's services.
     void AddTeardownListener(std::function<void()> listener);
-    void SetRenderBackend(IRenderBackend* backend) { _renderBackend = backend; }
-    IRenderBackend* RenderBackend() const { return _renderBackend; }
+    // What draws each frame (the render back end); null draws nothing.
+    void SetRenderBackend(IFrameRenderer* backend) { _renderBackend = backend; }
+    IFrameRenderer* RenderBackend() const { return _renderBackend; }
 
     // ---- used by the object model ----
     void QueueDestroy(Object* object);
     RoutineHandle StartRoutine(Behaviour& host, Routine routine);
     void StopRoutine(const std::shared_ptr<RoutineState>& state);
-    void WaitFixedStep(RoutineState& state);
-    void WaitEndOfFrame(RoutineState& state);
+    void WaitFixedStep(RoutineState& state) override;
+    void WaitEndOfFrame(RoutineState& state) override;
     size_t RunningRoutineCount() const;
     size_t UpdatingBehaviourCount() const;
 
 private:
     friend class Behaviour;
     friend class SceneObject;
+
+    uint64_t RoutineFrame() const override { return _clock.frameCount; }
+    double RoutineTime() const override { return _clock.time; }
+    void RoutineFailed(std::string_view message) override;
 
     void RegisterEnabled(Behaviour& b);
     void UnregisterEnabled(Behaviour& b);
@@ -176,7 +182,7 @@ private:
     std::vector<SystemEntry<FrameSystem>> _frameSystems;
     int _runningSystems = 0;
     int _nextSystemToken = 1;
-    IRenderBackend* _renderBackend = nullptr;
+    IFrameRenderer* _renderBackend = nullptr;
     std::vector<std::function<void()>> _teardownListeners;
     // Last member: its services go after everything else the runtime holds.
     ServiceRegistry _services;
@@ -187,6 +193,14 @@ private:
 template <class T>
 T& Service() {
     return Runtime::Current().Services().Get<T>();
+}
+
+// The current runtime's service of type T when one has been made; null otherwise or without a
+// runtime. For what may run after the runtime went (destructors, resets) and must not make one.
+template <class T>
+T* FindService() {
+    Runtime* runtime = Runtime::TryCurrent();
+    return runtime ? runtime->Services().Find<T>() : nullptr;
 }
 
 // The service of type T of the scene that owns such services (see Runtime::ServiceScene), made

@@ -6,10 +6,17 @@
 #include <fmt/format.h>
 
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Math/Quat.h"
 
 namespace engine {
+namespace {
+// What the runtime's physics sync goes by: a new runtime starts from nothing moved.
+struct MirroredChanges {
+    uint64_t count = 0;
+};
+}  // namespace
 
 Transform* Transform::Parent() const {
     SceneObject* p = GetSceneObject().Parent();
@@ -106,10 +113,16 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SceneObject::Adopt(std::move(owned), newParent, scene, -1);
 }
 
+uint64_t Transform::MirroredChangeCount() {
+    const MirroredChanges* changes = FindService<MirroredChanges>();
+    return changes ? changes->count : 0;
+}
+
 void Transform::MarkDirty() {
     // Counted before the early return: a mirror reads every mirrored transform when it scans, so one
     // that is dirty again has changed since the last scan.
-    if (_mirrored) ++s_mirroredChangeCount;
+    if (_mirrored)
+        if (Runtime* runtime = Runtime::TryCurrent()) ++runtime->Services().Get<MirroredChanges>().count;
     if (_dirty) return;
     _dirty = true;
     SceneObject& self = GetSceneObject();

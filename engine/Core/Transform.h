@@ -73,8 +73,8 @@ public:
 
     // Grows whenever a mirrored transform changes or moves in the hierarchy, so a system that mirrors
     // transforms (physics) can skip its scan while none moved; a camera or a view moving costs it
-    // nothing. Once mirrored, a transform stays so.
-    static uint64_t MirroredChangeCount() { return s_mirroredChangeCount; }
+    // nothing. Once mirrored, a transform stays so. Counted per runtime, the current one; 0 without.
+    static uint64_t MirroredChangeCount();
     void MarkMirrored() { _mirrored = true; }
 
 private:
@@ -92,7 +92,6 @@ private:
     // A dirty transform has only dirty descendants, so marking stops at the first one already dirty.
     mutable bool _dirty = true;
     bool _mirrored = false;
-    static inline uint64_t s_mirroredChangeCount = 0;
 };
 
 }  // namespace engine

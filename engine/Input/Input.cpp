@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Content/Resources.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Time.h"
 #include "engine/Input/InputAction.h"
@@ -40,7 +39,10 @@ struct Fed {
     static Fed Vector(Kind kind, glm::vec2 vector) { return {kind, 0, false, vector, {}, 0}; }
 };
 
-struct State {
+}  // namespace
+
+// The input of one runtime: what the devices and scripts fed, and the actions enabled in it.
+struct InputRuntimeState {
     std::array<ButtonState, static_cast<size_t>(Key::Count)> keys{};
     std::array<ButtonState, static_cast<size_t>(MouseButton::Count)> buttons{};
     glm::vec2 position{0.0f};
@@ -56,24 +58,31 @@ struct State {
     size_t holes = 0;
     int evaluating = 0;
 
-    Runtime* systemRuntime = nullptr;
+    // The runtime owns this state, so it outlives it.
+    Runtime& runtime = Runtime::Current();
     int systemToken = 0;
+
+    InputRuntimeState() = default;
+    InputRuntimeState(const InputRuntimeState&) = delete;
+    InputRuntimeState& operator=(const InputRuntimeState&) = delete;
+    ~InputRuntimeState() {
+        if (systemToken) runtime.RemoveFrameSystem(systemToken);
+        // Actions outlive the runtime (the built-in ones live as long as the program); enabled here,
+        // they are not enabled in the next runtime.
+        for (InputAction* action : actions)
+            if (action) action->LeaveRuntime();
+    }
 };
 
-// Never destroyed: actions of static lifetime unregister while the program ends.
-State& S() {
-    static State* state = new State;
-    [[maybe_unused]] static const int resetToken = Resources::AddResetListener([] { Input::Reset(); });
-    return *state;
-}
+namespace {
+using State = InputRuntimeState;
+
+State& S() { return Service<State>(); }
 
 // Updates run at the latest in the frame step, so callbacks fire in the frame of the input even when
 // nothing reads the state.
 void EnsureFrameSystem(State& s) {
-    Runtime* runtime = Runtime::TryCurrent();
-    if (!runtime || s.systemRuntime == runtime) return;
-    s.systemRuntime = runtime;
-    s.systemToken = runtime->AddFrameSystem([] { Input::Update(); });
+    if (!s.systemToken) s.systemToken = s.runtime.AddFrameSystem([] { Input::Update(); });
 }
 
 ButtonState* KeyState(Key key) {
@@ -293,16 +302,17 @@ void Input::SetEventSystemInputEnabled(bool enabled) {
 }
 
 InputAction& Input::EscapeAction() {
-    // Never destroyed, like the state it registers with.
+    // The program's one built-in action, never destroyed; each runtime that wants it enables it anew.
     static InputAction* escape = new InputAction("Escape", InputActionType::Button, {"Keyboard/Escape"});
     return *escape;
 }
 
 void Input::Reset() {
-    State& s = S();
-    if (s.systemRuntime && s.systemRuntime == Runtime::TryCurrent())
-        s.systemRuntime->RemoveFrameSystem(s.systemToken);
-    s.systemRuntime = nullptr;
+    // Without a runtime there is nothing to reset: the next one starts from nothing.
+    State* found = FindService<State>();
+    if (!found) return;
+    State& s = *found;
+    if (s.systemToken) s.runtime.RemoveFrameSystem(s.systemToken);
     s.systemToken = 0;
     s.keys.fill({});
     s.buttons.fill({});
@@ -324,7 +334,10 @@ void Input::Register(InputAction& action) {
 }
 
 void Input::Unregister(InputAction& action) {
-    State& s = S();
+    // An action that goes after its runtime has nothing to leave.
+    State* found = FindService<State>();
+    if (!found) return;
+    State& s = *found;
     const auto it = std::find(s.actions.begin(), s.actions.end(), &action);
     if (it == s.actions.end()) return;
     if (s.evaluating > 0) {

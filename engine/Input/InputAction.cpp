@@ -213,6 +213,12 @@ void InputAction::Evaluate() {
     }
 }
 
+void InputAction::LeaveRuntime() {
+    ResetState();
+    _enabled = false;
+    _phase = InputActionPhase::Disabled;
+}
+
 void InputAction::ResetState() {
     if (!_enabled) return;
     _phase = InputActionPhase::Waiting;

@@ -15,6 +15,7 @@
 namespace engine {
 
 class InputActionMap;
+struct InputRuntimeState;
 
 // How an action turns its controls' values into phases.
 enum class InputActionType : uint8_t {
@@ -78,9 +79,12 @@ public:
 private:
     friend class Input;
     friend class InputActionMap;
+    friend struct InputRuntimeState;
 
     void Evaluate();
     void ResetState();
+    // Its runtime went: disabled without callbacks, as nothing of that runtime is there to hear them.
+    void LeaveRuntime();
     void RefreshControls();
     InputValue ReadControls(int& bindingIndex);
     void Raise(Event<const InputCallbackContext&>& event, InputActionPhase phase, int bindingIndex);

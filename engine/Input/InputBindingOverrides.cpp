@@ -1,5 +1,6 @@
 #include "engine/Input/InputBindingOverrides.h"
 
+#include <atomic>
 #include <map>
 #include <utility>
 
@@ -8,25 +9,33 @@
 
 #include "engine/Content/StartupHooks.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Input/InputControl.h"
 #include "engine/Services/Preferences.h"
 
 namespace engine {
 namespace {
 
+// Versions count on from one runtime to the next, so an action that read its controls under an
+// earlier runtime's overrides reads them again.
+uint64_t NextVersion() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
 struct Store {
     std::map<std::pair<std::string, size_t>, std::string, std::less<>> paths;
-    uint64_t version = 1;
+    uint64_t version = NextVersion();
 };
 
-Store& S() {
-    // Never destroyed: actions of static lifetime read it while the program ends.
-    static Store* store = new Store;
-    return *store;
+Store& S() { return Service<Store>(); }
+// Actions of static lifetime read the overrides while the program ends, after every runtime.
+const Store* TryStore() {
+    return FindService<Store>();
 }
 
 void Changed() {
-    ++S().version;
+    S().version = NextVersion();
 }
 
 }  // namespace
@@ -37,8 +46,9 @@ void InputBindingOverrides::Set(std::string_view actionId, size_t index, std::st
 }
 
 const std::string* InputBindingOverrides::Find(std::string_view actionId, size_t index) {
-    const auto& paths = S().paths;
-    if (paths.empty()) return nullptr;
+    const Store* store = TryStore();
+    if (!store || store->paths.empty()) return nullptr;
+    const auto& paths = store->paths;
     const auto it = paths.find(std::pair<std::string, size_t>(actionId, index));
     return it == paths.end() ? nullptr : &it->second;
 }
@@ -54,17 +64,21 @@ void InputBindingOverrides::RemoveForAction(std::string_view actionId) {
 }
 
 void InputBindingOverrides::RemoveAll() {
-    if (S().paths.empty()) return;
+    const Store* store = TryStore();
+    if (!store || store->paths.empty()) return;
     S().paths.clear();
     Changed();
 }
 
 size_t InputBindingOverrides::Count() {
-    return S().paths.size();
+    const Store* store = TryStore();
+    return store ? store->paths.size() : 0;
 }
 
 uint64_t InputBindingOverrides::Version() {
-    return S().version;
+    // Without overrides no action needs to read again; versions start at 1.
+    const Store* store = TryStore();
+    return store ? store->version : 0;
 }
 
 std::string InputBindingOverrides::SaveToJson() {

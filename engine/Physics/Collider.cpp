@@ -114,6 +114,10 @@ void Collider::Register(PhysicsWorld& world) {
     world.AddObject(*_object, isStatic);
 }
 
+IWorldBody* Collider::WorldBody() const {
+    return _body ? static_cast<IWorldBody*>(_body) : nullptr;
+}
+
 void Collider::Unregister(bool quiet) {
     if (!_world) return;
     PhysicsWorld& world = *_world;

@@ -17,6 +17,7 @@ class btTransform;
 
 namespace engine {
 
+class IWorldBody;
 class PhysicsWorld;
 class Rigidbody;
 
@@ -77,6 +78,7 @@ private:
     friend class PhysicsWorld;
     friend class Rigidbody;
     friend class CharacterController;
+    friend IWorldBody* WorldBodyOf(const btCollisionObject* object);
 
     void Register(PhysicsWorld& world);
     // Leaves the world; `quiet` keeps the contacts for a re-registration right after.
@@ -97,6 +99,9 @@ private:
     uint32_t _excludeLayers = 0;
     // resource path of a PhysicsMaterial; empty for the default (friction 0.6, no bounce)
     Ref<PhysicsMaterial> _material;
+
+    // The body it moves with, as the world sees it; null when there is none.
+    IWorldBody* WorldBody() const;
 
     PhysicsWorld* _world = nullptr;
     Rigidbody* _body = nullptr;

@@ -39,7 +39,7 @@ void Rigidbody::OnEnable() {
     info.m_linearSleepingThreshold = SLEEP_LINEAR;
     info.m_angularSleepingThreshold = SLEEP_ANGULAR;
     _rigidBody = std::make_unique<btRigidBody>(info);
-    _rigidBody->setUserPointer(this);
+    _rigidBody->setUserPointer(static_cast<IWorldBody*>(this));
     _rigidBody->setUserIndex(static_cast<int>(PhysicsLink::Body));
     _rigidBody->setCollisionFlags(_rigidBody->getCollisionFlags() |
                                   btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);

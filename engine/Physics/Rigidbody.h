@@ -7,6 +7,7 @@
 #include "engine/Content/Serialization.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Math/Types.h"
+#include "engine/Physics/Internal/WorldBody.h"
 
 class btCollisionObject;
 class btCompoundShape;
@@ -54,7 +55,7 @@ enum class RigidbodyInterpolation {
 // A simulated body made of the solid colliders on its object and below it (down to the next body).
 // After each fixed step it moves its transform; moving the transform by code teleports it.
 // Velocities are in m/s and rad/s, world space. The centre of mass is the object's origin.
-class Rigidbody : public Behaviour {
+class Rigidbody : public Behaviour, private IWorldBody {
     CAMPER_FIELDS(Rigidbody, Behaviour, _mass, _drag, _angularDrag, _useGravity, _isKinematic,
                   _maxAngularVelocity, _constraints, _interpolation)
 public:
@@ -119,9 +120,22 @@ protected:
     void OnDisable() override;
 
 private:
-    friend class PhysicsWorld;
     friend class Collider;
-    friend Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+
+    // What the world asks of it.
+    Rigidbody& Component() override { return *this; }
+    SceneObject& Owner() const override { return GetSceneObject(); }
+    bool Kinematic() const override { return _isKinematic; }
+    size_t PartCount() const override { return _children.size(); }
+    Collider* Part(int index) const override { return ChildCollider(index); }
+    Vector3 VelocityBeforeStep() const override { return _velocityBeforeStep; }
+    bool Interpolates() const override { return _interpolation == RigidbodyInterpolation::Interpolate; }
+    void LeaveWorld() override { OnDisable(); }
+    void GravityChanged() override { ApplyGravity(); }
+    void Wake() override { WakeUp(); }
+    void FollowTransform() override { SyncFromTransform(); }
+    void PartMoved(Collider& part) override { UpdateChildPose(part); }
+    void ShowBetweenSteps(float alpha) override { WriteTransform(alpha); }
 
     void Attach(Collider& collider);
     void Detach(Collider& collider);
@@ -137,8 +151,8 @@ private:
     void AddVelocity(const Vector3& linear, const Vector3& angular);
     void SyncFromTransform();
     void TeleportTo(const Vector3& position, const Quaternion& rotation);
-    void BeforeStep(float dt);
-    void AfterStep(float alpha);
+    void BeforeStep(float dt) override;
+    void AfterStep(float alpha) override;
     void SweepFastMotion();
     void WriteTransform(float alpha);
     bool IsDynamic() const { return !_isKinematic; }
@@ -161,7 +175,6 @@ private:
     RigidbodyInterpolation _interpolation = RigidbodyInterpolation::None;
 
     PhysicsWorld* _world = nullptr;
-    int _worldIndex = -1;
     std::unique_ptr<btCompoundShape> _compound;
     std::unique_ptr<btRigidBody> _rigidBody;
     std::vector<Collider*> _children;

@@ -4,6 +4,7 @@
 
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Transform.h"
+#include "engine/Core/EnabledList.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,16 +13,13 @@ namespace engine {
 CAMPER_REGISTER_TYPE(Camera)
 
 namespace {
-std::vector<Camera*>& EnabledCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
+using EnabledCameras = EnabledList<Camera>;
 }  // namespace
 
-const std::vector<Camera*>& Camera::AllEnabled() { return EnabledCameras(); }
+const std::vector<Camera*>& Camera::AllEnabled() { return EnabledCameras::All(); }
 
 Camera* Camera::Main() {
-    for (Camera* c : EnabledCameras())
+    for (Camera* c : EnabledCameras::All())
         if (c->CompareTag(MAIN_CAMERA_TAG)) return c;
     return nullptr;
 }
@@ -39,8 +37,8 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
                                  nearPlane, std::max(_far, nearPlane * 1.001f));
 }
 
-void Camera::OnEnable() { EnabledCameras().push_back(this); }
+void Camera::OnEnable() { EnabledCameras::Add(*this); }
 
-void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
+void Camera::OnDisable() { EnabledCameras::Remove(*this); }
 
 }  // namespace engine

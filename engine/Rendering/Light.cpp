@@ -3,24 +3,22 @@
 #include <algorithm>
 
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Core/EnabledList.h"
 
 namespace engine {
 
 CAMPER_REGISTER_TYPE(Light)
 
 namespace {
-std::vector<Light*>& EnabledLights() {
-    static std::vector<Light*> lights;
-    return lights;
-}
+using EnabledLights = EnabledList<Light>;
 }  // namespace
 
-Light::~Light() { std::erase(EnabledLights(), this); }
+Light::~Light() { EnabledLights::Remove(*this); }
 
-const std::vector<Light*>& Light::AllEnabled() { return EnabledLights(); }
+const std::vector<Light*>& Light::AllEnabled() { return EnabledLights::All(); }
 
-void Light::OnEnable() { EnabledLights().push_back(this); }
+void Light::OnEnable() { EnabledLights::Add(*this); }
 
-void Light::OnDisable() { std::erase(EnabledLights(), this); }
+void Light::OnDisable() { EnabledLights::Remove(*this); }
 
 }  // namespace engine

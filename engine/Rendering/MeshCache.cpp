@@ -11,16 +11,15 @@
 #include "engine/Content/ContentRoot.h"
 #include "engine/Content/Resources.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
 
 namespace engine {
 namespace {
 
-// Never destroyed: renderers of static lifetime may still ask for bounds while the program ends.
-std::map<std::string, std::unique_ptr<Mesh>, std::less<>>& Files() {
-    static auto* files = new std::map<std::string, std::unique_ptr<Mesh>, std::less<>>;
-    [[maybe_unused]] static const int resetToken = Resources::AddResetListener([] { files->clear(); });
-    return *files;
-}
+// Read from content files, so dropped with the loaded content.
+struct MeshFiles {
+    std::map<std::string, std::unique_ptr<Mesh>, std::less<>> files;
+};
 
 }  // namespace
 
@@ -40,7 +39,9 @@ const Mesh* MeshCache::Primitive(std::string_view name) {
 
 const Mesh* MeshCache::Find(std::string_view name) {
     if (const Mesh* primitive = Primitive(name)) return primitive;
-    auto& files = Files();
+    // Renderers of static lifetime may still ask for bounds while the program ends, after every runtime.
+    if (!Runtime::TryCurrent()) return nullptr;
+    auto& files = Resources::Derived<MeshFiles>().files;
     if (auto it = files.find(name); it != files.end()) return it->second.get();
 
     std::string path = Resources::NormalizePath(name);

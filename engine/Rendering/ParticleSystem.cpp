@@ -15,41 +15,32 @@ CAMPER_REGISTER_TYPE(ParticleSystem)
 
 namespace {
 
-// The systems that play in one runtime, advanced by one frame system made with the first of them.
+// The systems that play in one runtime, advanced by one frame system of its own; a service of the
+// runtime, so it goes with it.
 struct ParticleSimulation {
-    Runtime* runtime = nullptr;
+    // The runtime owns the simulation, so it outlives it.
+    Runtime& runtime = Runtime::Current();
     std::vector<ParticleSystem*> playing;
+    int frameSystem = 0;
+
+    ParticleSimulation() {
+        // Removed by the destructor, so `this` is never called once gone.
+        frameSystem = runtime.AddFrameSystem([this] {
+            const float scaled = Time::DeltaTime();
+            const float unscaled = Time::UnscaledDeltaTime();
+            // Backwards: a system that stops leaves its slot to the last one, which was already advanced.
+            for (size_t i = playing.size(); i-- > 0;)
+                if (i < playing.size()) playing[i]->Advance(scaled, unscaled);
+        });
+    }
+    ~ParticleSimulation() { runtime.RemoveFrameSystem(frameSystem); }
+    ParticleSimulation(const ParticleSimulation&) = delete;
+    ParticleSimulation& operator=(const ParticleSimulation&) = delete;
 };
 
-std::vector<std::unique_ptr<ParticleSimulation>>& Simulations() {
-    static std::vector<std::unique_ptr<ParticleSimulation>> simulations;
-    return simulations;
-}
+ParticleSimulation* FindSimulation() { return FindService<ParticleSimulation>(); }
 
-ParticleSimulation* FindSimulation(Runtime* runtime) {
-    for (auto& simulation : Simulations())
-        if (simulation->runtime == runtime) return simulation.get();
-    return nullptr;
-}
-
-ParticleSimulation& CurrentSimulation() {
-    Runtime& runtime = Runtime::Current();
-    if (ParticleSimulation* found = FindSimulation(&runtime)) return *found;
-    auto made = std::make_unique<ParticleSimulation>();
-    made->runtime = &runtime;
-    ParticleSimulation* simulation = made.get();
-    Simulations().push_back(std::move(made));
-    runtime.AddFrameSystem([simulation] {
-        const float scaled = Time::DeltaTime();
-        const float unscaled = Time::UnscaledDeltaTime();
-        // Backwards: a system that stops leaves its slot to the last one, which was already advanced.
-        for (size_t i = simulation->playing.size(); i-- > 0;)
-            if (i < simulation->playing.size()) simulation->playing[i]->Advance(scaled, unscaled);
-    });
-    runtime.AddTeardownListener(
-        [&runtime] { std::erase_if(Simulations(), [&](const auto& s) { return s->runtime == &runtime; }); });
-    return *simulation;
-}
+ParticleSimulation& CurrentSimulation() { return Service<ParticleSimulation>(); }
 
 }  // namespace
 
@@ -103,7 +94,7 @@ void ParticleSystem::StopSelf() {
     _time = 0.0;
     _delayLeft = 0.0;
     if (_slot < 0) return;
-    if (ParticleSimulation* simulation = FindSimulation(Runtime::TryCurrent())) {
+    if (ParticleSimulation* simulation = FindSimulation()) {
         auto& playing = simulation->playing;
         if (_slot < static_cast<int>(playing.size()) && playing[_slot] == this) {
             playing[_slot] = playing.back();

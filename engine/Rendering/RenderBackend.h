@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Core/FrameRenderer.h"
 #include "engine/Media/Image.h"
 #include "engine/Rendering/DrawList.h"
 
@@ -12,10 +13,8 @@ class Runtime;
 
 // What draws a frame. The window front end supplies a real one; headless runs and tests use the
 // null back end, which keeps no pixels and only records what it was asked to draw.
-class IRenderBackend {
+class IRenderBackend : public IFrameRenderer {
 public:
-    virtual ~IRenderBackend() = default;
-    virtual void Render(Runtime& runtime) = 0;
     // The last drawn frame's pixels, RGB.
     virtual Image CaptureFrame() = 0;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Content/Resources.h"
+#include "engine/Core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -21,12 +21,8 @@ struct State {
     float fogDensity = RenderSettings::DEFAULT_FOG_DENSITY;
 };
 
-// Never destroyed, like the other static settings.
-State& S() {
-    static State* state = new State;
-    [[maybe_unused]] static const int resetToken = Resources::AddResetListener([] { RenderSettings::ResetToDefaults(); });
-    return *state;
-}
+// The runtime's: each new runtime starts from the defaults.
+State& S() { return Service<State>(); }
 
 }  // namespace
 
@@ -72,6 +68,9 @@ float RenderSettings::FogFactor(float distance) {
     return 1.0f - std::clamp(clear, 0.0f, 1.0f);
 }
 
-void RenderSettings::ResetToDefaults() { S() = State{}; }
+void RenderSettings::ResetToDefaults() {
+    // Each runtime starts from the defaults, so without one there is nothing to reset.
+    if (Runtime::TryCurrent()) S() = State{};
+}
 
 }  // namespace engine

@@ -3,30 +3,28 @@
 #include <algorithm>
 
 #include "engine/Core/Transform.h"
+#include "engine/Core/EnabledList.h"
 
 namespace engine {
 
 namespace {
-std::vector<Renderer*>& EnabledRenderers() {
-    static std::vector<Renderer*> renderers;
-    return renderers;
-}
+using EnabledRenderers = EnabledList<Renderer>;
 }  // namespace
 
 Renderer::~Renderer() {
-    std::erase(EnabledRenderers(), this);
+    EnabledRenderers::Remove(*this);
 }
 
 const std::vector<Renderer*>& Renderer::AllEnabled() {
-    return EnabledRenderers();
+    return EnabledRenderers::All();
 }
 
 void Renderer::OnEnable() {
-    EnabledRenderers().push_back(this);
+    EnabledRenderers::Add(*this);
 }
 
 void Renderer::OnDisable() {
-    std::erase(EnabledRenderers(), this);
+    EnabledRenderers::Remove(*this);
 }
 
 void Renderer::SetSharedMaterials(const std::vector<Material*>& materials) {

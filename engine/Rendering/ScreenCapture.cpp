@@ -7,7 +7,8 @@ namespace engine {
 
 Image ScreenCapture::CaptureFrame() {
     Runtime* runtime = Runtime::TryCurrent();
-    IRenderBackend* backend = runtime ? runtime->RenderBackend() : nullptr;
+    // The runtime draws through any frame renderer; only a render back end keeps pixels.
+    auto* backend = runtime ? dynamic_cast<IRenderBackend*>(runtime->RenderBackend()) : nullptr;
     return backend ? backend->CaptureFrame() : Image{};
 }
 

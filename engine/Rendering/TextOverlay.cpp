@@ -1,6 +1,6 @@
 #include "engine/Rendering/TextOverlay.h"
 
-#include "engine/Content/Resources.h"
+#include "engine/Core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -11,11 +11,8 @@ struct State {
     std::vector<TextOverlay::Line> lines;
 };
 
-State& S() {
-    static State* state = new State;
-    [[maybe_unused]] static const int resetToken = Resources::AddResetListener([] { TextOverlay::Clear(); });
-    return *state;
-}
+// The runtime's: a new runtime draws none of an earlier one's lines.
+State& S() { return Service<State>(); }
 
 }  // namespace
 
@@ -36,6 +33,8 @@ std::string_view TextOverlay::Text(const Line& line) {
 }
 
 void TextOverlay::Clear() {
+    // Each runtime starts with no lines, so without one there is nothing to clear.
+    if (!Runtime::TryCurrent()) return;
     S().text.clear();
     S().lines.clear();
 }

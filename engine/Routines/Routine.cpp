@@ -2,8 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/Core/Log.h"
-#include "engine/Core/Runtime.h"
+#include "engine/Routines/RoutineScheduler.h"
 
 namespace engine {
 
@@ -20,14 +19,16 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
 }
 
 void Routine::promise_type::unhandled_exception() {
+    // A routine only runs once started, and starting gives it its state.
+    if (!state) return;
     try {
         throw;
     } catch (const std::exception& e) {
-        Log::Error(fmt::format("A routine failed and was stopped: {}", e.what()));
+        state->scheduler->RoutineFailed(fmt::format("A routine failed and was stopped: {}", e.what()));
     } catch (...) {
-        Log::Error("A routine failed and was stopped.");
+        state->scheduler->RoutineFailed("A routine failed and was stopped.");
     }
-    if (state) state->stopRequested = true;
+    state->stopRequested = true;
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -60,7 +61,7 @@ RoutineState* Suspend(Routine::Handle h, RoutineWait wait) {
     if (!state) return nullptr;
     state->leaf = h;
     state->wait = wait;
-    state->waitFrame = Runtime::Current().GetClock().frameCount;
+    state->waitFrame = state->scheduler->RoutineFrame();
     return state;
 }
 
@@ -69,20 +70,20 @@ RoutineState* Suspend(Routine::Handle h, RoutineWait wait) {
 void NextFrame::await_suspend(Routine::Handle h) const { Suspend(h, RoutineWait::NextFrame); }
 
 void Seconds::await_suspend(Routine::Handle h) const {
-    if (RoutineState* s = Suspend(h, RoutineWait::Seconds)) s->resumeAt = Runtime::Current().GetClock().time + seconds;
+    if (RoutineState* s = Suspend(h, RoutineWait::Seconds)) s->resumeAt = s->scheduler->RoutineTime() + seconds;
 }
 
 void RealSeconds::await_suspend(Routine::Handle h) const {
     if (RoutineState* s = Suspend(h, RoutineWait::RealSeconds))
-        s->resumeAt = Runtime::Current().RealNow() + seconds;
+        s->resumeAt = s->scheduler->RealNow() + seconds;
 }
 
 void FixedStep::await_suspend(Routine::Handle h) const {
-    if (RoutineState* s = Suspend(h, RoutineWait::FixedStep)) Runtime::Current().WaitFixedStep(*s);
+    if (RoutineState* s = Suspend(h, RoutineWait::FixedStep)) s->scheduler->WaitFixedStep(*s);
 }
 
 void EndOfFrame::await_suspend(Routine::Handle h) const {
-    if (RoutineState* s = Suspend(h, RoutineWait::EndOfFrame)) Runtime::Current().WaitEndOfFrame(*s);
+    if (RoutineState* s = Suspend(h, RoutineWait::EndOfFrame)) s->scheduler->WaitEndOfFrame(*s);
 }
 
 void Until::await_suspend(Routine::Handle h) {

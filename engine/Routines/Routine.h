@@ -9,6 +9,7 @@
 namespace engine {
 
 class Behaviour;
+class IRoutineScheduler;
 class Runtime;
 struct RoutineState;
 
@@ -92,6 +93,8 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     Routine::Handle root;
     Routine::Handle leaf;
     Behaviour* host = nullptr;
+    // The runtime that started it, which owns the state, so it outlives it.
+    IRoutineScheduler* scheduler = nullptr;
     RoutineWait wait = RoutineWait::None;
     uint64_t waitFrame = 0;
     double resumeAt = 0;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Files/AtomicFile.h"
 #include "engine/Files/PersistentData.h"
 
@@ -23,10 +24,8 @@ struct Store {
     nlohmann::json values = nlohmann::json::object();
 };
 
-Store& TheStore() {
-    static Store store;
-    return store;
-}
+// The runtime's: a new runtime reads the file afresh and sees nothing of an earlier one's unsaved values.
+Store& TheStore() { return Service<Store>(); }
 
 nlohmann::json& Values() {
     Store& store = TheStore();
@@ -123,6 +122,8 @@ bool Preferences::Save() {
 }
 
 void Preferences::Reload() {
+    // Each runtime reads the file afresh, so without one there is nothing to drop.
+    if (!Runtime::TryCurrent()) return;
     Store& store = TheStore();
     store.loaded = false;
     store.values = nlohmann::json::object();

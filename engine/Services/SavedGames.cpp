@@ -23,6 +23,11 @@ struct Pending {
     std::function<void()> answer;
 };
 
+struct State;
+void Deliver(State& s);
+
+// The stand-in's account, its folder and its answers still to come belong to one runtime: a new
+// runtime starts signed out with nothing pending.
 struct State {
     std::filesystem::path folderSetting;
     bool signedIn = false;
@@ -30,23 +35,26 @@ struct State {
     std::string userName = "Player";
     std::map<SavedGameOperation, std::deque<SavedGameRequestStatus>> failures;
     std::vector<Pending> pending;
-    Runtime* runtime = nullptr;
+    // The runtime owns this state, so it outlives it.
+    Runtime& runtime;
+    int frameSystem = 0;
+
+    // The system goes before the state does, so it never sees a state that is gone.
+    State() : runtime(Runtime::Current()) { frameSystem = runtime.AddFrameSystem([this] { Deliver(*this); }); }
+    ~State() { runtime.RemoveFrameSystem(frameSystem); }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return Service<State>(); }
 
 const char* NonEmptyEnv(const char* name) {
     const char* value = std::getenv(name);
     return value && *value ? value : nullptr;
 }
 
-void Deliver() {
-    State& s = S();
-    if (!s.runtime) return;
-    const uint64_t frame = s.runtime->GetClock().frameCount;
+void Deliver(State& s) {
+    const uint64_t frame = s.runtime.GetClock().frameCount;
     // Due answers are taken out first: a callback may ask again, and that answer waits its own frame.
     std::vector<Pending> due;
     std::erase_if(s.pending, [&](Pending& p) {
@@ -60,25 +68,13 @@ void Deliver() {
 // Queues work for a later frame of the current runtime. Without a runtime there is no later frame,
 // so the caller's failure runs at once instead of never.
 void Later(std::function<void()> answer, std::function<void()> withoutRuntime) {
-    State& s = S();
-    Runtime* current = Runtime::TryCurrent();
-    if (!current) {
+    if (!Runtime::TryCurrent()) {
         Log::Error("The saved-games service needs a running game loop; the request failed.");
         withoutRuntime();
         return;
     }
-    if (s.runtime != current) {
-        s.pending.clear();
-        s.runtime = current;
-        current->AddFrameSystem([] { Deliver(); });
-        current->AddTeardownListener([current] {
-            State& st = S();
-            if (st.runtime != current) return;
-            st.runtime = nullptr;
-            st.pending.clear();
-        });
-    }
-    s.pending.push_back({current->GetClock().frameCount, std::move(answer)});
+    State& s = S();
+    s.pending.push_back({s.runtime.GetClock().frameCount, std::move(answer)});
 }
 
 std::optional<SavedGameRequestStatus> TakeFailure(SavedGameOperation operation) {
@@ -269,7 +265,10 @@ void SavedGames::SetAccount(bool canSignIn, std::string userName) {
 }
 
 void SavedGames::ResetStandIn() {
-    State& s = S();
+    // Without a runtime there is nothing to reset: the next one starts from the defaults.
+    State* found = FindService<State>();
+    if (!found) return;
+    State& s = *found;
     s.folderSetting.clear();
     s.signedIn = false;
     s.canSignIn = true;
@@ -279,7 +278,8 @@ void SavedGames::ResetStandIn() {
 }
 
 size_t SavedGames::PendingCount() {
-    return S().pending.size();
+    const State* state = FindService<State>();
+    return state ? state->pending.size() : 0;
 }
 
 }  // namespace engine

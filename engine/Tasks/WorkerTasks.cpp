@@ -109,22 +109,34 @@ Pool& ThePool() {
     return pool;
 }
 
-// Continuations waiting for their task, all on the main thread. They belong to the runtime that was
-// current when they were attached and are dropped with it, so none runs into a later test or session.
+// The jobs and continuations of one runtime, a service of it. Continuations run on the main thread
+// from its frame system; when the runtime goes, its jobs are cancelled and its continuations dropped,
+// so none runs into a later test or session.
 class Dispatcher {
 public:
+    Dispatcher() : _runtime(Runtime::Current()) {
+        // Removed by the destructor, so `this` is never called once gone.
+        _frameSystem = _runtime.AddFrameSystem([this] { Deliver(); });
+    }
+    ~Dispatcher() {
+        _gone->store(true, std::memory_order_release);
+        _runtime.RemoveFrameSystem(_frameSystem);
+        // Moved out first: destroying a continuation's captures may attach or drop others.
+        auto dropped = std::move(_pending);
+        _pending.clear();
+    }
+    Dispatcher(const Dispatcher&) = delete;
+    Dispatcher& operator=(const Dispatcher&) = delete;
+
     void Queue(std::shared_ptr<const detail::TaskStateBase> state, std::function<void()> continuation) {
-        Runtime* runtime = EnsureRegistered();
-        if (!runtime) {
-            Log::Warning("A task continuation was dropped: no engine runtime is running to deliver it.");
-            return;
-        }
-        _pending.push_back({std::move(state), std::move(continuation), runtime->GetClock().frameCount});
+        _pending.push_back({std::move(state), std::move(continuation), _runtime.GetClock().frameCount});
     }
 
-    void Deliver(uint64_t generation) {
-        if (generation != _generation || !_runtime) return;
-        const uint64_t frame = _runtime->GetClock().frameCount;
+    std::shared_ptr<const std::atomic<bool>> Gone() const { return _gone; }
+
+private:
+    void Deliver() {
+        const uint64_t frame = _runtime.GetClock().frameCount;
         // Taken out first: a continuation may attach new ones, which wait for a later frame.
         std::vector<std::function<void()>> ready;
         std::vector<Pending> waiting;
@@ -146,57 +158,19 @@ public:
         }
     }
 
-    void Forget(uint64_t generation) {
-        if (generation != _generation) return;
-        _runtime = nullptr;
-        // Moved out first: destroying a continuation's captures may attach or drop others.
-        auto dropped = std::move(_pending);
-        _pending.clear();
-    }
-
-private:
     struct Pending {
         std::shared_ptr<const detail::TaskStateBase> state;
         std::function<void()> continuation;
         uint64_t frame;
     };
 
-    // Lives inside the runtime's frame system; its end is how the dispatcher learns the runtime is gone,
-    // even when a new runtime later takes the same address.
-    struct Registration {
-        explicit Registration(uint64_t g) : generation(g) {}
-        ~Registration();
-        uint64_t generation;
-    };
-
-    Runtime* EnsureRegistered() {
-        Runtime* current = Runtime::TryCurrent();
-        if (current && current == _runtime) return current;
-        // A different runtime is current: what was attached under the old one is not delivered.
-        Forget(_generation);
-        if (!current) return nullptr;
-        ++_generation;
-        _runtime = current;
-        auto registration = std::make_shared<Registration>(_generation);
-        current->AddFrameSystem([registration] { Instance().Deliver(registration->generation); });
-        return current;
-    }
-
-public:
-    static Dispatcher& Instance() {
-        static Dispatcher dispatcher;
-        return dispatcher;
-    }
-
-private:
-    Runtime* _runtime = nullptr;
-    uint64_t _generation = 0;
+    // The runtime owns the dispatcher, so it outlives it.
+    Runtime& _runtime;
+    int _frameSystem = 0;
+    // Shared with the tokens of the runtime's jobs, which may outlive the dispatcher.
+    std::shared_ptr<std::atomic<bool>> _gone = std::make_shared<std::atomic<bool>>(false);
     std::vector<Pending> _pending;
 };
-
-Dispatcher::Registration::~Registration() {
-    Dispatcher::Instance().Forget(generation);
-}
 
 }  // namespace
 
@@ -207,7 +181,11 @@ void Submit(std::unique_ptr<Job> job) {
 }
 
 void QueueContinuation(std::shared_ptr<const TaskStateBase> state, std::function<void()> continuation) {
-    Dispatcher::Instance().Queue(std::move(state), std::move(continuation));
+    if (!Runtime::TryCurrent()) {
+        Log::Warning("A task continuation was dropped: no engine runtime is running to deliver it.");
+        return;
+    }
+    Service<Dispatcher>().Queue(std::move(state), std::move(continuation));
 }
 
 void ThrowResultUnavailable(TaskOutcome outcome, const std::string& error) {
@@ -222,6 +200,13 @@ void ThrowResultUnavailable(TaskOutcome outcome, const std::string& error) {
             break;
     }
     throw std::logic_error("the task has no result");
+}
+
+CancellationToken LinkToRuntime(CancellationToken token) {
+    // A job that starts another passes its own token on, which is linked already.
+    if (t_OnWorker || !Runtime::TryCurrent()) return token;
+    token._runtimeGone = Service<Dispatcher>().Gone();
+    return token;
 }
 
 }  // namespace detail

@@ -18,22 +18,36 @@ public:
     const char* what() const noexcept override { return "the task was cancelled"; }
 };
 
+class CancellationToken;
+namespace detail {
+// The token cancelled as well when the current runtime goes; as it is, without a runtime or from
+// inside a job. Main thread.
+CancellationToken LinkToRuntime(CancellationToken token);
+}  // namespace detail
+
 // What a job checks to stop early. A default token is never cancelled.
 class CancellationToken {
 public:
     CancellationToken() = default;
 
-    bool IsCancelled() const { return _flag && _flag->load(std::memory_order_acquire); }
+    bool IsCancelled() const { return Set(_flag) || Set(_runtimeGone); }
     void ThrowIfCancelled() const {
         if (IsCancelled()) throw TaskCancelled();
     }
 
 private:
     friend class CancellationSource;
+    friend CancellationToken detail::LinkToRuntime(CancellationToken token);
     explicit CancellationToken(std::shared_ptr<const std::atomic<bool>> flag) : _flag(std::move(flag)) {}
+    static bool Set(const std::shared_ptr<const std::atomic<bool>>& flag) {
+        return flag && flag->load(std::memory_order_acquire);
+    }
 
     std::shared_ptr<const std::atomic<bool>> _flag;
+    // Raised when the runtime the job was started under goes.
+    std::shared_ptr<const std::atomic<bool>> _runtimeGone;
 };
+
 
 class CancellationSource {
 public:
@@ -182,7 +196,11 @@ private:
     std::shared_ptr<detail::TaskState<T>> _state;
 };
 
-// Work off the main thread on a small pool (hardware threads, at most 4), started on first use.
+// Work off the main thread on a small pool (hardware threads, at most 4), started on first use. The
+// threads are the program's; the jobs belong to the runtime they were started under, which cancels
+// them when it goes: one not started yet is skipped, a running one sees its token cancelled and ends
+// cancelled whatever it returns, and no continuation of that runtime runs any more. A job takes plain
+// values and gives plain values back; it touches no object, resource, service or log.
 class WorkerTasks {
 public:
     // `job` is T(CancellationToken) or T(). It is skipped, and its task ends cancelled, when the token
@@ -195,7 +213,8 @@ public:
                                                      std::invoke_result<F&>>::type;
         using T = std::remove_cvref_t<Returned>;
         auto state = std::make_shared<detail::TaskState<T>>();
-        detail::Submit(std::make_unique<detail::JobOf<T, F>>(state, std::move(job), std::move(token)));
+        detail::Submit(std::make_unique<detail::JobOf<T, F>>(state, std::move(job),
+                                                             detail::LinkToRuntime(std::move(token))));
         return Task<T>(std::move(state));
     }
 

@@ -14,7 +14,6 @@
 #include "engine/Physics/Collision.h"
 #include "engine/Physics/PhysicsLayers.h"
 #include "engine/Physics/PhysicsMaterial.h"
-#include "engine/Physics/Rigidbody.h"
 
 namespace engine {
 namespace {
@@ -23,35 +22,24 @@ namespace {
 // and Bullet keeps points a little beyond it before it lets them go.
 constexpr float TOUCH_DISTANCE = 0.005f;
 
-struct WorldEntry {
-    Runtime* runtime;
-    std::unique_ptr<PhysicsWorld> world;
-};
-std::vector<WorldEntry>& Worlds() {
-    static std::vector<WorldEntry> worlds;
-    return worlds;
-}
-Runtime* s_cachedRuntime = nullptr;
-PhysicsWorld* s_cachedWorld = nullptr;
-
 // The view of one side of a pair that the contact rules need.
 struct Side {
     int layer = 0;
     uint32_t exclude = 0;
     bool trigger = false;
     bool controller = false;
-    Rigidbody* body = nullptr;
+    IWorldBody* body = nullptr;
 };
 
 Side SideOf(const btCollisionObject* object) {
     Side side;
     switch (static_cast<PhysicsLink>(object->getUserIndex())) {
         case PhysicsLink::Body: {
-            auto* body = static_cast<Rigidbody*>(object->getUserPointer());
-            side.layer = body->GetSceneObject().Layer();
+            auto* body = static_cast<IWorldBody*>(object->getUserPointer());
+            side.layer = body->Owner().Layer();
             side.body = body;
             for (int i = 0;; ++i) {
-                Collider* part = body->IsInWorld() ? ColliderOf(object, i) : nullptr;
+                Collider* part = body->worldIndex >= 0 ? ColliderOf(object, i) : nullptr;
                 if (!part) break;
                 side.exclude |= part->ExcludeLayers();
             }
@@ -62,7 +50,7 @@ Side SideOf(const btCollisionObject* object) {
             side.layer = collider->GetSceneObject().Layer();
             side.exclude = collider->ExcludeLayers();
             side.trigger = collider->IsTrigger();
-            side.body = collider->AttachedRigidbody();
+            side.body = WorldBodyOf(object);
             side.controller = collider->IsController();
             break;
         }
@@ -99,25 +87,30 @@ Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
         case PhysicsLink::Collider:
             return static_cast<Collider*>(object->getUserPointer());
         case PhysicsLink::Body: {
-            auto* body = static_cast<Rigidbody*>(object->getUserPointer());
-            if (childIndex < 0 && body->_children.size() == 1) childIndex = 0;
-            return body->ChildCollider(childIndex);
+            auto* body = static_cast<IWorldBody*>(object->getUserPointer());
+            if (childIndex < 0 && body->PartCount() == 1) childIndex = 0;
+            return body->Part(childIndex);
         }
         default:
             return nullptr;
     }
 }
 
-Rigidbody* BodyOf(const btCollisionObject* object) {
+IWorldBody* WorldBodyOf(const btCollisionObject* object) {
     if (!object) return nullptr;
     switch (static_cast<PhysicsLink>(object->getUserIndex())) {
         case PhysicsLink::Body:
-            return static_cast<Rigidbody*>(object->getUserPointer());
+            return static_cast<IWorldBody*>(object->getUserPointer());
         case PhysicsLink::Collider:
-            return static_cast<Collider*>(object->getUserPointer())->AttachedRigidbody();
+            return static_cast<Collider*>(object->getUserPointer())->WorldBody();
         default:
             return nullptr;
     }
+}
+
+Rigidbody* BodyOf(const btCollisionObject* object) {
+    IWorldBody* body = WorldBodyOf(object);
+    return body ? &body->Component() : nullptr;
 }
 
 int CompoundChildIndex(const btCollisionObjectWrapper* wrapper) {
@@ -157,36 +150,13 @@ struct PhysicsWorld::PendingEvent {
 // ---------------------------------------------------------------- life
 
 PhysicsWorld* PhysicsWorld::TryCurrent() {
-    Runtime* runtime = Runtime::TryCurrent();
-    if (!runtime) return nullptr;
-    if (runtime == s_cachedRuntime) return s_cachedWorld;
-    for (auto& entry : Worlds())
-        if (entry.runtime == runtime) {
-            s_cachedRuntime = runtime;
-            s_cachedWorld = entry.world.get();
-            return s_cachedWorld;
-        }
-    return nullptr;
+    return FindService<PhysicsWorld>();
 }
 
 PhysicsWorld& PhysicsWorld::Current() {
     if (PhysicsWorld* world = TryCurrent()) return *world;
     Runtime& runtime = Runtime::Current();
-    Worlds().push_back({&runtime, std::make_unique<PhysicsWorld>(runtime)});
-    PhysicsWorld* world = Worlds().back().world.get();
-    runtime.AddTeardownListener([&runtime] {
-        auto& worlds = Worlds();
-        auto it = std::find_if(worlds.begin(), worlds.end(),
-                               [&](const WorldEntry& e) { return e.runtime == &runtime; });
-        if (it == worlds.end()) return;
-        std::unique_ptr<PhysicsWorld> gone = std::move(it->world);
-        worlds.erase(it);
-        s_cachedRuntime = nullptr;
-        s_cachedWorld = nullptr;
-    });
-    s_cachedRuntime = &runtime;
-    s_cachedWorld = world;
-    return *world;
+    return runtime.Services().Emplace<PhysicsWorld>(runtime);
 }
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : _runtime(&runtime) {
@@ -213,14 +183,17 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : _runtime(&runtime) {
             IgnoreLayerCollision(pair.x, pair.y, true);
         }
 
-    runtime.AddFixedStepSystem([this](float dt) { Step(dt); });
-    runtime.AddFrameSystem([this] { Interpolate(); });
+    // Both go with the world (see the destructor), so `this` is never called once gone.
+    _stepSystem = runtime.AddFixedStepSystem([this](float dt) { Step(dt); });
+    _interpolateSystem = runtime.AddFrameSystem([this] { Interpolate(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    _runtime->RemoveFixedStepSystem(_stepSystem);
+    _runtime->RemoveFrameSystem(_interpolateSystem);
     // Scenes are gone before the world; anything still here was never torn down properly.
     while (!_colliders.empty()) _colliders.back()->Unregister(true);
-    while (!_bodies.empty()) _bodies.back()->OnDisable();
+    while (!_bodies.empty()) _bodies.back()->LeaveWorld();
 }
 
 uint64_t PhysicsWorld::TransformChangeCount() {
@@ -233,7 +206,7 @@ uint64_t PhysicsWorld::TransformChangeCount() {
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
     _gravity = gravity;
     _world->setGravity(ToBt(gravity));
-    for (Rigidbody* body : _bodies) body->ApplyGravity();
+    for (IWorldBody* body : _bodies) body->GravityChanged();
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -244,7 +217,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         _layerMasks[a] |= 1u << b;
         _layerMasks[b] |= 1u << a;
     }
-    for (Rigidbody* body : _bodies) body->WakeUp();
+    for (IWorldBody* body : _bodies) body->Wake();
 }
 
 bool PhysicsWorld::LayersAllow(int layer, uint32_t excludeLayers, const btCollisionObject* other) const {
@@ -263,8 +236,8 @@ bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObje
     if (sa.trigger || sb.trigger) return sa.body || sa.controller || sb.body || sb.controller;
     // Solid contacts need something simulated; static, kinematic and controller shapes only meet
     // through their own queries.
-    const bool dynamicA = sa.body && !sa.body->IsKinematic() && !sa.trigger;
-    const bool dynamicB = sb.body && !sb.body->IsKinematic() && !sb.trigger;
+    const bool dynamicA = sa.body && !sa.body->Kinematic() && !sa.trigger;
+    const bool dynamicB = sb.body && !sb.body->Kinematic() && !sb.trigger;
     return dynamicA || dynamicB;
 }
 
@@ -284,18 +257,18 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     collider._worldIndex = -1;
 }
 
-void PhysicsWorld::AddBody(Rigidbody& body) {
-    body._worldIndex = static_cast<int>(_bodies.size());
+void PhysicsWorld::AddBody(IWorldBody& body) {
+    body.worldIndex = static_cast<int>(_bodies.size());
     _bodies.push_back(&body);
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody& body) {
-    const int index = body._worldIndex;
+void PhysicsWorld::RemoveBody(IWorldBody& body) {
+    const int index = body.worldIndex;
     if (index < 0) return;
     _bodies[index] = _bodies.back();
-    _bodies[index]->_worldIndex = index;
+    _bodies[index]->worldIndex = index;
     _bodies.pop_back();
-    body._worldIndex = -1;
+    body.worldIndex = -1;
 }
 
 void PhysicsWorld::AddObject(btCollisionObject& object, bool isStatic) {
@@ -351,7 +324,7 @@ void PhysicsWorld::Sync() {
     const uint64_t now = TransformChangeCount();
     if (now == _syncedChangeCount) return;
     _syncedChangeCount = now;
-    for (Rigidbody* body : _bodies) body->SyncFromTransform();
+    for (IWorldBody* body : _bodies) body->FollowTransform();
     std::vector<Collider*> rebuild;
     for (Collider* collider : _colliders) {
         const glm::mat4& matrix = collider->GetTransform().LocalToWorldMatrix();
@@ -362,7 +335,7 @@ void PhysicsWorld::Sync() {
         if (collider->WorldScale() != collider->_pushedScale || collider->FindBody() != collider->_body) {
             rebuild.push_back(collider);
         } else if (collider->_childIndex >= 0) {
-            collider->_body->UpdateChildPose(*collider);
+            collider->WorldBody()->PartMoved(*collider);
         } else if (collider->_object) {
             Vector3 position;
             Quaternion rotation;
@@ -384,8 +357,8 @@ float PhysicsWorld::InterpolationAlpha() const {
 
 void PhysicsWorld::Interpolate() {
     const float alpha = InterpolationAlpha();
-    for (Rigidbody* body : _bodies)
-        if (body->Interpolation() == RigidbodyInterpolation::Interpolate) body->WriteTransform(alpha);
+    for (IWorldBody* body : _bodies)
+        if (body->Interpolates()) body->ShowBetweenSteps(alpha);
 }
 
 float PhysicsWorld::Reach(const Vector3& origin, float maxDistance) const {
@@ -399,10 +372,10 @@ float PhysicsWorld::Reach(const Vector3& origin, float maxDistance) const {
     return std::min(maxDistance, glm::length(far) + 1.0f);
 }
 
-int PhysicsWorld::ConcaveChildIndex(const Rigidbody& body) {
+int PhysicsWorld::ConcaveChildIndex(const IWorldBody& body) {
     int found = -1;
-    for (size_t i = 0; i < body._children.size(); ++i) {
-        const Collider* child = body._children[i];
+    for (size_t i = 0; i < body.PartCount(); ++i) {
+        const Collider* child = body.Part(static_cast<int>(i));
         if (child->_shape && child->_shape->isConcave()) {
             if (found >= 0) return -1;
             found = static_cast<int>(i);
@@ -415,16 +388,16 @@ int PhysicsWorld::ConcaveChildIndex(const Rigidbody& body) {
 
 void PhysicsWorld::Step(float dt) {
     Sync();
-    for (Rigidbody* body : _bodies) body->BeforeStep(dt);
+    for (IWorldBody* body : _bodies) body->BeforeStep(dt);
     // One step of exactly the fixed step: the runtime does the accumulating.
     _world->stepSimulation(dt, 0);
     const float alpha = InterpolationAlpha();
-    for (Rigidbody* body : _bodies) body->AfterStep(alpha);
+    for (IWorldBody* body : _bodies) body->AfterStep(alpha);
     ReportContacts();
 }
 
 Vector3 PhysicsWorld::VelocityOf(const Collider& collider) {
-    if (Rigidbody* body = collider.AttachedRigidbody()) return body->_velocityBeforeStep;
+    if (const IWorldBody* body = collider.WorldBody()) return body->VelocityBeforeStep();
     if (auto* controller = dynamic_cast<const CharacterController*>(&collider)) return controller->Velocity();
     return Vector3(0.0f);
 }
@@ -500,8 +473,8 @@ void PhysicsWorld::ForgetContacts(Collider& collider) {
 template <class F>
 void PhysicsWorld::ForEachReceiver(Collider& collider, F&& call) {
     SceneObject* objects[2] = {&collider.GetSceneObject(), nullptr};
-    if (Rigidbody* body = collider.AttachedRigidbody())
-        if (&body->GetSceneObject() != objects[0]) objects[1] = &body->GetSceneObject();
+    if (IWorldBody* body = collider.WorldBody())
+        if (&body->Owner() != objects[0]) objects[1] = &body->Owner();
     for (SceneObject* object : objects) {
         if (!object) continue;
         Ref<SceneObject> alive(object);

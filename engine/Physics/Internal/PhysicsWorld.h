@@ -11,6 +11,7 @@
 
 #include "engine/Core/Ref.h"
 #include "engine/Math/Types.h"
+#include "engine/Physics/Internal/WorldBody.h"
 
 namespace engine {
 
@@ -39,12 +40,13 @@ inline btTransform ToBt(const Vector3& position, const Quaternion& rotation) {
 }
 
 // What a Bullet collision object stands for, kept in its user index; the user pointer is the
-// Collider or the Rigidbody.
+// Collider or the body (an IWorldBody).
 enum class PhysicsLink : int { None = 0, Collider = 1, Body = 2 };
 
 // The collider behind a collision object; `childIndex` picks the part of a body (-1 otherwise).
 Collider* ColliderOf(const btCollisionObject* object, int childIndex);
 Rigidbody* BodyOf(const btCollisionObject* object);
+IWorldBody* WorldBodyOf(const btCollisionObject* object);
 // The compound part a collision callback's wrapper belongs to; -1 when it is not part of one.
 int CompoundChildIndex(const btCollisionObjectWrapper* wrapper);
 
@@ -83,8 +85,8 @@ public:
 
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
-    void AddBody(Rigidbody& body);
-    void RemoveBody(Rigidbody& body);
+    void AddBody(IWorldBody& body);
+    void RemoveBody(IWorldBody& body);
     void AddObject(btCollisionObject& object, bool isStatic);
     void RemoveObject(btCollisionObject& object);
     void AddRigidBody(btRigidBody& body);
@@ -110,7 +112,7 @@ public:
     // everything in the world, which keeps Bullet's arithmetic in a sane range.
     float Reach(const Vector3& origin, float maxDistance) const;
     // The part of a body that holds a mesh or terrain; -1 when there is not exactly one.
-    static int ConcaveChildIndex(const Rigidbody& body);
+    static int ConcaveChildIndex(const IWorldBody& body);
 
     // The collider leaves: every pair it was in exits now.
     void ForgetContacts(Collider& collider);
@@ -136,7 +138,10 @@ private:
     template <class F>
     static void ForEachReceiver(Collider& collider, F&& call);
 
+    // The runtime owns the world, as one of its services, so it outlives it.
     Runtime* _runtime;
+    int _stepSystem = 0;
+    int _interpolateSystem = 0;
     Vector3 _gravity{0.0f, -9.81f, 0.0f};
     uint32_t _layerMasks[32];
     uint64_t _syncedChangeCount = ~uint64_t(0);
@@ -148,7 +153,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
 
     std::vector<Collider*> _colliders;
-    std::vector<Rigidbody*> _bodies;
+    std::vector<IWorldBody*> _bodies;
     std::map<PairKey, Touch> _touching;
 };
 

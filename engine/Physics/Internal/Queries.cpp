@@ -71,7 +71,7 @@ void ResolvePart(const btCollisionObject* object, const btCollisionWorld::LocalS
     } else if (info) {
         // Bullet keeps a mesh part's triangle and drops which part of the body it was.
         triangle = info->m_triangleIndex;
-        child = PhysicsWorld::ConcaveChildIndex(*static_cast<const Rigidbody*>(object->getUserPointer()));
+        child = PhysicsWorld::ConcaveChildIndex(*static_cast<const IWorldBody*>(object->getUserPointer()));
     }
     collider = ColliderOf(object, child);
 }

@@ -1,24 +1,22 @@
 #include "engine/Rendering/PostProcessing/PostProcessVolume.h"
 
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Core/EnabledList.h"
 
 namespace engine {
 
 CAMPER_REGISTER_TYPE(PostProcessVolume)
 
 namespace {
-std::vector<PostProcessVolume*>& EnabledVolumes() {
-    static std::vector<PostProcessVolume*> volumes;
-    return volumes;
-}
+using EnabledVolumes = EnabledList<PostProcessVolume>;
 }  // namespace
 
-PostProcessVolume::~PostProcessVolume() { std::erase(EnabledVolumes(), this); }
+PostProcessVolume::~PostProcessVolume() { EnabledVolumes::Remove(*this); }
 
-const std::vector<PostProcessVolume*>& PostProcessVolume::AllEnabled() { return EnabledVolumes(); }
+const std::vector<PostProcessVolume*>& PostProcessVolume::AllEnabled() { return EnabledVolumes::All(); }
 
-void PostProcessVolume::OnEnable() { EnabledVolumes().push_back(this); }
+void PostProcessVolume::OnEnable() { EnabledVolumes::Add(*this); }
 
-void PostProcessVolume::OnDisable() { std::erase(EnabledVolumes(), this); }
+void PostProcessVolume::OnDisable() { EnabledVolumes::Remove(*this); }
 
 }  // namespace engine

@@ -335,7 +335,7 @@ TEST_F(Content, DesignerEventsCallActionsOnTheCopyInOrderAndSkipWhatIsGone) {
 // ---- loading by key ----
 
 TEST_F(Content, KeyedLoadsCompleteLaterAndReleaseUnloadsWhatNothingHolds) {
-    content.Write("Addressables.json", R"({"entries": [{"key": "crate", "path": "Loot/Crate"},
+    content.Write("AssetKeys.json", R"({"entries": [{"key": "crate", "path": "Loot/Crate"},
         {"key": "lamp", "path": "Props/Lamp"}, {"key": "level", "scene": "Level"}, {"key": "bad"}]})");
     content.Resource("Loot/Crate", R"({"$type": "Loot", "label": "crate"})");
     content.Resource("Props/Lamp", LAMP_TEMPLATE);

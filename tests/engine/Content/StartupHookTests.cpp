@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Content/StartupHooks.h"
+#include "tests/support/EngineTest.h"
 
 namespace {
 int s_Runs = 0;
@@ -9,8 +10,9 @@ int s_LateRuns = 0;
 
 CAMPER_STARTUP_HOOK(CountingHookForTests) { ++s_Runs; }
 
-TEST(StartupHooks, EachHookRunsOnceAndHooksAddedLaterRunOnTheNextCall) {
-    engine::StartupHooks::ResetForTests();
+class StartupHookTest : public testing_support::EngineTest {};
+
+TEST_F(StartupHookTest, EachHookRunsOnceAndHooksAddedLaterRunOnTheNextCall) {
     s_Runs = 0;
     engine::StartupHooks::RunAll();
     engine::StartupHooks::RunAll();

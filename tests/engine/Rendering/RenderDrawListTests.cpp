@@ -261,7 +261,7 @@ TEST_F(RenderSettingsTest, FogFactorFollowsTheMode) {
     EXPECT_EQ(RenderSettings::FogFactor(30.0f), 1.0f);
 }
 
-TEST_F(RenderSettingsTest, ASceneSetsThemWhenItsLightingWakesAndAResetRestoresTheDefaults) {
+TEST_F(RenderSettingsTest, ASceneSetsThemWhenItsLightingWakesAndANewRuntimeStartsFromTheDefaults) {
     content.Write("Scenes/Dusk.json", R"({"objects": [{"name": "Lighting", "components": [
         {"$type": "SceneRenderSettings", "_ambientSkyColor": [0.2, 0.2, 0.4, 1], "_ambientIntensity": 0.5,
          "_fog": true, "_fogColor": [0.6, 0.5, 0.4, 1], "_fogMode": 2, "_fogDensity": 0.03}]},
@@ -277,7 +277,7 @@ TEST_F(RenderSettingsTest, ASceneSetsThemWhenItsLightingWakesAndAResetRestoresTh
     ASSERT_EQ(Camera::AllEnabled().size(), 1u);
     EXPECT_EQ(Camera::AllEnabled()[0]->BackgroundColor(), Color(0.1f, 0.1f, 0.2f, 1.0f));
 
-    runtime.reset();
+    runtime = std::make_unique<Runtime>();
     EXPECT_FALSE(RenderSettings::Fog());
     EXPECT_EQ(RenderSettings::AmbientSkyColor(), RenderSettings::DEFAULT_AMBIENT_SKY);
     EXPECT_FLOAT_EQ(RenderSettings::AmbientIntensity(), 1.0f);

@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "engine/Core/Runtime.h"
 #include "engine/Tasks/WorkerTasks.h"
@@ -183,28 +185,65 @@ TEST_F(WorkerTasksTest, ManyJobsFinishIncludingVoidAndMoveOnlyOnes) {
     EXPECT_EQ(moveOnly.Result(), 5);
 }
 
-TEST_F(WorkerTasksTest, ContinuationsOfAGoneRuntimeAreDroppedAndANewRuntimeDelivers) {
-    std::atomic<bool> release{false};
-    Task<int> task = WorkerTasks::Run([&] {
+// The job runs past its runtime only on the plain values it was given: it sees its token cancelled,
+// its result is not given, and nothing of it reaches the next runtime.
+TEST_F(WorkerTasksTest, AJobThatFinishesAfterItsRuntimeWentEndsCancelledAndDeliversNothing) {
+    std::atomic<bool> started{false}, release{false}, sawCancelled{false};
+    Task<int> task = WorkerTasks::Run([&started, &release, &sawCancelled](CancellationToken token) {
+        started = true;
         WaitFor(release);
+        sawCancelled = token.IsCancelled();
         return 3;
     });
-    int oldCalls = 0, newCalls = 0;
+    int oldCalls = 0;
     auto capture = std::make_shared<int>(0);
     std::weak_ptr<int> captured = capture;
     task.Then([&oldCalls, capture](Task<int>&) { ++oldCalls; });
     capture.reset();
+    WaitFor(started);
 
     runtime.reset();
-    EXPECT_TRUE(captured.expired());
-    // Often at the old runtime's address, which must not pass for the old registration.
+    EXPECT_TRUE(captured.expired()) << "the continuation goes with its runtime";
+    // Often at the old runtime's address, which must not pass for the old one.
     runtime = std::make_unique<Runtime>();
     release = true;
     WorkerTasks::WaitIdle();
-    task.Then([&](Task<int>& t) { newCalls += t.Result(); });
+    EXPECT_TRUE(sawCancelled);
+    EXPECT_TRUE(task.IsCancelled());
+    EXPECT_THROW(task.Result(), std::logic_error);
+
+    bool seenCancelled = false;
+    int newCalls = 0;
+    task.Then([&](Task<int>& t) { seenCancelled = t.IsCancelled(); });
+    WorkerTasks::Run([] { return 4; }).Then([&](Task<int>& t) { newCalls += t.Result(); });
+    WorkerTasks::WaitIdle();
     Step(2);
     EXPECT_EQ(oldCalls, 0);
-    EXPECT_EQ(newCalls, 3);
+    EXPECT_TRUE(seenCancelled) << "the new runtime delivers what is attached under it";
+    EXPECT_EQ(newCalls, 4) << "and its own jobs run";
+}
+
+TEST_F(WorkerTasksTest, AJobStillQueuedWhenItsRuntimeGoesNeverRuns) {
+    // Every thread of the pool busy, so the last job waits in the queue.
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::atomic<unsigned> busy{0};
+    std::atomic<bool> release{false}, queuedRan{false};
+    std::vector<Task<void>> blockers;
+    for (unsigned i = 0; i < threads; ++i)
+        blockers.push_back(WorkerTasks::Run([&busy, &release] {
+            ++busy;
+            WaitFor(release);
+        }));
+    while (busy < threads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Task<void> queued = WorkerTasks::Run([&queuedRan] { queuedRan = true; });
+
+    runtime.reset();
+    release = true;
+    WorkerTasks::WaitIdle();
+    EXPECT_FALSE(queuedRan);
+    EXPECT_TRUE(queued.IsCancelled());
+    for (const auto& blocker : blockers) EXPECT_TRUE(blocker.IsCancelled());
+    runtime = std::make_unique<Runtime>();
 }
 
 TEST_F(WorkerTasksTest, AThrowingContinuationIsLoggedAndTheOthersStillRun) {
