@@ -6,8 +6,6 @@
 #include "app/CampRun.h"
 #include "app/HeadlessAct.h"
 #include "character/Character/Player.h"
-#include "engine/Audio/AudioSystem.h"
-#include "engine/Audio/NullAudioBackend.h"
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/Resources.h"
 #include "engine/Content/SceneLoader.h"
@@ -105,12 +103,7 @@ void BM_SceneFrame(benchmark::State& state, int extra) {
     TouchControls::SetAxis(Input::MOUSE_X, 0.7f);
     // Up to walking speed, and every frame's lists at their steady size.
     runtime.RunFrames(60, HEADLESS_FRAME_TIME);
-    NullAudioBackend* heard = AudioSystem::Current().Null();
-    for (auto _ : state) {
-        runtime.Tick(HEADLESS_FRAME_TIME);
-        // The back end keeps a log of every sound; a long run would otherwise measure its growth.
-        if (heard) heard->ClearLog();
-    }
+    for (auto _ : state) runtime.Tick(HEADLESS_FRAME_TIME);
     TouchControls::ReleaseAll();
     state.counters["drawn"] = static_cast<double>(renderer.RenderersDrawn());
     state.counters["updating"] = static_cast<double>(runtime.UpdatingBehaviourCount());
