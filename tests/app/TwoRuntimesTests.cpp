@@ -13,15 +13,19 @@
 #include "engine/Audio/NullAudioBackend.h"
 #include "engine/Content/ContentRoot.h"
 #include "engine/Content/DataAsset.h"
+#include "engine/Content/EventChannel.h"
 #include "engine/Content/Resources.h"
 #include "engine/Content/SceneLoader.h"
 #include "engine/Content/StartupHooks.h"
+#include "engine/Input/Cursor.h"
 #include "engine/Input/Input.h"
+#include "engine/Input/InputBindingOverrides.h"
 #include "engine/Input/TouchControls.h"
 #include "engine/Math/Ray.h"
 #include "engine/Physics/BoxCollider.h"
 #include "engine/Physics/Physics.h"
 #include "engine/Rendering/Light.h"
+#include "engine/Rendering/RenderSettings.h"
 #include "engine/Services/Preferences.h"
 #include "engine/Services/SavedGames.h"
 #include "engine/Tasks/WorkerTasks.h"
@@ -49,6 +53,8 @@ namespace {
 
 constexpr int32_t PROBE_ITEM_ID = 9001;
 constexpr const char* PROBE_PREFERENCE = "TwoRuntimes.Probe";
+constexpr const char* PROBE_ACTION = "TwoRuntimes.ProbeAction";
+constexpr const char* PROBE_CHANNEL = "TwoRuntimesProbe";
 constexpr int PROBE_SLOT = 3;
 constexpr int32_t PROBE_MAP = 7;
 const engine::Ray DOWN_THROUGH_THE_WALL(engine::Vector3(0, 60, 0), engine::Vector3(0, -1, 0));
@@ -76,6 +82,9 @@ protected:
         World::Message().RemoveListener(&listener);
         if (DamageTracker::IsRegistered(&source)) DamageTracker::UnregisterSource(&source);
         engine::Preferences::DeleteKey(PROBE_PREFERENCE);
+        engine::InputBindingOverrides::RemoveAll();
+        engine::Cursor::SetLockState(engine::CursorLockMode::None);
+        engine::RenderSettings::ResetToDefaults();
         engine::SavedGames::ResetStandIn();
         PlayerLocalData::Unload();
         TouchControls::ReleaseAll();
@@ -147,6 +156,11 @@ TEST_F(TwoRuntimes, TheSecondFindsNothingTheFirstLeftInMemory) {
     ASSERT_TRUE(engine::Physics::Raycast(DOWN_THROUGH_THE_WALL, 20.0f));
 
     engine::Preferences::SetInt(PROBE_PREFERENCE, 5);  // not saved
+    engine::InputBindingOverrides::Set(PROBE_ACTION, 0, "<Keyboard>/q");
+    engine::Cursor::SetLockState(engine::CursorLockMode::Locked);
+    ASSERT_TRUE(engine::RenderSettings::Fog());  // the camp's lighting turns it on
+    int channelHeard = 0;
+    engine::EventChannel::Get(PROBE_CHANNEL)->Raised.Add([&](const engine::EventPayload&) { ++channelHeard; });
 
     engine::SavedGames::SetAccount(true, "First Player");
     engine::SavedGames::SignIn([](bool) {});
@@ -197,6 +211,12 @@ TEST_F(TwoRuntimes, TheSecondFindsNothingTheFirstLeftInMemory) {
     EXPECT_FALSE(engine::Physics::Raycast(DOWN_THROUGH_THE_WALL, 20.0f))
         << "physics world";
     EXPECT_EQ(engine::Input::GetAxis(engine::Input::VERTICAL), 0.0f) << "input state";
+    EXPECT_EQ(engine::InputBindingOverrides::Find(PROBE_ACTION, 0), nullptr) << "binding overrides";
+    EXPECT_EQ(static_cast<int>(engine::Cursor::LockState()), static_cast<int>(engine::CursorLockMode::None))
+        << "cursor state";
+    EXPECT_FALSE(engine::RenderSettings::Fog()) << "render settings";
+    engine::EventChannel::Get(PROBE_CHANNEL)->Raise();
+    EXPECT_EQ(channelHeard, 0) << "event channel listeners";
 
     EXPECT_EQ(engine::Preferences::GetInt(PROBE_PREFERENCE, -1), -1) << "unsaved preferences";
 
@@ -210,7 +230,8 @@ TEST_F(TwoRuntimes, TheSecondFindsNothingTheFirstLeftInMemory) {
         "probe", engine::DataSource::ReadCacheOrNetwork, engine::ConflictResolutionStrategy::UseLongestPlaytime,
         [&](SavedGameRequestStatus status, const engine::SavedGameMetadata&) { opened = status; });
     StepUntil([] { return engine::SavedGames::PendingCount() == 0; });
-    EXPECT_EQ(opened, SavedGameRequestStatus::Success) << "saved games queued failures";
+    EXPECT_STREQ(engine::SavedGames::StatusName(opened), engine::SavedGames::StatusName(SavedGameRequestStatus::Success))
+        << "saved games queued failures";
 
     // After start-up the managers are new ones, with nothing of the first run's save.
     StartUp();
