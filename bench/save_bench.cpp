@@ -9,6 +9,7 @@
 #include "foundation/SaveSystem/LevelManager.h"
 #include "foundation/SaveSystem/SaveLoadManager.h"
 #include "foundation/SaveSystem/SaveableObject.h"
+#include "engine/Content/Serialization.h"
 
 using namespace engine;
 
@@ -87,3 +88,5 @@ void BM_LoadSlot(benchmark::State& state) {
 BENCHMARK(BM_LoadSlot)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+CAMPER_DEFINE_FIELDS(Lantern::Record)

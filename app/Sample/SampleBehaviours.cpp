@@ -12,6 +12,7 @@
 #include "engine/Physics/CharacterController.h"
 #include "engine/Physics/Collider.h"
 #include "foundation/Utilities/CoroutineUtils.h"
+#include "engine/Content/Serialization.h"
 
 using engine::Routine;
 using engine::Seconds;
@@ -147,3 +148,11 @@ CAMPER_REGISTER_TYPE(sample::SampleWalker)
 CAMPER_DESIGNER_ACTION(sample::SampleGlow, "SetIntensity", [](sample::SampleGlow& g, float v) { g.SetIntensity(v); })
 
 CAMPER_STARTUP_HOOK(SampleWorldSettingsInit) { sample::SampleWorldSettings::LoadOrCreateInstance(); }
+
+CAMPER_DEFINE_FIELDS(sample::SampleWorldSettings)
+CAMPER_DEFINE_FIELDS(sample::SampleDirector)
+CAMPER_DEFINE_FIELDS(sample::SampleSpawner)
+CAMPER_DEFINE_FIELDS(sample::SampleGlow)
+CAMPER_DEFINE_FIELDS(sample::SampleSwitch)
+CAMPER_DEFINE_FIELDS(sample::SampleLoot)
+CAMPER_DEFINE_FIELDS(sample::SampleWalker)

@@ -5,6 +5,7 @@
 #include "engine/Content/TypeRegistry.h"
 #include "foundation/Audio/AudioDataExtensions.h"
 #include "foundation/Audio/AudioManager.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(CharacterDamageAudio)
 
@@ -55,3 +56,5 @@ void CharacterDamageAudio::OnHealthRestored() {
 void CharacterDamageAudio::OnDeath() {
     AudioDataExtensions::Play(Character()->AudioPlayer(), _deathAudio, BodyPoint::Torso);
 }
+
+CAMPER_DEFINE_FIELDS(CharacterDamageAudio)

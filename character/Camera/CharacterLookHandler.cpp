@@ -9,6 +9,7 @@
 #include "engine/Math/Quat.h"
 #include "foundation/Options/GraphicsOptions.h"
 #include "foundation/Options/InputOptions.h"
+#include "engine/Content/Serialization.h"
 
 using engine::Vector2;
 
@@ -137,3 +138,6 @@ void CharacterLookHandler::LoadMembers(const engine::SaveRecord& record) {
     }
     _viewAngles = data->ViewAngles;
 }
+
+CAMPER_DEFINE_FIELDS(CharacterLookHandler)
+CAMPER_DEFINE_FIELDS(CharacterLookHandler::LookHandlerSaveData)

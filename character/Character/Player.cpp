@@ -1,6 +1,7 @@
 #include "character/Character/Player.h"
 
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(Player)
 
@@ -34,3 +35,5 @@ void Player::OnDestroy() {
     Character::OnDestroy();
     if (s_LocalPlayer.Get() == this) s_LocalPlayer = nullptr;
 }
+
+CAMPER_DEFINE_FIELDS(Player)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(HealthManager)
 CAMPER_REGISTER_TYPE(HealthManager::SaveData)
@@ -62,3 +63,6 @@ void HealthManager::LoadMembers(const engine::SaveRecord& record) {
         _maxHealth = data->MaxHealth;
     }
 }
+
+CAMPER_DEFINE_FIELDS(HealthManager)
+CAMPER_DEFINE_FIELDS(HealthManager::SaveData)

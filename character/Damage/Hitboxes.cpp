@@ -5,6 +5,7 @@
 #include "engine/Core/Log.h"
 #include "engine/Physics/Collider.h"
 #include "foundation/Utilities/DravonExtensions.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(GenericHitbox)
 CAMPER_REGISTER_TYPE(SimpleGenericHitbox)
@@ -102,3 +103,7 @@ DamageResult FakeHitbox::ReceiveDamage(float damage, const DamageArgs& args) {
     DamageTracker::RegisterDamage(*this, result, damage, args);
     return result;
 }
+
+CAMPER_DEFINE_FIELDS(GenericHitbox)
+CAMPER_DEFINE_FIELDS(CharacterHitbox)
+CAMPER_DEFINE_FIELDS(FakeHitbox)

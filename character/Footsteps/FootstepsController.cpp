@@ -9,6 +9,7 @@
 #include "engine/Core/Time.h"
 #include "engine/Physics/Physics.h"
 #include "foundation/Surfaces/SurfaceManager.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(FootstepsController)
 
@@ -78,3 +79,5 @@ void FootstepsController::OnFallImpact(float landingSpeed) {
         std::clamp(std::abs(landingSpeed) / (_maxFallImpactThreshold - _fallImpactThreshold), 0.0f, 1.0f);
     SetLastSteppedSurface(surfaces->SpawnEffectFromHit(hit, SurfaceEffectType::FallImpact, volume, false));
 }
+
+CAMPER_DEFINE_FIELDS(FootstepsController)

@@ -1,6 +1,7 @@
 #include "character/Input/PlayerInputBehaviour.h"
 
 #include "foundation/Input/InputManager.h"
+#include "engine/Content/Serialization.h"
 
 void PlayerInputBehaviour::SetEnabled(bool enabled) {
     if (!IsDead()) engine::Behaviour::SetEnabled(enabled);
@@ -28,3 +29,5 @@ engine::Routine PlayerInputBehaviour::C_InputRoutine() {
         co_await engine::NextFrame();
     }
 }
+
+CAMPER_DEFINE_FIELDS(PlayerInputBehaviour)

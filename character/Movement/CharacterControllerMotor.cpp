@@ -17,6 +17,7 @@
 #include "engine/Physics/CharacterController.h"
 #include "engine/Physics/Rigidbody.h"
 #include "foundation/PostProcessing/PostProcessingManager.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(CharacterControllerMotor)
 // Under its owner's name: every part's record is called SaveData.
@@ -278,3 +279,6 @@ void CharacterControllerMotor::LoadMembers(const engine::SaveRecord& record) {
     }
     Teleport(position, rotation, false);
 }
+
+CAMPER_DEFINE_FIELDS(CharacterControllerMotor)
+CAMPER_DEFINE_FIELDS(CharacterControllerMotor::SaveData)

@@ -2,6 +2,7 @@
 
 #include "engine/Content/TypeRegistry.h"
 #include "foundation/Audio/AudioDataExtensions.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(CharacterCrouchState)
 
@@ -31,3 +32,5 @@ void CharacterCrouchState::OnExit() {
     _crouchTimer = GameTime() + _crouchCooldown;
     AudioDataExtensions::Play(Character().AudioPlayer(), _standUpAudio, BodyPoint::Torso);
 }
+
+CAMPER_DEFINE_FIELDS(CharacterCrouchState)

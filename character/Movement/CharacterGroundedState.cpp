@@ -4,6 +4,7 @@
 
 #include "engine/Math/Mathf.h"
 #include "foundation/Options/InputOptions.h"
+#include "engine/Content/Serialization.h"
 
 engine::Vector3 CharacterGroundedState::GetTargetVelocity(const engine::Vector3& moveDirection,
                                                           const engine::Vector3& /*currentVelocity*/) const {
@@ -31,3 +32,5 @@ bool CharacterGroundedState::AutoRun() {
     InputOptions* options = InputOptions::Instance();
     return options && options->AutoRun().Value();
 }
+
+CAMPER_DEFINE_FIELDS(CharacterGroundedState)

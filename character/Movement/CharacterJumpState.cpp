@@ -4,6 +4,7 @@
 
 #include "engine/Content/TypeRegistry.h"
 #include "foundation/Audio/AudioDataExtensions.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(CharacterJumpState)
 
@@ -58,3 +59,5 @@ void CharacterJumpState::SetMaxJumpsCount(int count) {
     _maxJumpsCount = count;
     if (IsInitialized() && Motor().IsGrounded()) _jumpsCountLeft = count;
 }
+
+CAMPER_DEFINE_FIELDS(CharacterJumpState)

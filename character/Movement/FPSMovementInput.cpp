@@ -5,6 +5,7 @@
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
 #include "engine/Input/Input.h"
+#include "engine/Content/Serialization.h"
 
 using engine::Input;
 
@@ -55,3 +56,5 @@ void FPSMovementInput::UpdateInput() {
         if (_jumpInput) _releaseJumpBtnTime = time + _jumpReleaseDelay;
     }
 }
+
+CAMPER_DEFINE_FIELDS(FPSMovementInput)

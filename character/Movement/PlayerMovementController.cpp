@@ -8,6 +8,7 @@
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
 #include "engine/Math/Mathf.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(PlayerMovementController)
 // Named with its class: every saved record type needs a name of its own in a slot.
@@ -248,3 +249,6 @@ void PlayerMovementController::LoadMembers(const engine::SaveRecord& record) {
     }
     if (type != _activeStateType) EnterLoadedState(type);
 }
+
+CAMPER_DEFINE_FIELDS(PlayerMovementController)
+CAMPER_DEFINE_FIELDS(PlayerMovementController::SaveData)

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -20,3 +21,5 @@ std::unique_ptr<AnimationClip> AnimationClip::Create(std::string name, float len
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::AnimationClip)

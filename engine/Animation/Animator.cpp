@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -72,3 +73,5 @@ void Animator::Play(int32_t stateHash, float normalizedTime) {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::Animator)

@@ -1,6 +1,7 @@
 #include "engine/Animation/AnimatorController.h"
 
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -19,3 +20,5 @@ void AnimatorController::SetClips(std::vector<AnimationClip*> clips) {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::AnimatorController)

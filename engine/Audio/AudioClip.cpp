@@ -5,6 +5,7 @@
 
 #include "engine/Audio/AudioClipCache.h"
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -53,3 +54,5 @@ int AudioClip::Samples() const {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::AudioClip)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -18,3 +19,5 @@ void AudioHighPassFilter::SetHighpassResonanceQ(float q) {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::AudioHighPassFilter)

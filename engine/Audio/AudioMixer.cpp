@@ -9,6 +9,7 @@
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -152,3 +153,5 @@ void AudioMixer::AddSnapshot(AudioMixerSnapshot& snapshot) {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::AudioMixer)

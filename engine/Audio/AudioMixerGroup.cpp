@@ -4,6 +4,7 @@
 
 #include "engine/Audio/AudioMixer.h"
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -49,3 +50,5 @@ float AudioMixerGroup::DecibelsToGain(float decibels) {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::AudioMixerGroup)

@@ -3,6 +3,7 @@
 #include "engine/Audio/AudioMixer.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -35,3 +36,5 @@ void AudioMixerSnapshot::TransitionTo(float seconds) {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::AudioMixerSnapshot)

@@ -7,6 +7,7 @@
 #include "engine/Audio/IAudioBackend.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -109,3 +110,5 @@ void AudioSource::OnDisable() {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::AudioSource)

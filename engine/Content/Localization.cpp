@@ -7,6 +7,7 @@
 
 #include "engine/Content/Resources.h"
 #include "engine/Core/Log.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -135,3 +136,5 @@ Event<const std::string&>& Localization::LanguageChanged() {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::LocalizationTable)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Physics/Internal/PhysicsWorld.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -32,3 +33,5 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const Vector3& scal
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::CapsuleCollider)

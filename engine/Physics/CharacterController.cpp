@@ -10,6 +10,7 @@
 #include "engine/Core/Transform.h"
 #include "engine/Physics/Internal/PhysicsWorld.h"
 #include "engine/Physics/Rigidbody.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -490,3 +491,5 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::CharacterController)

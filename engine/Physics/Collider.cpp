@@ -8,6 +8,7 @@
 #include "engine/Physics/Internal/PhysicsWorld.h"
 #include "engine/Physics/Internal/Queries.h"
 #include "engine/Physics/Rigidbody.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -177,3 +178,5 @@ bool Collider::ShapeTransform(const btCollisionObject*& object, btTransform& tra
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::Collider)

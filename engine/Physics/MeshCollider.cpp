@@ -6,6 +6,7 @@
 
 #include "engine/Core/Log.h"
 #include "engine/Physics/Internal/PhysicsWorld.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -89,3 +90,5 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const Vector3& scale) 
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::MeshCollider)

@@ -7,6 +7,7 @@
 #include "engine/Core/Transform.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Internal/PhysicsWorld.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -577,3 +578,5 @@ void Rigidbody::WriteTransform(float alpha) {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::Rigidbody)

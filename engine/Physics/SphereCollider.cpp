@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Physics/Internal/PhysicsWorld.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -26,3 +27,5 @@ std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(const Vector3& scale
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::SphereCollider)

@@ -8,6 +8,7 @@
 
 #include "engine/Core/Log.h"
 #include "engine/Physics/Internal/PhysicsWorld.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -62,3 +63,5 @@ std::unique_ptr<btCollisionShape> TerrainCollider::MakeShape(const Vector3& scal
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::TerrainCollider)

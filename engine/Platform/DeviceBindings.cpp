@@ -5,6 +5,7 @@
 #include "engine/Content/Resources.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Input/TouchControls.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -22,3 +23,5 @@ std::optional<Key> DeviceBindings::KeyNamed(std::string_view name) {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::DeviceBindings)

@@ -4,6 +4,7 @@
 
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Transform.h"
+#include "engine/Content/Serialization.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -44,3 +45,5 @@ void Camera::OnEnable() { EnabledCameras().push_back(this); }
 void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::Camera)

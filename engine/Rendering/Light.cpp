@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -24,3 +25,5 @@ void Light::OnEnable() { EnabledLights().push_back(this); }
 void Light::OnDisable() { std::erase(EnabledLights(), this); }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::Light)

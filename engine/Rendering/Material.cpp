@@ -1,6 +1,7 @@
 #include "engine/Rendering/Material.h"
 
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -44,3 +45,5 @@ bool Material::HasProperty(const std::string& property) const {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::Material)

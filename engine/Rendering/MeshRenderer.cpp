@@ -2,6 +2,7 @@
 
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Rendering/MeshCache.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -22,3 +23,5 @@ Bounds MeshRenderer::LocalBounds() const {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::MeshRenderer)

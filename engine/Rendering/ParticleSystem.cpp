@@ -8,6 +8,7 @@
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Time.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -158,3 +159,5 @@ void ParticleSystem::OnDisable() {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::ParticleSystem)

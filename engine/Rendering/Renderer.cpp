@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Core/Transform.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -89,3 +90,5 @@ Bounds Renderer::WorldBounds(const Bounds& local) const {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::Renderer)

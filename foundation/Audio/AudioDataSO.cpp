@@ -5,6 +5,7 @@
 #include "foundation/Audio/AudioManager.h"
 #include "foundation/Utilities/CollectionExtensions.h"
 #include "foundation/Utilities/MathExtensions.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(AudioDataSO)
 
@@ -32,3 +33,5 @@ void AudioDataSO::PlayAtPoint(const engine::Vector3& position) {
     engine::AudioClip* clip = Clip();
     if (manager && clip) manager->PlayClipAtPoint(clip, position, Volume(), Pitch());
 }
+
+CAMPER_DEFINE_FIELDS(AudioDataSO)

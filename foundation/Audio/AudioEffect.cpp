@@ -4,6 +4,7 @@
 #include "engine/Core/Time.h"
 #include "engine/Math/Mathf.h"
 #include "engine/Math/Noise.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(AudioEffect)
 
@@ -51,3 +52,5 @@ void AudioEffect::OnFixedUpdate() {
     // Only a fade towards silence ends the effect; a slow fade-in starts below the mark too.
     if (!_isOn && _weight < SILENT_WEIGHT) SetEnabled(false);
 }
+
+CAMPER_DEFINE_FIELDS(AudioEffect)

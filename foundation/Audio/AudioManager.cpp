@@ -11,6 +11,7 @@
 #include "engine/Core/Time.h"
 #include "engine/Math/Mathf.h"
 #include "foundation/Options/MixerVolumes.h"
+#include "engine/Content/Serialization.h"
 
 using engine::AudioClip;
 using engine::AudioSource;
@@ -395,3 +396,5 @@ engine::Routine AudioManager::C_PlayLoop(AudioSource& source, float volume, floa
     return PlayLoopRoutine(Ref<AudioManager>(this), Ref<AudioSource>(&source), volume, duration, reparent,
                            _minEaseDuration, _maxEaseDuration);
 }
+
+CAMPER_DEFINE_FIELDS(AudioManager)

@@ -5,6 +5,7 @@
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "foundation/GameData/GameDataLoader.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(DBSO)
 
@@ -61,3 +62,5 @@ std::vector<VehicleSO*> DBSO::GetVehicleSOs() const {
 VehicleSO* DBSO::GetVehicleSO(int32_t id) const {
     return FirstWithId(GetVehicleSOs(), id);
 }
+
+CAMPER_DEFINE_FIELDS(DBSO)

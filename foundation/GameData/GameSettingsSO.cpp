@@ -2,6 +2,7 @@
 
 #include "engine/Content/TypeRegistry.h"
 #include "foundation/GameData/GameDataLoader.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(GameSettingsSO)
 
@@ -20,3 +21,5 @@ const GameSettingsSO& GameSettingsSO::InstanceOrDefaults() {
     static const GameSettingsSO defaults;
     return defaults;
 }
+
+CAMPER_DEFINE_FIELDS(GameSettingsSO)

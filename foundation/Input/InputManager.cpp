@@ -9,6 +9,7 @@
 #include "engine/Core/Time.h"
 #include "engine/Input/Input.h"
 #include "foundation/Input/DravonInputExtensions.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(InputManager)
 
@@ -193,3 +194,5 @@ void InputManager::RaiseEscapeCallback() {
     _lastEscapeCallbackRemoveFrame = static_cast<int>(engine::Time::FrameCount());
     top();
 }
+
+CAMPER_DEFINE_FIELDS(InputManager)

@@ -3,6 +3,7 @@
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Input/Input.h"
 #include "foundation/Input/InputManager.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(UIInput)
 
@@ -27,3 +28,5 @@ void UIInput::OnDisable() {
 void UIInput::OnDestroy() {
     InputManager::TryUnregister(*this);
 }
+
+CAMPER_DEFINE_FIELDS(UIInput)

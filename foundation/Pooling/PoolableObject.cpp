@@ -4,6 +4,7 @@
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
 #include "foundation/Pooling/ObjectPool.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(PoolableObject)
 
@@ -35,3 +36,5 @@ void PoolableObject::ReleaseObject() {
 void PoolableObject::OnFixedUpdate() {
     if (_releaseTimer < engine::Time::GameTimeAsDouble()) ReleaseObject();
 }
+
+CAMPER_DEFINE_FIELDS(PoolableObject)

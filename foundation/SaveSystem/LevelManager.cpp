@@ -17,6 +17,7 @@
 #include "foundation/Options/GameplayOptions.h"
 #include "foundation/SaveSystem/SaveLoadManager.h"
 #include "foundation/SaveSystem/SaveableObject.h"
+#include "engine/Content/Serialization.h"
 
 using engine::NextFrame;
 using engine::Routine;
@@ -228,3 +229,5 @@ void LevelManager::ApplySlot(const std::vector<SceneSaveData>& scenes) {
         if (auto* saveable = made ? made->GetComponent<SaveableObject>() : nullptr) saveable->LoadData(record);
     }
 }
+
+CAMPER_DEFINE_FIELDS(LevelManager)

@@ -8,6 +8,7 @@
 #include "engine/Files/AtomicFile.h"
 #include "engine/Files/PersistentData.h"
 #include "foundation/SaveSystem/SaveableObject.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(SaveLoadManager)
 CAMPER_STARTUP_HOOK(SaveLoadManagerInit) { SaveLoadManager::LoadOrCreateInstance(); }
@@ -150,3 +151,5 @@ void SaveLoadManager::DeleteSaveFile(int saveId) {
     std::filesystem::remove(GetSaveDataPath(saveId), ec);
     std::filesystem::remove(GetSaveInfoPath(saveId), ec);
 }
+
+CAMPER_DEFINE_FIELDS(SaveLoadManager)

@@ -2,6 +2,7 @@
 
 #include "engine/Content/TypeRegistry.h"
 #include "foundation/SaveSystem/LevelManager.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(SaveableObject)
 CAMPER_REGISTER_TYPE(SaveableObjectWithPriority)
@@ -63,3 +64,5 @@ void SaveableObject::LoadData(const ObjectSaveData& data) {
     SerializedComponentData::ApplyToObject(GetSceneObject(), data.Components);
     SerializedRigidbodyData::ApplyToRigidbodies(Live(_rigidbodiesToSave), data.Rigidbodies);
 }
+
+CAMPER_DEFINE_FIELDS(SaveableObject)

@@ -2,6 +2,7 @@
 
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Math/Ray.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(MeshRendererSurfaceIdentity)
 
@@ -44,3 +45,5 @@ SurfaceDefinition* MeshRendererSurfaceIdentity::GetSurfaceFromCollision(
     if (!collider.Raycast(ray, hit, CONTACT_RAY_LENGTH)) return nullptr;
     return GetSurfaceFromHit(collider, hit);
 }
+
+CAMPER_DEFINE_FIELDS(MeshRendererSurfaceIdentity)

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(SurfaceDefinition)
 
@@ -31,3 +32,5 @@ const SurfaceDefinition::EffectPair& SurfaceDefinition::GetEffectPairOfType(Surf
     }
     throw std::out_of_range("effectType");
 }
+
+CAMPER_DEFINE_FIELDS(SurfaceDefinition)

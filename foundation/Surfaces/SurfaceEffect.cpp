@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(SurfaceEffect)
 
@@ -21,3 +22,5 @@ float SurfaceEffect::EffectLength() const {
     }
     return longest;
 }
+
+CAMPER_DEFINE_FIELDS(SurfaceEffect)

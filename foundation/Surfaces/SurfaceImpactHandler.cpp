@@ -11,6 +11,7 @@
 #include "engine/Physics/Collision.h"
 #include "foundation/Audio/AudioManager.h"
 #include "foundation/Surfaces/SurfaceManager.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(SurfaceImpactHandler)
 
@@ -56,3 +57,5 @@ void SurfaceImpactHandler::OnCollisionEnter(const engine::Collision& collision) 
         effect->PlayVisualEffect(at, glm::quat(1, 0, 0, 0));
     }
 }
+
+CAMPER_DEFINE_FIELDS(SurfaceImpactHandler)

@@ -12,6 +12,7 @@
 #include "foundation/Audio/AudioManager.h"
 #include "foundation/Pooling/ScenePools.h"
 #include "foundation/Surfaces/SurfaceIdentity.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(SurfaceManager)
 
@@ -211,3 +212,5 @@ void SurfaceManager::CachedSurfaceEffect::PlayAttached(const Vector3& position, 
     PlayFrom(_fxPool, position, rotation, nullptr);
     PlayFrom(_decalPool, position, rotation, &parent);
 }
+
+CAMPER_DEFINE_FIELDS(SurfaceManager)

@@ -5,6 +5,7 @@
 
 #include "engine/Content/TypeRegistry.h"
 #include "foundation/Pooling/ScenePools.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(EffectPairSO)
 
@@ -33,3 +34,5 @@ void EffectPairSO::PlayAtPosition(const glm::vec3& position, const glm::quat& ro
     }
     if (AudioDataSO* audio = _audio.Get()) audio->PlayAtPoint(position);
 }
+
+CAMPER_DEFINE_FIELDS(EffectPairSO)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(MaterialEffect)
 
@@ -88,3 +89,5 @@ void MaterialEffect::DisableEffect() {
     }
     _activeEffect = nullptr;
 }
+
+CAMPER_DEFINE_FIELDS(MaterialEffect)

@@ -3,6 +3,7 @@
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
 #include "foundation/Utilities/PhysicsUtils.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(SnapToGround)
 
@@ -27,3 +28,5 @@ void SnapToGround::OnLateUpdate() {
     }
     if (engine::Time::GameTime() > _disableTimer) SetEnabled(false);
 }
+
+CAMPER_DEFINE_FIELDS(SnapToGround)

@@ -2,6 +2,7 @@
 
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(InteractableEvents)
 
@@ -25,3 +26,5 @@ void InteractableEvents::OnDestroy() {
     interactable->HoverEnded.Remove(_hoverEnded);
     _interactable = nullptr;
 }
+
+CAMPER_DEFINE_FIELDS(InteractableEvents)

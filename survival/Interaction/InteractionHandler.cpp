@@ -5,6 +5,7 @@
 #include "engine/Physics/RaycastHit.h"
 #include "foundation/Audio/AudioDataExtensions.h"
 #include "foundation/Utilities/PhysicsUtils.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(InteractionHandler)
 
@@ -137,3 +138,5 @@ engine::Routine InteractionHandler::C_Hold() {
     if (ICharacter* character = Character()) target->OnInteract(*character);
     StopInteraction();
 }
+
+CAMPER_DEFINE_FIELDS(InteractionHandler)

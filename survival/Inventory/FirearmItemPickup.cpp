@@ -2,6 +2,7 @@
 
 #include "engine/Content/TypeRegistry.h"
 #include "survival/Inventory/ItemUtility.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(FirearmItemPickup)
 
@@ -31,3 +32,5 @@ void FirearmItemPickup::AttachmentItemConfiguration::EnableConfigurationWithID(i
     for (const ItemVisualsPair& pair : ItemVisuals)
         if (engine::SceneObject* object = pair.Object.Get()) object->SetActive(pair.Item.Id() == id);
 }
+
+CAMPER_DEFINE_FIELDS(FirearmItemPickup)

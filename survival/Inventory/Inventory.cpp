@@ -20,6 +20,7 @@
 #include "survival/Inventory/ItemDefinition.h"
 #include "survival/Inventory/ItemWeightRestriction.h"
 #include "survival/UI/ISlotUnlockManager.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(Inventory)
 CAMPER_REGISTER_TYPE_AS(Inventory::SaveData, "Inventory.SaveData")
@@ -276,3 +277,6 @@ void Inventory::OnDestroy() {
     for (Watched& watched : _watched) StopWatching(watched);
     CharacterBehaviour::OnDestroy();
 }
+
+CAMPER_DEFINE_FIELDS(Inventory)
+CAMPER_DEFINE_FIELDS(Inventory::SaveData)

@@ -3,6 +3,7 @@
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "survival/Inventory/IInventory.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(InventoryStartupSO)
 
@@ -18,3 +19,5 @@ void InventoryStartupSO::AddContainersForInventory(IInventory* inventory) const 
             if (std::shared_ptr<Item> item = generator.GenerateItem()) container->AddItem(item);
     }
 }
+
+CAMPER_DEFINE_FIELDS(InventoryStartupSO)

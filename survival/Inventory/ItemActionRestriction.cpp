@@ -2,6 +2,7 @@
 
 #include "engine/Content/TypeRegistry.h"
 #include "survival/Inventory/ItemDefinition.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(ItemActionRestriction)
 
@@ -10,3 +11,5 @@ int ItemActionRestriction::GetAllowedAddAmount(const IItem& item, int count) con
     const auto type = _type.Type();
     return definition && type && definition->HasActionOfType(*type) ? count : 0;
 }
+
+CAMPER_DEFINE_FIELDS(ItemActionRestriction)

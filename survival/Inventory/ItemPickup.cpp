@@ -12,6 +12,7 @@
 #include "survival/Inventory/InventoryUtility.h"
 #include "survival/Inventory/Item.h"
 #include "survival/Vessik/World/World.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(ItemPickup)
 CAMPER_REGISTER_TYPE_AS(ItemPickup::SaveData, "ItemPickup.SaveData")
@@ -134,3 +135,6 @@ void ItemPickup::LoadMembers(const engine::SaveRecord& record) {
     }
     LinkWithItem(std::move(item));
 }
+
+CAMPER_DEFINE_FIELDS(ItemPickup)
+CAMPER_DEFINE_FIELDS(ItemPickup::SaveData)

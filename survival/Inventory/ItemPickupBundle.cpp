@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(ItemPickupBundle)
 CAMPER_REGISTER_TYPE_AS(ItemPickupBundle::SaveData, "ItemPickupBundle.SaveData")
@@ -67,3 +68,6 @@ void ItemPickupBundle::LoadMembers(const engine::SaveRecord& record) {
     }
     RefreshDescription();
 }
+
+CAMPER_DEFINE_FIELDS(ItemPickupBundle)
+CAMPER_DEFINE_FIELDS(ItemPickupBundle::SaveData)

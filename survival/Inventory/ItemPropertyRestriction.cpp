@@ -4,6 +4,7 @@
 
 #include "engine/Content/TypeRegistry.h"
 #include "survival/Inventory/ItemDefinition.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(ItemPropertyRestriction)
 
@@ -14,3 +15,5 @@ int ItemPropertyRestriction::GetAllowedAddAmount(const IItem& item, int count) c
                                     [&](const auto& p) { return definition->HasProperty(p.Id()); });
     return hasAll ? count : 0;
 }
+
+CAMPER_DEFINE_FIELDS(ItemPropertyRestriction)

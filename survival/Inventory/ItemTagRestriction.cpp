@@ -5,6 +5,7 @@
 
 #include "engine/Content/TypeRegistry.h"
 #include "survival/Inventory/ItemDefinition.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(ItemTagRestriction)
 
@@ -19,3 +20,5 @@ int ItemTagRestriction::GetAllowedAddAmount(const IItem& item, int count) const 
     }
     throw std::out_of_range("ItemTagRestriction: the allow type is outside AllowType");
 }
+
+CAMPER_DEFINE_FIELDS(ItemTagRestriction)

@@ -7,6 +7,7 @@
 #include "engine/Content/TypeRegistry.h"
 #include "survival/Inventory/IInventory.h"
 #include "survival/Inventory/IItemContainer.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(ItemWeightRestriction)
 
@@ -83,3 +84,5 @@ void ItemWeightRestriction::RecalculateWeight() {
             if (c) total += WeightOf(*c);
     SetTotalWeight(total);
 }
+
+CAMPER_DEFINE_FIELDS(ItemWeightRestriction)

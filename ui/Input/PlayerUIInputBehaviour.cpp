@@ -1,6 +1,7 @@
 #include "ui/Input/PlayerUIInputBehaviour.h"
 
 #include "foundation/Input/InputManager.h"
+#include "engine/Content/Serialization.h"
 
 void PlayerUIInputBehaviour::OnCreate() {
     CharacterUIBehaviour::OnCreate();
@@ -11,3 +12,5 @@ void PlayerUIInputBehaviour::OnDestroy() {
     CharacterUIBehaviour::OnDestroy();
     InputManager::TryUnregister(*this);
 }
+
+CAMPER_DEFINE_FIELDS(PlayerUIInputBehaviour)

@@ -1,6 +1,7 @@
 #include "engine/Rendering/PostProcessing/PostProcessVolume.h"
 
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -22,3 +23,5 @@ void PostProcessVolume::OnEnable() { EnabledVolumes().push_back(this); }
 void PostProcessVolume::OnDisable() { std::erase(EnabledVolumes(), this); }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::PostProcessVolume)

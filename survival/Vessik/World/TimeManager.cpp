@@ -7,6 +7,7 @@
 #include "survival/Vessik/World/GameTimeRecord.h"
 #include "survival/Vessik/World/World.h"
 #include "survival/Vessik/World/WorldExtensions.h"
+#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(TimeManager)
 CAMPER_REGISTER_TYPE(GameTimeRecord)
@@ -115,3 +116,5 @@ engine::Routine TimeManager::WatchDayAndNight() {
         wasDay = WorldExtensions::IsDayTime(time);
     }
 }
+
+CAMPER_DEFINE_FIELDS(TimeManager)

@@ -11,6 +11,7 @@
 #include "engine/Core/Runtime.h"
 #include "tests/support/ContentFolder.h"
 #include "tests/support/EngineTest.h"
+#include "engine/Content/Serialization.h"
 
 using namespace engine;
 using testing_support::EngineTest;
@@ -373,3 +374,9 @@ TEST_F(Content, KeyedLoadsCompleteLaterAndReleaseUnloadsWhatNothingHolds) {
     EXPECT_TRUE(log.Contains("There is no asset with the key 'nothing'."));
     EXPECT_EQ(AssetCatalog::LoadSceneAsync("crate"), nullptr);
 }
+
+CAMPER_DEFINE_FIELDS(SoundClip)
+CAMPER_DEFINE_FIELDS(Loot)
+CAMPER_DEFINE_FIELDS(Glow)
+CAMPER_DEFINE_FIELDS(Lamp)
+CAMPER_DEFINE_FIELDS(Switch)

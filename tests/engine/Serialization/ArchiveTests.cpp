@@ -10,6 +10,7 @@
 #include "engine/Rendering/ScreenCapture.h"
 #include "engine/Serialization/Archive.h"
 #include "tests/support/EngineTest.h"
+#include "engine/Content/Serialization.h"
 
 using namespace engine;
 
@@ -138,3 +139,5 @@ TEST_F(Pictures, TheNullRendererCapturesAFrameThatJpegRoundTrips) {
     EXPECT_GE(log.Count(LogLevel::Error), 2);
     runtime->SetRenderBackend(nullptr);
 }
+
+CAMPER_DEFINE_FIELDS(Bag)

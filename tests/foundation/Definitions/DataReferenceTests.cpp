@@ -7,6 +7,7 @@
 #include "foundation/Definitions/DataNameReference.h"
 #include "foundation/Definitions/EquatableEnum.h"
 #include "tests/foundation/SampleContent.h"
+#include "engine/Content/Serialization.h"
 
 using sample::SampleItemDefinition;
 
@@ -170,3 +171,5 @@ TEST(EquatableEnumTest, ComparesAndHashesAsItsEnumeration) {
     EXPECT_EQ(Mode().Value(), sample::SampleMode::Off);
     EXPECT_EQ(std::hash<Mode>()(slow), std::hash<int>()(1));
 }
+
+CAMPER_DEFINE_FIELDS(sample::SampleRecipe)

@@ -5,6 +5,7 @@
 #include "engine/Core/Runtime.h"
 #include "foundation/Managers/Manager.h"
 #include "tests/foundation/SampleContent.h"
+#include "engine/Content/Serialization.h"
 
 using engine::Resources;
 using engine::SceneObject;
@@ -156,3 +157,6 @@ TEST_F(ManagerTest, RuntimeObjectsLiveUnderTheRootEvenWithTheSameName) {
     EXPECT_EQ(root->ChildCount(), 2u);
     EXPECT_TRUE(a->IsActiveAndEnabled());
 }
+
+CAMPER_DEFINE_FIELDS(sample::SampleManager)
+CAMPER_DEFINE_FIELDS(sample::RenamedSampleManager)

@@ -5,6 +5,7 @@
 #include "engine/Core/Time.h"
 #include "foundation/Pooling/ScenePools.h"
 #include "tests/support/EngineTest.h"
+#include "engine/Content/Serialization.h"
 
 using engine::Ref;
 using engine::SceneObject;
@@ -122,3 +123,5 @@ TEST_F(ScenePoolsTest, PoolsGoWithTheirSceneAndOutstandingInstancesStillGo) {
     EXPECT_EQ(ScenePools::PoolHandler()->GetSceneObject().GetScene()->Name(), "Main");
     ScenePools::ScenePoolHandlerDestroyed.Remove(token);
 }
+
+CAMPER_DEFINE_FIELDS(Spark)

@@ -16,6 +16,7 @@
 #include "foundation/SaveSystem/SaveLoadManager.h"
 #include "foundation/SaveSystem/SaveableObject.h"
 #include "tests/support/ContentFolder.h"
+#include "engine/Content/Serialization.h"
 
 using namespace engine;
 
@@ -231,3 +232,5 @@ TEST_F(SaveSlots, ManagersDroppedWithTheRunsContentLeaveNothingBehind) {
     levels = nullptr;
     Step(3);
 }
+
+CAMPER_DEFINE_FIELDS(Fuel::Record)

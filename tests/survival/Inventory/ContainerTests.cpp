@@ -13,6 +13,7 @@
 #include "survival/Inventory/ItemTagRestriction.h"
 #include "survival/Inventory/ItemWeightRestriction.h"
 #include "tests/survival/ItemFixture.h"
+#include "engine/Content/Serialization.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -420,3 +421,5 @@ TEST_F(ContainerTest, ContainersComeBackFromASaveSlotRecordAndDropItemsWhoseKind
     const Item axeItem(axe, 1);
     EXPECT_EQ(container.GetAllowedCount(&axeItem, 1), 1);
 }
+
+CAMPER_DEFINE_FIELDS(ContainersRecord)
