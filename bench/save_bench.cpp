@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Rendering/RenderBackend.h"
@@ -9,7 +10,6 @@
 #include "foundation/SaveSystem/LevelManager.h"
 #include "foundation/SaveSystem/SaveLoadManager.h"
 #include "foundation/SaveSystem/SaveableObject.h"
-#include "engine/Content/Serialization.h"
 
 using namespace engine;
 

@@ -6,13 +6,13 @@
 #include "engine/Content/Instantiate.h"
 #include "engine/Audio/AudioClip.h"
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/StartupHooks.h"
 #include "foundation/Audio/AudioManager.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Physics/CharacterController.h"
 #include "engine/Physics/Collider.h"
 #include "foundation/Utilities/CoroutineUtils.h"
-#include "engine/Content/Serialization.h"
 
 using engine::Routine;
 using engine::Seconds;

@@ -5,10 +5,10 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "foundation/Audio/AudioManager.h"
-#include "engine/Content/Serialization.h"
 
 using engine::AudioClip;
 using engine::AudioSource;

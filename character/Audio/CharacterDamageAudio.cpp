@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "foundation/Audio/AudioDataExtensions.h"
 #include "foundation/Audio/AudioManager.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(CharacterDamageAudio)
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
 #include "engine/Math/Quat.h"
 #include "foundation/Options/GraphicsOptions.h"
 #include "foundation/Options/InputOptions.h"
-#include "engine/Content/Serialization.h"
 
 using engine::Vector2;
 

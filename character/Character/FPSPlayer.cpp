@@ -1,8 +1,8 @@
 #include "character/Character/FPSPlayer.h"
 
 #include "character/Movement/IMovementControllerCC.h"
-#include "engine/Content/TypeRegistry.h"
 #include "engine/Content/Serialization.h"
+#include "engine/Content/TypeRegistry.h"
 
 CAMPER_REGISTER_TYPE(FPSPlayer)
 

@@ -1,7 +1,7 @@
 #include "character/Character/Player.h"
 
-#include "engine/Content/TypeRegistry.h"
 #include "engine/Content/Serialization.h"
+#include "engine/Content/TypeRegistry.h"
 
 CAMPER_REGISTER_TYPE(Player)
 

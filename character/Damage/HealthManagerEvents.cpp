@@ -1,8 +1,8 @@
 #include "character/Damage/HealthManagerEvents.h"
 
 #include "character/Damage/HealthManager.h"
-#include "engine/Content/TypeRegistry.h"
 #include "engine/Content/Serialization.h"
+#include "engine/Content/TypeRegistry.h"
 
 CAMPER_REGISTER_TYPE(HealthManagerEvents)
 

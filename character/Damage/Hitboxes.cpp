@@ -1,11 +1,11 @@
 #include "character/Damage/Hitboxes.h"
 
 #include "character/Damage/DamageTracker.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "engine/Physics/Collider.h"
 #include "foundation/Utilities/DravonExtensions.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(GenericHitbox)
 CAMPER_REGISTER_TYPE(SimpleGenericHitbox)

@@ -5,11 +5,11 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
 #include "engine/Physics/Physics.h"
 #include "foundation/Surfaces/SurfaceManager.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(FootstepsController)
 

@@ -1,7 +1,7 @@
 #include "character/Input/PlayerInputBehaviour.h"
 
-#include "foundation/Input/InputManager.h"
 #include "engine/Content/Serialization.h"
+#include "foundation/Input/InputManager.h"
 
 void PlayerInputBehaviour::SetEnabled(bool enabled) {
     if (!IsDead()) engine::Behaviour::SetEnabled(enabled);

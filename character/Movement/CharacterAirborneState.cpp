@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Math/Mathf.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(CharacterAirborneState)
 

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <glm/gtx/norm.hpp>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
@@ -17,7 +18,6 @@
 #include "engine/Physics/CharacterController.h"
 #include "engine/Physics/Rigidbody.h"
 #include "foundation/PostProcessing/PostProcessingManager.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(CharacterControllerMotor)
 // Under its owner's name: every part's record is called SaveData.

@@ -1,8 +1,8 @@
 #include "character/Movement/CharacterCrouchState.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "foundation/Audio/AudioDataExtensions.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(CharacterCrouchState)
 

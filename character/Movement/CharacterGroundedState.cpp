@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Math/Mathf.h"
 #include "foundation/Options/InputOptions.h"
-#include "engine/Content/Serialization.h"
 
 engine::Vector3 CharacterGroundedState::GetTargetVelocity(const engine::Vector3& moveDirection,
                                                           const engine::Vector3& /*currentVelocity*/) const {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "foundation/Audio/AudioDataExtensions.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(CharacterJumpState)
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Content/TypeRegistry.h"
 #include "engine/Content/Serialization.h"
+#include "engine/Content/TypeRegistry.h"
 
 CAMPER_REGISTER_TYPE(CharacterRunState)
 

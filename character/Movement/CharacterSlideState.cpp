@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Transform.h"
 #include "engine/Math/Mathf.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(CharacterSlideState)
 

@@ -2,10 +2,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
 #include "engine/Input/Input.h"
-#include "engine/Content/Serialization.h"
 
 using engine::Input;
 

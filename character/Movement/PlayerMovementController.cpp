@@ -4,11 +4,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
 #include "engine/Math/Mathf.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(PlayerMovementController)
 // Named with its class: every saved record type needs a name of its own in a slot.

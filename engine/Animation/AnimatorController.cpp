@@ -1,7 +1,7 @@
 #include "engine/Animation/AnimatorController.h"
 
-#include "engine/Content/TypeRegistry.h"
 #include "engine/Content/Serialization.h"
+#include "engine/Content/TypeRegistry.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "engine/Audio/AudioClipCache.h"
-#include "engine/Content/TypeRegistry.h"
 #include "engine/Content/Serialization.h"
+#include "engine/Content/TypeRegistry.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Content/TypeRegistry.h"
 #include "engine/Content/Serialization.h"
+#include "engine/Content/TypeRegistry.h"
 
 namespace engine {
 

@@ -6,10 +6,10 @@
 #include <fmt/format.h>
 
 #include "engine/Audio/AudioSystem.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"
-#include "engine/Content/Serialization.h"
 
 namespace engine {
 

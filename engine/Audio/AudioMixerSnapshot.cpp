@@ -1,9 +1,9 @@
 #include "engine/Audio/AudioMixerSnapshot.h"
 
 #include "engine/Audio/AudioMixer.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
-#include "engine/Content/Serialization.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 
 #include "engine/Audio/AudioSystem.h"
 #include "engine/Audio/IAudioBackend.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
-#include "engine/Content/Serialization.h"
 
 namespace engine {
 

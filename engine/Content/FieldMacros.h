@@ -13,8 +13,10 @@
 //
 // The class gets ReadFields, WriteFields and CopyFieldsFrom overrides that first run its base's; the
 // source line instantiates the readers and writers of its fields there, so a header needs only the
-// JSON library's forward declarations. Nested and template classes name themselves in full:
-// CAMPER_DEFINE_FIELDS(HealthManager::SaveData), CAMPER_DEFINE_FIELDS(DataDefinition<>).
+// JSON library's forward declarations. A missing line is a link error naming ReadFieldList<Class>.
+// Nested classes name themselves in full, CAMPER_DEFINE_FIELDS(HealthManager::SaveData); a class
+// template's list is defined once per use, in its user's source:
+// CAMPER_DEFINE_FIELDS(GroupMemberDefinition<ItemDefinition, ItemCategoryDefinition>).
 // Plain structs saved inside others use CAMPER_RECORD(Self, fields...); they are read and written
 // where the JSON header is included, with no source line.
 
@@ -111,6 +113,7 @@ void CopyFieldList(T& to, const T& from, CopyContext& context);
                                  CAMPER_FE_9, CAMPER_FE_8, CAMPER_FE_7, CAMPER_FE_6, CAMPER_FE_5, CAMPER_FE_4,   \
                                  CAMPER_FE_3, CAMPER_FE_2, CAMPER_FE_1)(m, __VA_ARGS__))
 
+// One list of (name, member pointer) serves reading, writing and copying alike.
 #define CAMPER_VISIT_FIELD(f) visit_(#f, &CamperSelf_::f);
 
 #define CAMPER_FIELD_VISITOR(Self, ...)                                  \

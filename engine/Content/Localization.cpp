@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "engine/Content/Resources.h"
-#include "engine/Core/Log.h"
 #include "engine/Content/Serialization.h"
+#include "engine/Core/Log.h"
 
 namespace engine {
 

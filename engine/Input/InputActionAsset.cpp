@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/Core/Log.h"
 #include "engine/Content/Serialization.h"
+#include "engine/Core/Log.h"
 
 namespace engine {
 

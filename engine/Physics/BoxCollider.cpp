@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Physics/Internal/PhysicsWorld.h"
 #include "engine/Content/Serialization.h"
+#include "engine/Physics/Internal/PhysicsWorld.h"
 
 namespace engine {
 

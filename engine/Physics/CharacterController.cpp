@@ -5,12 +5,12 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
 #include "engine/Core/Transform.h"
 #include "engine/Physics/Internal/PhysicsWorld.h"
 #include "engine/Physics/Rigidbody.h"
-#include "engine/Content/Serialization.h"
 
 namespace engine {
 

@@ -4,11 +4,11 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Transform.h"
 #include "engine/Physics/Internal/PhysicsWorld.h"
 #include "engine/Physics/Internal/Queries.h"
 #include "engine/Physics/Rigidbody.h"
-#include "engine/Content/Serialization.h"
 
 namespace engine {
 

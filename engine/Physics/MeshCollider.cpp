@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Log.h"
 #include "engine/Physics/Internal/PhysicsWorld.h"
-#include "engine/Content/Serialization.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Transform.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Internal/PhysicsWorld.h"
-#include "engine/Content/Serialization.h"
 
 namespace engine {
 

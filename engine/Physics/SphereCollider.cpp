@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Physics/Internal/PhysicsWorld.h"
 #include "engine/Content/Serialization.h"
+#include "engine/Physics/Internal/PhysicsWorld.h"
 
 namespace engine {
 

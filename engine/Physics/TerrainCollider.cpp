@@ -6,9 +6,9 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Log.h"
 #include "engine/Physics/Internal/PhysicsWorld.h"
-#include "engine/Content/Serialization.h"
 
 namespace engine {
 

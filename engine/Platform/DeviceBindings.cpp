@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Input/TouchControls.h"
-#include "engine/Content/Serialization.h"
 
 namespace engine {
 

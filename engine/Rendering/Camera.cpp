@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Transform.h"
-#include "engine/Content/Serialization.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -1,7 +1,7 @@
 #include "engine/Rendering/Material.h"
 
-#include "engine/Content/TypeRegistry.h"
 #include "engine/Content/Serialization.h"
+#include "engine/Content/TypeRegistry.h"
 
 namespace engine {
 

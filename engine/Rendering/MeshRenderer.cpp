@@ -1,8 +1,8 @@
 #include "engine/Rendering/MeshRenderer.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Rendering/MeshCache.h"
-#include "engine/Content/Serialization.h"
 
 namespace engine {
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Time.h"
-#include "engine/Content/Serialization.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Core/Transform.h"
 #include "engine/Content/Serialization.h"
+#include "engine/Core/Transform.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "foundation/Audio/AudioDataSO.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
 #include "foundation/Audio/AudioManager.h"
 #include "foundation/Utilities/CollectionExtensions.h"
 #include "foundation/Utilities/MathExtensions.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(AudioDataSO)
 

@@ -1,10 +1,10 @@
 #include "foundation/Audio/AudioEffect.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
 #include "engine/Math/Mathf.h"
 #include "engine/Math/Noise.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(AudioEffect)
 

@@ -5,13 +5,14 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/StartupHooks.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
 #include "engine/Math/Mathf.h"
+#include "foundation/Options/AudioOptions.h"
 #include "foundation/Options/MixerVolumes.h"
-#include "engine/Content/Serialization.h"
 
 using engine::AudioClip;
 using engine::AudioSource;

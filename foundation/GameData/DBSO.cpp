@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "foundation/GameData/GameDataLoader.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(DBSO)
 

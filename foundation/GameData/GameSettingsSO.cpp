@@ -1,8 +1,8 @@
 #include "foundation/GameData/GameSettingsSO.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "foundation/GameData/GameDataLoader.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(GameSettingsSO)
 

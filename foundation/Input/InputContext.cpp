@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(InputContext)
 

@@ -4,12 +4,12 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/StartupHooks.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
 #include "engine/Input/Input.h"
 #include "foundation/Input/DravonInputExtensions.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(InputManager)
 

@@ -1,9 +1,9 @@
 #include "foundation/Input/UIInput.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Input/Input.h"
 #include "foundation/Input/InputManager.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(UIInput)
 

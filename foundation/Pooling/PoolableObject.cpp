@@ -1,10 +1,10 @@
 #include "foundation/Pooling/PoolableObject.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
 #include "foundation/Pooling/ObjectPool.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(PoolableObject)
 

@@ -1,7 +1,7 @@
 #include "foundation/PostProcessing/DistortionAnimation.h"
 
-#include "engine/Content/TypeRegistry.h"
 #include "engine/Content/Serialization.h"
+#include "engine/Content/TypeRegistry.h"
 
 CAMPER_REGISTER_TYPE(DistortionAnimation)
 

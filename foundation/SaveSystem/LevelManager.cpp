@@ -6,6 +6,7 @@
 
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/SceneLoader.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/StartupHooks.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
@@ -17,7 +18,6 @@
 #include "foundation/Options/GameplayOptions.h"
 #include "foundation/SaveSystem/SaveLoadManager.h"
 #include "foundation/SaveSystem/SaveableObject.h"
-#include "engine/Content/Serialization.h"
 
 using engine::NextFrame;
 using engine::Routine;

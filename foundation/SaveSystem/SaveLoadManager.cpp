@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/StartupHooks.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "engine/Files/AtomicFile.h"
 #include "engine/Files/PersistentData.h"
 #include "foundation/SaveSystem/SaveableObject.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(SaveLoadManager)
 CAMPER_STARTUP_HOOK(SaveLoadManagerInit) { SaveLoadManager::LoadOrCreateInstance(); }

@@ -1,8 +1,8 @@
 #include "foundation/SaveSystem/SaveableObject.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "foundation/SaveSystem/LevelManager.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(SaveableObject)
 CAMPER_REGISTER_TYPE(SaveableObjectWithPriority)

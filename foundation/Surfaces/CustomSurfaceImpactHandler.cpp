@@ -1,9 +1,9 @@
 #include "foundation/Surfaces/CustomSurfaceImpactHandler.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Physics/Collision.h"
 #include "foundation/Audio/AudioManager.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(CustomSurfaceImpactHandler)
 

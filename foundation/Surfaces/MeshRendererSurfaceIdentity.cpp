@@ -1,8 +1,8 @@
 #include "foundation/Surfaces/MeshRendererSurfaceIdentity.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Math/Ray.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(MeshRendererSurfaceIdentity)
 

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
@@ -11,7 +12,6 @@
 #include "engine/Physics/Collision.h"
 #include "foundation/Audio/AudioManager.h"
 #include "foundation/Surfaces/SurfaceManager.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(SurfaceImpactHandler)
 

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/StartupHooks.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
@@ -12,7 +13,6 @@
 #include "foundation/Audio/AudioManager.h"
 #include "foundation/Pooling/ScenePools.h"
 #include "foundation/Surfaces/SurfaceIdentity.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(SurfaceManager)
 

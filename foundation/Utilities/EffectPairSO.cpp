@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "foundation/Pooling/ScenePools.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(EffectPairSO)
 

@@ -1,9 +1,9 @@
 #include "foundation/Utilities/SnapToGround.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
 #include "foundation/Utilities/PhysicsUtils.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(SnapToGround)
 

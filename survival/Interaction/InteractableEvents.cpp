@@ -1,8 +1,8 @@
 #include "survival/Interaction/InteractableEvents.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(InteractableEvents)
 

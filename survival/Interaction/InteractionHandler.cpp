@@ -1,11 +1,11 @@
 #include "survival/Interaction/InteractionHandler.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
 #include "engine/Physics/RaycastHit.h"
 #include "foundation/Audio/AudioDataExtensions.h"
 #include "foundation/Utilities/PhysicsUtils.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(InteractionHandler)
 

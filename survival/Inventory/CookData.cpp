@@ -1,7 +1,7 @@
 #include "survival/Inventory/CookData.h"
 
-#include "survival/Inventory/ItemDefinition.h"
 #include "engine/Content/Serialization.h"
+#include "survival/Inventory/ItemDefinition.h"
 
 CAMPER_REGISTER_TYPE(CookData)
 

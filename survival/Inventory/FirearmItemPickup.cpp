@@ -1,8 +1,8 @@
 #include "survival/Inventory/FirearmItemPickup.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "survival/Inventory/ItemUtility.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(FirearmItemPickup)
 

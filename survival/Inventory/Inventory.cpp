@@ -7,6 +7,7 @@
 
 #include "character/Character/CharacterExtensions.h"
 #include "engine/Content/Instantiate.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Files/AtomicFile.h"
@@ -20,7 +21,6 @@
 #include "survival/Inventory/ItemDefinition.h"
 #include "survival/Inventory/ItemWeightRestriction.h"
 #include "survival/UI/ISlotUnlockManager.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(Inventory)
 CAMPER_REGISTER_TYPE_AS(Inventory::SaveData, "Inventory.SaveData")

@@ -1,9 +1,9 @@
 #include "survival/Inventory/InventoryStartupSO.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "survival/Inventory/IInventory.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(InventoryStartupSO)
 

@@ -1,8 +1,8 @@
 #include "survival/Inventory/ItemActionRestriction.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "survival/Inventory/ItemDefinition.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(ItemActionRestriction)
 

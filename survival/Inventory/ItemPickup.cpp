@@ -6,13 +6,13 @@
 
 #include "character/Character/ICharacter.h"
 #include "engine/Content/Localization.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Math/Random.h"
 #include "survival/Inventory/InventoryUtility.h"
 #include "survival/Inventory/Item.h"
 #include "survival/Vessik/World/World.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(ItemPickup)
 CAMPER_REGISTER_TYPE_AS(ItemPickup::SaveData, "ItemPickup.SaveData")

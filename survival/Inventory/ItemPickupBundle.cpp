@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/Content/TypeRegistry.h"
 #include "engine/Content/Serialization.h"
+#include "engine/Content/TypeRegistry.h"
 
 CAMPER_REGISTER_TYPE(ItemPickupBundle)
 CAMPER_REGISTER_TYPE_AS(ItemPickupBundle::SaveData, "ItemPickupBundle.SaveData")

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "survival/Inventory/ItemDefinition.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(ItemTagRestriction)
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/Content/Localization.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "survival/Inventory/IInventory.h"
 #include "survival/Inventory/IItemContainer.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(ItemWeightRestriction)
 

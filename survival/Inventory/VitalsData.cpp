@@ -1,7 +1,7 @@
 #include "survival/Inventory/VitalsData.h"
 
-#include "foundation/Utilities/MathExtensions.h"
 #include "engine/Content/Serialization.h"
+#include "foundation/Utilities/MathExtensions.h"
 
 CAMPER_REGISTER_TYPE(VitalsData)
 

@@ -1,7 +1,7 @@
 #include "ui/Input/PauseUIInput.h"
 
-#include "engine/Content/TypeRegistry.h"
 #include "engine/Content/Serialization.h"
+#include "engine/Content/TypeRegistry.h"
 
 CAMPER_REGISTER_TYPE(PauseUIInput)
 

@@ -1,7 +1,7 @@
 #include "ui/Input/PlayerUIInputBehaviour.h"
 
-#include "foundation/Input/InputManager.h"
 #include "engine/Content/Serialization.h"
+#include "foundation/Input/InputManager.h"
 
 void PlayerUIInputBehaviour::OnCreate() {
     CharacterUIBehaviour::OnCreate();

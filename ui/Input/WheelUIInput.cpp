@@ -1,7 +1,7 @@
 #include "ui/Input/WheelUIInput.h"
 
-#include "engine/Content/TypeRegistry.h"
 #include "engine/Content/Serialization.h"
+#include "engine/Content/TypeRegistry.h"
 
 CAMPER_REGISTER_TYPE(WheelUIInput)
 

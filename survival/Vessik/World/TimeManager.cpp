@@ -2,12 +2,12 @@
 
 #include <limits>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
 #include "survival/Vessik/World/GameTimeRecord.h"
 #include "survival/Vessik/World/World.h"
 #include "survival/Vessik/World/WorldExtensions.h"
-#include "engine/Content/Serialization.h"
 
 CAMPER_REGISTER_TYPE(TimeManager)
 CAMPER_REGISTER_TYPE(GameTimeRecord)

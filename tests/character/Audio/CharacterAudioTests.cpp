@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "character/Audio/CharacterAudioPlayer.h"
 #include "character/Audio/CharacterDamageAudio.h"
 #include "character/Character/Player.h"

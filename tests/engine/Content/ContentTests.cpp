@@ -5,13 +5,13 @@
 #include "engine/Content/DesignerEvent.h"
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/Template.h"
 #include "engine/Content/TreeBuilder.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Runtime.h"
 #include "tests/support/ContentFolder.h"
 #include "tests/support/EngineTest.h"
-#include "engine/Content/Serialization.h"
 
 using namespace engine;
 using testing_support::EngineTest;

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/DateTime.h"
 #include "engine/Core/Guid.h"
@@ -10,7 +11,6 @@
 #include "engine/Rendering/ScreenCapture.h"
 #include "engine/Serialization/Archive.h"
 #include "tests/support/EngineTest.h"
-#include "engine/Content/Serialization.h"
 
 using namespace engine;
 

@@ -2,12 +2,12 @@
 
 #include <unordered_set>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "foundation/Definitions/DataIdReference.h"
 #include "foundation/Definitions/DataNameReference.h"
 #include "foundation/Definitions/EquatableEnum.h"
 #include "tests/foundation/SampleContent.h"
-#include "engine/Content/Serialization.h"
 
 using sample::SampleItemDefinition;
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Runtime.h"
 #include "foundation/Managers/Manager.h"
 #include "tests/foundation/SampleContent.h"
-#include "engine/Content/Serialization.h"
 
 using engine::Resources;
 using engine::SceneObject;

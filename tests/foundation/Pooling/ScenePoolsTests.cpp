@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Time.h"
 #include "foundation/Pooling/ScenePools.h"
 #include "tests/support/EngineTest.h"
-#include "engine/Content/Serialization.h"
 
 using engine::Ref;
 using engine::SceneObject;

@@ -4,6 +4,7 @@
 
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Physics/BoxCollider.h"
 #include "engine/Physics/Rigidbody.h"
@@ -16,7 +17,6 @@
 #include "foundation/SaveSystem/SaveLoadManager.h"
 #include "foundation/SaveSystem/SaveableObject.h"
 #include "tests/support/ContentFolder.h"
-#include "engine/Content/Serialization.h"
 
 using namespace engine;
 

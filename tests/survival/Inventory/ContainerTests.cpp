@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Serialization/Archive.h"
 #include "survival/Inventory/ContainerGenerator.h"
 #include "survival/Inventory/CraftingData.h"
@@ -13,7 +14,6 @@
 #include "survival/Inventory/ItemTagRestriction.h"
 #include "survival/Inventory/ItemWeightRestriction.h"
 #include "tests/survival/ItemFixture.h"
-#include "engine/Content/Serialization.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
