@@ -122,3 +122,5 @@ void BM_GetWithId(benchmark::State& state) {
 BENCHMARK(BM_GetWithId);
 
 }  // namespace
+
+CAMPER_DEFINE_FIELDS(BenchPart)

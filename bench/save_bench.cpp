@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Rendering/RenderBackend.h"
@@ -87,3 +88,5 @@ void BM_LoadSlot(benchmark::State& state) {
 BENCHMARK(BM_LoadSlot)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+CAMPER_DEFINE_FIELDS(Lantern::Record)

@@ -6,6 +6,7 @@
 #include "engine/Content/Instantiate.h"
 #include "engine/Audio/AudioClip.h"
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/StartupHooks.h"
 #include "foundation/Audio/AudioManager.h"
 #include "engine/Core/Runtime.h"
@@ -147,3 +148,11 @@ CAMPER_REGISTER_TYPE(sample::SampleWalker)
 CAMPER_DESIGNER_ACTION(sample::SampleGlow, "SetIntensity", [](sample::SampleGlow& g, float v) { g.SetIntensity(v); })
 
 CAMPER_STARTUP_HOOK(SampleWorldSettingsInit) { sample::SampleWorldSettings::LoadOrCreateInstance(); }
+
+CAMPER_DEFINE_FIELDS(sample::SampleWorldSettings)
+CAMPER_DEFINE_FIELDS(sample::SampleDirector)
+CAMPER_DEFINE_FIELDS(sample::SampleSpawner)
+CAMPER_DEFINE_FIELDS(sample::SampleGlow)
+CAMPER_DEFINE_FIELDS(sample::SampleSwitch)
+CAMPER_DEFINE_FIELDS(sample::SampleLoot)
+CAMPER_DEFINE_FIELDS(sample::SampleWalker)

@@ -4,7 +4,7 @@
 
 #include "app/Sample/SampleDefinitions.h"
 #include "engine/Content/DesignerEvent.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Content/Template.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Event.h"

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "foundation/Audio/AudioManager.h"
@@ -193,3 +194,5 @@ void CharacterAudioPlayer::StopLoop(int& loopId) {
         if (AudioSource* source = data->_loopSources[index].Get()) source->SetKeepPlaying(false);
     loopId = AudioManager::NULL_LOOP_ID;
 }
+
+CAMPER_DEFINE_FIELDS(CharacterAudioPlayer)

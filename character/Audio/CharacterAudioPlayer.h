@@ -6,7 +6,7 @@
 #include "character/Audio/IAudioPlayer.h"
 #include "character/Character/CharacterBehaviour.h"
 #include "engine/Audio/AudioSource.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 
 // A character's own audio player: spatial sources on the body-point transforms, a few one-shot sources

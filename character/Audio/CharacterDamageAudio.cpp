@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "foundation/Audio/AudioDataExtensions.h"
 #include "foundation/Audio/AudioManager.h"
@@ -55,3 +56,5 @@ void CharacterDamageAudio::OnHealthRestored() {
 void CharacterDamageAudio::OnDeath() {
     AudioDataExtensions::Play(Character()->AudioPlayer(), _deathAudio, BodyPoint::Torso);
 }
+
+CAMPER_DEFINE_FIELDS(CharacterDamageAudio)

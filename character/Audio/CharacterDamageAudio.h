@@ -4,7 +4,7 @@
 
 #include "character/Character/CharacterBehaviour.h"
 #include "character/Damage/DamageType.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Event.h"
 #include "engine/Core/Ref.h"
 #include "foundation/Audio/AdvancedAudioData.h"

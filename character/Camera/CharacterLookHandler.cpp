@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
@@ -137,3 +138,6 @@ void CharacterLookHandler::LoadMembers(const engine::SaveRecord& record) {
     }
     _viewAngles = data->ViewAngles;
 }
+
+CAMPER_DEFINE_FIELDS(CharacterLookHandler)
+CAMPER_DEFINE_FIELDS(CharacterLookHandler::LookHandlerSaveData)

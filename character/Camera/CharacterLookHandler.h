@@ -5,7 +5,7 @@
 #include "character/Camera/ILookHandlerCC.h"
 #include "character/Character/CharacterBehaviour.h"
 #include "character/Movement/IMotorCC.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 #include "engine/Rendering/Camera.h"
 #include "engine/Serialization/SaveRecord.h"

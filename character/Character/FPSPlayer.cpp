@@ -1,6 +1,7 @@
 #include "character/Character/FPSPlayer.h"
 
 #include "character/Movement/IMovementControllerCC.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 
 CAMPER_REGISTER_TYPE(FPSPlayer)
@@ -27,3 +28,5 @@ void FPSPlayer::OnStateEntered(MovementStateType state) {
     if (IMotionDataHandler* head = _headMotionDataHandler.Get()) head->SetStateType(state);
     if (IMotionDataHandler* hands = _handsMotionDataHandler.Get()) hands->SetStateType(state);
 }
+
+CAMPER_DEFINE_FIELDS(FPSPlayer)

@@ -1,5 +1,6 @@
 #include "character/Character/Player.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Runtime.h"
 
@@ -54,3 +55,5 @@ void Player::OnDestroy() {
     LocalPlayerState& state = State();
     if (state.s_LocalPlayer.Get() == this) state.s_LocalPlayer = nullptr;
 }
+
+CAMPER_DEFINE_FIELDS(Player)

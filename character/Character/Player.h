@@ -1,7 +1,7 @@
 #pragma once
 
 #include "character/Character/Character.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 
 // The local player's character: there is at most one; a second one destroys itself when created.
 class Player : public Character {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 
 CAMPER_REGISTER_TYPE(HealthManager)
@@ -62,3 +63,6 @@ void HealthManager::LoadMembers(const engine::SaveRecord& record) {
         _maxHealth = data->MaxHealth;
     }
 }
+
+CAMPER_DEFINE_FIELDS(HealthManager)
+CAMPER_DEFINE_FIELDS(HealthManager::SaveData)

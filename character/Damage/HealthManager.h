@@ -2,7 +2,7 @@
 
 #include "character/Character/ISceneBehaviour.h"
 #include "character/Damage/IHealthManager.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "foundation/SaveSystem/ISaveableComponent.h"
 
 class HealthManager : public SceneBehaviour, public IHealthManager, public ISaveableComponent {

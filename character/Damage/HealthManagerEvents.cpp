@@ -1,6 +1,7 @@
 #include "character/Damage/HealthManagerEvents.h"
 
 #include "character/Damage/HealthManager.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 
 CAMPER_REGISTER_TYPE(HealthManagerEvents)
@@ -24,3 +25,5 @@ void HealthManagerEvents::OnDisable() {
     manager->Respawn.Remove(_respawn);
     _manager = nullptr;
 }
+
+CAMPER_DEFINE_FIELDS(HealthManagerEvents)

@@ -1,6 +1,7 @@
 #include "character/Damage/Hitboxes.h"
 
 #include "character/Damage/DamageTracker.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "engine/Physics/Collider.h"
@@ -96,3 +97,7 @@ DamageResult FakeHitbox::ReceiveDamage(float damage, const DamageArgs& args) {
     DamageTracker::RegisterDamage(*this, result, damage, args);
     return result;
 }
+
+CAMPER_DEFINE_FIELDS(GenericHitbox)
+CAMPER_DEFINE_FIELDS(CharacterHitbox)
+CAMPER_DEFINE_FIELDS(FakeHitbox)

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
 #include "engine/Physics/Physics.h"
@@ -78,3 +79,5 @@ void FootstepsController::OnFallImpact(float landingSpeed) {
         std::clamp(std::abs(landingSpeed) / (_maxFallImpactThreshold - _fallImpactThreshold), 0.0f, 1.0f);
     SetLastSteppedSurface(surfaces->SpawnEffectFromHit(hit, SurfaceEffectType::FallImpact, volume, false));
 }
+
+CAMPER_DEFINE_FIELDS(FootstepsController)

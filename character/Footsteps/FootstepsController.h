@@ -5,7 +5,7 @@
 #include "character/Character/CharacterBehaviour.h"
 #include "character/Movement/IMotorCC.h"
 #include "character/Movement/IMovementControllerCC.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Event.h"
 #include "engine/Core/Ref.h"
 #include "engine/Physics/RaycastHit.h"

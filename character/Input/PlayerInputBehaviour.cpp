@@ -1,5 +1,6 @@
 #include "character/Input/PlayerInputBehaviour.h"
 
+#include "engine/Content/Serialization.h"
 #include "foundation/Input/InputManager.h"
 
 void PlayerInputBehaviour::SetEnabled(bool enabled) {
@@ -28,3 +29,5 @@ engine::Routine PlayerInputBehaviour::C_InputRoutine() {
         co_await engine::NextFrame();
     }
 }
+
+CAMPER_DEFINE_FIELDS(PlayerInputBehaviour)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Math/Mathf.h"
 
@@ -41,3 +42,5 @@ void CharacterAirborneState::UpdateLogic() {
     const engine::Vector2 raw = input.RawMovementInput();
     if (glm::dot(raw, raw) < 0.01f) input.UseCrouchInput();
 }
+
+CAMPER_DEFINE_FIELDS(CharacterAirborneState)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "character/Movement/CharacterMovementState.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 
 // In the air: the speed taken off with is kept, the stick steers a little, gravity pulls.
 class CharacterAirborneState final : public CharacterMovementState {

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <glm/gtx/norm.hpp>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
@@ -283,3 +284,6 @@ void CharacterControllerMotor::LoadMembers(const engine::SaveRecord& record) {
     }
     Teleport(position, rotation, false);
 }
+
+CAMPER_DEFINE_FIELDS(CharacterControllerMotor)
+CAMPER_DEFINE_FIELDS(CharacterControllerMotor::SaveData)

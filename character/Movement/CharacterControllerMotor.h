@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "character/Movement/IMotorCC.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Math/AnimationCurve.h"
 #include "engine/Physics/RaycastHit.h"
 #include "foundation/SaveSystem/ISaveableComponent.h"

@@ -1,5 +1,6 @@
 #include "character/Movement/CharacterCrouchState.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "foundation/Audio/AudioDataExtensions.h"
 
@@ -31,3 +32,5 @@ void CharacterCrouchState::OnExit() {
     _crouchTimer = GameTime() + _crouchCooldown;
     AudioDataExtensions::Play(Character().AudioPlayer(), _standUpAudio, BodyPoint::Torso);
 }
+
+CAMPER_DEFINE_FIELDS(CharacterCrouchState)

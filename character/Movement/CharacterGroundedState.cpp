@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Math/Mathf.h"
 #include "foundation/Options/InputOptions.h"
 
@@ -31,3 +32,5 @@ bool CharacterGroundedState::AutoRun() {
     InputOptions* options = InputOptions::Instance();
     return options && options->AutoRun().Value();
 }
+
+CAMPER_DEFINE_FIELDS(CharacterGroundedState)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "character/Movement/CharacterMovementState.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 
 // The states that move on the ground by the stick: walk, run and crouch. Each has its own speeds.
 class CharacterGroundedState : public CharacterMovementState {

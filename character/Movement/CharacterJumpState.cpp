@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "foundation/Audio/AudioDataExtensions.h"
 
@@ -58,3 +59,5 @@ void CharacterJumpState::SetMaxJumpsCount(int count) {
     _maxJumpsCount = count;
     if (IsInitialized() && Motor().IsGrounded()) _jumpsCountLeft = count;
 }
+
+CAMPER_DEFINE_FIELDS(CharacterJumpState)

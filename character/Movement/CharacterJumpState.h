@@ -1,7 +1,7 @@
 #pragma once
 
 #include "character/Movement/CharacterMovementState.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "foundation/Audio/AudioData.h"
 
 // One frame that launches the character upwards; then the airborne state takes over. Jumps are

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 
 CAMPER_REGISTER_TYPE(CharacterRunState)
@@ -31,3 +32,5 @@ void CharacterRunState::UpdateLogic() {
     if (Input().CrouchInput() && c.TrySetState(MovementStateType::Crouch)) return;
     if (Input().JumpInput()) c.TrySetState(MovementStateType::Jump);
 }
+
+CAMPER_DEFINE_FIELDS(CharacterRunState)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Transform.h"
 #include "engine/Math/Mathf.h"
@@ -80,3 +81,5 @@ void CharacterSlideState::UpdateLogic() {
     if (input.JumpInput()) _jumpInputPressed = true;
     if (_jumpInputPressed && GameTime() - _slideStartTime > 0.2f) c.TrySetState(MovementStateType::Jump);
 }
+
+CAMPER_DEFINE_FIELDS(CharacterSlideState)

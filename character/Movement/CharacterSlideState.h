@@ -1,7 +1,7 @@
 #pragma once
 
 #include "character/Movement/CharacterMovementState.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Math/AnimationCurve.h"
 #include "foundation/Audio/AudioData.h"
 

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
 #include "engine/Input/Input.h"
@@ -55,3 +56,5 @@ void FPSMovementInput::UpdateInput() {
         if (_jumpInput) _releaseJumpBtnTime = time + _jumpReleaseDelay;
     }
 }
+
+CAMPER_DEFINE_FIELDS(FPSMovementInput)

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
@@ -248,3 +249,6 @@ void PlayerMovementController::LoadMembers(const engine::SaveRecord& record) {
     }
     if (type != _activeStateType) EnterLoadedState(type);
 }
+
+CAMPER_DEFINE_FIELDS(PlayerMovementController)
+CAMPER_DEFINE_FIELDS(PlayerMovementController::SaveData)

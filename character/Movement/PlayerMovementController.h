@@ -10,7 +10,7 @@
 #include "character/Movement/IMotorCC.h"
 #include "character/Movement/IMovementControllerCC.h"
 #include "character/Movement/IMovementInputProvider.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Routines/Routine.h"
 #include "foundation/SaveSystem/ISaveableComponent.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 
 namespace engine {
@@ -20,3 +21,5 @@ std::unique_ptr<AnimationClip> AnimationClip::Create(std::string name, float len
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::AnimationClip)

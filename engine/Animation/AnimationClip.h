@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Content/DataAsset.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 
 namespace engine {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 
 namespace engine {
@@ -72,3 +73,5 @@ void Animator::Play(int32_t stateHash, float normalizedTime) {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::Animator)

@@ -7,7 +7,7 @@
 
 #include "engine/Animation/AnimatorControllerParameterType.h"
 #include "engine/Animation/RuntimeAnimatorController.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Ref.h"
 

@@ -1,5 +1,6 @@
 #include "engine/Animation/AnimatorController.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 
 namespace engine {
@@ -19,3 +20,5 @@ void AnimatorController::SetClips(std::vector<AnimationClip*> clips) {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::AnimatorController)

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Animation/RuntimeAnimatorController.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 
 namespace engine {

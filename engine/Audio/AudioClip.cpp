@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/Audio/AudioClipCache.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 
 namespace engine {
@@ -53,3 +54,5 @@ int AudioClip::Samples() const {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::AudioClip)

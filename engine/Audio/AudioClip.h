@@ -5,7 +5,7 @@
 
 #include "engine/Audio/AudioClipData.h"
 #include "engine/Content/DataAsset.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 
 namespace engine {
 

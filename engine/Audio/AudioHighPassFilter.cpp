@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 
 namespace engine {
@@ -18,3 +19,5 @@ void AudioHighPassFilter::SetHighpassResonanceQ(float q) {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::AudioHighPassFilter)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
 
 namespace engine {

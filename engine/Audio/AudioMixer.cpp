@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/Audio/AudioSystem.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"
@@ -152,3 +153,5 @@ void AudioMixer::AddSnapshot(AudioMixerSnapshot& snapshot) {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::AudioMixer)

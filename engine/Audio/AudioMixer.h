@@ -9,7 +9,7 @@
 #include "engine/Audio/AudioMixerGroup.h"
 #include "engine/Audio/AudioMixerSnapshot.h"
 #include "engine/Content/DataAsset.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 
 namespace engine {

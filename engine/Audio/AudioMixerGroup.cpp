@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Audio/AudioMixer.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 
 namespace engine {
@@ -49,3 +50,5 @@ float AudioMixerGroup::DecibelsToGain(float decibels) {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::AudioMixerGroup)

@@ -1,6 +1,7 @@
 #include "engine/Audio/AudioMixerSnapshot.h"
 
 #include "engine/Audio/AudioMixer.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 
@@ -35,3 +36,5 @@ void AudioMixerSnapshot::TransitionTo(float seconds) {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::AudioMixerSnapshot)

@@ -5,6 +5,7 @@
 
 #include "engine/Audio/AudioSystem.h"
 #include "engine/Audio/IAudioBackend.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 
@@ -109,3 +110,5 @@ void AudioSource::OnDisable() {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::AudioSource)

@@ -5,7 +5,7 @@
 
 #include "engine/Audio/AudioClip.h"
 #include "engine/Audio/AudioMixerGroup.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Ref.h"
 

@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Content/Serialization.h"
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/Content/FieldMacros.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Object.h"
 

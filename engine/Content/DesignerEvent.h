@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 #include "engine/Core/SceneObject.h"
 

@@ -1,14 +1,49 @@
 #pragma once
 
-// A field list is declared once per class and drives reading from content, writing back and
-// copying:
+// A field list is declared once per class, in its header, and drives reading from content, writing
+// back and copying:
 //
 //     class ItemPickup : public engine::Behaviour {
 //         CAMPER_FIELDS(ItemPickup, engine::Behaviour, _item, _count, _sound)
 //     ...
 //
-// The class gets ReadFields, WriteFields and CopyFieldsFrom overrides that first run its base's.
-// Plain structs saved inside others use CAMPER_RECORD(Self, fields...).
+// and one line in the class's source, which includes engine/Content/Serialization.h:
+//
+//     CAMPER_DEFINE_FIELDS(ItemPickup)
+//
+// The class gets ReadFields, WriteFields and CopyFieldsFrom overrides that first run its base's; the
+// source line instantiates the readers and writers of its fields there, so a header needs only the
+// JSON library's forward declarations. A missing line is a link error naming ReadFieldList<Class>.
+// Nested classes name themselves in full, CAMPER_DEFINE_FIELDS(HealthManager::SaveData); a class
+// template's list is defined once per use, in its user's source:
+// CAMPER_DEFINE_FIELDS(GroupMemberDefinition<ItemDefinition, ItemCategoryDefinition>).
+// Plain structs saved inside others use CAMPER_RECORD(Self, fields...); they are read and written
+// where the JSON header is included, with no source line.
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class Object;
+struct ReadContext;
+struct WriteContext;
+struct CopyContext;
+struct FieldAccess;
+
+// A specialization in a header takes the JSON type as a template parameter of Read and Write (or
+// defines them in a source), so that the header needs only the forward declarations.
+template <class T, class = void>
+struct Serializer;
+
+// Defined in engine/Content/Serialization.h.
+template <class T>
+void ReadFieldList(const nlohmann::json& json, T& object, ReadContext& context);
+template <class T>
+void WriteFieldList(nlohmann::json& json, const T& object, WriteContext& context);
+template <class T>
+void CopyFieldList(T& to, const T& from, CopyContext& context);
+
+}  // namespace engine
 
 #define CAMPER_CONCAT_INNER(a, b) a##b
 #define CAMPER_CONCAT(a, b) CAMPER_CONCAT_INNER(a, b)
@@ -78,35 +113,51 @@
                                  CAMPER_FE_9, CAMPER_FE_8, CAMPER_FE_7, CAMPER_FE_6, CAMPER_FE_5, CAMPER_FE_4,   \
                                  CAMPER_FE_3, CAMPER_FE_2, CAMPER_FE_1)(m, __VA_ARGS__))
 
-#define CAMPER_READ_FIELD(f) ::engine::ReadField(json_, #f, f, context_);
-#define CAMPER_WRITE_FIELD(f) ::engine::WriteField(json_, #f, f, context_);
-#define CAMPER_COPY_FIELD(f) ::engine::CopyField(f, other_.f, context_);
+// One list of (name, member pointer) serves reading, writing and copying alike.
+#define CAMPER_VISIT_FIELD(f) visit_(#f, &CamperSelf_::f);
+
+#define CAMPER_FIELD_VISITOR(Self, ...)                                  \
+    friend struct ::engine::FieldAccess;                                 \
+    using CamperSelf_ = Self;                                            \
+    template <class Visit_>                                              \
+    static void CamperVisitFields_(Visit_& visit_) {                     \
+        CAMPER_FOR_EACH(CAMPER_VISIT_FIELD, __VA_ARGS__)                 \
+    }
 
 #define CAMPER_FIELDS(Self, Base, ...)                                                                 \
 public:                                                                                              \
     void ReadFields(const ::nlohmann::json& json_, ::engine::ReadContext& context_) override {       \
         Base::ReadFields(json_, context_);                                                           \
-        CAMPER_FOR_EACH(CAMPER_READ_FIELD, __VA_ARGS__)                                              \
+        ::engine::ReadFieldList(json_, *this, context_);                                             \
     }                                                                                                \
     void WriteFields(::nlohmann::json& json_, ::engine::WriteContext& context_) const override {     \
         Base::WriteFields(json_, context_);                                                          \
-        CAMPER_FOR_EACH(CAMPER_WRITE_FIELD, __VA_ARGS__)                                             \
+        ::engine::WriteFieldList(json_, *this, context_);                                            \
     }                                                                                                \
     void CopyFieldsFrom(const ::engine::Object& source_, ::engine::CopyContext& context_) override { \
         Base::CopyFieldsFrom(source_, context_);                                                     \
-        const Self& other_ = static_cast<const Self&>(source_);                                      \
-        CAMPER_FOR_EACH(CAMPER_COPY_FIELD, __VA_ARGS__)                                              \
+        ::engine::CopyFieldList(*this, static_cast<const Self&>(source_), context_);                 \
     }                                                                                                \
                                                                                                      \
-private:
+private:                                                                                             \
+    CAMPER_FIELD_VISITOR(Self, __VA_ARGS__)
 
 #define CAMPER_RECORD(Self, ...)                                                              \
     void ReadFields(const ::nlohmann::json& json_, ::engine::ReadContext& context_) {         \
-        CAMPER_FOR_EACH(CAMPER_READ_FIELD, __VA_ARGS__)                                       \
+        ::engine::ReadFieldList(json_, *this, context_);                                      \
     }                                                                                         \
     void WriteFields(::nlohmann::json& json_, ::engine::WriteContext& context_) const {       \
-        CAMPER_FOR_EACH(CAMPER_WRITE_FIELD, __VA_ARGS__)                                      \
+        ::engine::WriteFieldList(json_, *this, context_);                                     \
     }                                                                                         \
     void CopyFieldsFrom(const Self& other_, ::engine::CopyContext& context_) {                \
-        CAMPER_FOR_EACH(CAMPER_COPY_FIELD, __VA_ARGS__)                                       \
-    }
+        ::engine::CopyFieldList(*this, other_, context_);                                     \
+    }                                                                                         \
+    CAMPER_FIELD_VISITOR(Self, __VA_ARGS__)
+
+// In the class's source, at namespace scope outside any namespace but the engine's.
+#define CAMPER_DEFINE_FIELDS(...)                                                                         \
+    template void ::engine::ReadFieldList<__VA_ARGS__>(const ::nlohmann::json&, __VA_ARGS__&,             \
+                                                       ::engine::ReadContext&);                           \
+    template void ::engine::WriteFieldList<__VA_ARGS__>(::nlohmann::json&, const __VA_ARGS__&,            \
+                                                        ::engine::WriteContext&);                         \
+    template void ::engine::CopyFieldList<__VA_ARGS__>(__VA_ARGS__&, const __VA_ARGS__&, ::engine::CopyContext&);

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Log.h"
 
 namespace engine {
@@ -129,3 +130,5 @@ Event<const std::string&>& Localization::LanguageChanged() {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::LocalizationTable)

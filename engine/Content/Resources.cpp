@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/Content/ContentRoot.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Core/ComponentType.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"

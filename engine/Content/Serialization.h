@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -13,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Content/FieldMacros.h"
+#include "engine/Core/FieldContexts.h"
 #include "engine/Core/Object.h"
 #include "engine/Core/Ref.h"
 #include "engine/Math/AnimationCurve.h"
@@ -23,33 +23,6 @@ namespace engine {
 class SceneObject;
 class Component;
 class DataAsset;
-
-// What a field reader needs besides the JSON: where it is (for messages) and how to find objects
-// named by path inside the tree being built.
-struct ReadContext {
-    std::string file;
-    // Finds an object by a path of names from the tree's root ("" is the root itself); null when none.
-    std::function<SceneObject*(std::string_view path)> findObject;
-
-    // One line naming the file, for anything in content that cannot be used.
-    void Problem(std::string_view message) const;
-};
-
-// Writing back: references inside `root`'s tree become paths, assets their resource paths.
-struct WriteContext {
-    const SceneObject* root = nullptr;
-    std::string PathOf(const SceneObject& object) const;
-};
-
-// Copying a tree: references to objects and components inside the source tree are pointed at their
-// copies; references outside it (and to assets) are kept.
-struct CopyContext {
-    std::unordered_map<const Object*, Object*> copies;
-    Object* Map(const Object* source) const {
-        auto it = copies.find(source);
-        return it == copies.end() ? const_cast<Object*>(source) : it->second;
-    }
-};
 
 // Resolving what a reference names. Defined with the resources and the object model.
 Object* ResolveAssetReference(std::string_view path, ReadContext& context);
@@ -77,7 +50,7 @@ T ReadWhole(const nlohmann::json& j) {
 }
 }  // namespace detail
 
-template <class T, class = void>
+template <class T, class>
 struct Serializer {
     static void Read(const nlohmann::json& j, T& value, ReadContext&) {
         if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>)
@@ -120,6 +93,29 @@ void WriteField(nlohmann::json& json, const char* name, const T& field, WriteCon
 template <class T>
 void CopyField(T& to, const T& from, CopyContext& context) {
     Serializer<T>::Copy(to, from, context);
+}
+
+// What CAMPER_FIELDS and CAMPER_RECORD declare: each field by name, through a pointer to it.
+struct FieldAccess {
+    template <class T, class V>
+    static void Visit(V&& visit) {
+        T::CamperVisitFields_(visit);
+    }
+};
+
+template <class T>
+void ReadFieldList(const nlohmann::json& json, T& object, ReadContext& context) {
+    FieldAccess::Visit<T>([&](const char* name, auto member) { ReadField(json, name, object.*member, context); });
+}
+
+template <class T>
+void WriteFieldList(nlohmann::json& json, const T& object, WriteContext& context) {
+    FieldAccess::Visit<T>([&](const char* name, auto member) { WriteField(json, name, object.*member, context); });
+}
+
+template <class T>
+void CopyFieldList(T& to, const T& from, CopyContext& context) {
+    FieldAccess::Visit<T>([&](const char*, auto member) { CopyField(to.*member, from.*member, context); });
 }
 
 // ---- records: plain structs with CAMPER_RECORD ----

@@ -1,5 +1,6 @@
 #include "engine/Content/Template.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TreeBuilder.h"
 #include "engine/Core/Runtime.h"
 

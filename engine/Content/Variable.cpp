@@ -1,5 +1,7 @@
 #include "engine/Content/Variable.h"
 
+#include "engine/Content/Serialization.h"
+
 namespace engine {
 namespace {
 
@@ -14,3 +16,8 @@ namespace {
 
 }  // namespace
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::FloatVariable)
+CAMPER_DEFINE_FIELDS(engine::IntVariable)
+CAMPER_DEFINE_FIELDS(engine::BoolVariable)
+CAMPER_DEFINE_FIELDS(engine::StringVariable)

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Log.h"
 
 namespace engine {
@@ -73,3 +74,5 @@ void InputActionAsset::Disable() {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::InputActionAsset)

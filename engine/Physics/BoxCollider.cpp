@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Physics/Internal/PhysicsWorld.h"
 
 namespace engine {
@@ -32,3 +33,5 @@ std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const Vector3& scale) {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::BoxCollider)

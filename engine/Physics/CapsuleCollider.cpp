@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Physics/Internal/PhysicsWorld.h"
 
 namespace engine {
@@ -32,3 +33,5 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const Vector3& scal
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::CapsuleCollider)

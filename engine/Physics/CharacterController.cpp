@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
 #include "engine/Core/Transform.h"
@@ -490,3 +491,5 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::CharacterController)

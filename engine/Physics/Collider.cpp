@@ -4,6 +4,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Transform.h"
 #include "engine/Physics/Internal/PhysicsWorld.h"
 #include "engine/Physics/Internal/Queries.h"
@@ -181,3 +182,5 @@ bool Collider::ShapeTransform(const btCollisionObject*& object, btTransform& tra
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::Collider)

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Log.h"
 #include "engine/Physics/Internal/PhysicsWorld.h"
 
@@ -89,3 +90,5 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const Vector3& scale) 
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::MeshCollider)

@@ -1,6 +1,7 @@
 #include "engine/Physics/PhysicsLayers.h"
 
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 
 namespace engine {
 
@@ -24,3 +25,5 @@ PhysicsLayers* PhysicsLayers::Load() {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::PhysicsLayers)

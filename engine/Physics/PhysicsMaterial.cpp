@@ -1,5 +1,7 @@
 #include "engine/Physics/PhysicsMaterial.h"
 
+#include "engine/Content/Serialization.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -50,3 +52,5 @@ const PhysicsMaterial& PhysicsMaterial::Default() {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::PhysicsMaterial)

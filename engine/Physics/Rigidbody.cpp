@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Transform.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Internal/PhysicsWorld.h"
@@ -577,3 +578,5 @@ void Rigidbody::WriteTransform(float alpha) {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::Rigidbody)

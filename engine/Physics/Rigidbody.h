@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Math/Types.h"
 #include "engine/Physics/Internal/WorldBody.h"

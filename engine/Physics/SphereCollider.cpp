@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Physics/Internal/PhysicsWorld.h"
 
 namespace engine {
@@ -26,3 +27,5 @@ std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(const Vector3& scale
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::SphereCollider)

@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Log.h"
 #include "engine/Physics/Internal/PhysicsWorld.h"
 
@@ -62,3 +63,5 @@ std::unique_ptr<btCollisionShape> TerrainCollider::MakeShape(const Vector3& scal
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::TerrainCollider)

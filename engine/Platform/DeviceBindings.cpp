@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Input/TouchControls.h"
 
@@ -22,3 +23,5 @@ std::optional<Key> DeviceBindings::KeyNamed(std::string_view name) {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::DeviceBindings)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Transform.h"
 #include "engine/Core/EnabledList.h"
@@ -42,3 +43,5 @@ void Camera::OnEnable() { EnabledCameras::Add(*this); }
 void Camera::OnDisable() { EnabledCameras::Remove(*this); }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::Camera)

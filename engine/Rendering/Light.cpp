@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/EnabledList.h"
 
@@ -22,3 +23,5 @@ void Light::OnEnable() { EnabledLights::Add(*this); }
 void Light::OnDisable() { EnabledLights::Remove(*this); }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::Light)

@@ -1,5 +1,6 @@
 #include "engine/Rendering/Material.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 
 namespace engine {
@@ -44,3 +45,5 @@ bool Material::HasProperty(const std::string& property) const {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::Material)

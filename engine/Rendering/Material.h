@@ -6,7 +6,7 @@
 
 #include "engine/Content/DataAsset.h"
 #include "engine/Content/ImageAsset.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 #include "engine/Math/Color.h"
 
@@ -15,7 +15,8 @@ namespace engine {
 // Named material properties in content: {"_Color": [1, 0, 0, 1], "_Glossiness": 0.5}.
 template <class T>
 struct Serializer<std::map<std::string, T>> {
-    static void Read(const nlohmann::json& j, std::map<std::string, T>& value, ReadContext& c) {
+    template <class Json>
+    static void Read(const Json& j, std::map<std::string, T>& value, ReadContext& c) {
         if (!j.is_object()) throw std::invalid_argument("expected an object of named values");
         std::map<std::string, T> out;
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -25,8 +26,9 @@ struct Serializer<std::map<std::string, T>> {
         }
         value = std::move(out);
     }
-    static nlohmann::json Write(const std::map<std::string, T>& value, WriteContext& c) {
-        nlohmann::json j = nlohmann::json::object();
+    template <class Json = nlohmann::json>
+    static Json Write(const std::map<std::string, T>& value, WriteContext& c) {
+        Json j = Json::object();
         for (const auto& [key, item] : value) j[key] = Serializer<T>::Write(item, c);
         return j;
     }

@@ -1,5 +1,6 @@
 #include "engine/Rendering/MeshRenderer.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Rendering/MeshCache.h"
 
@@ -22,3 +23,5 @@ Bounds MeshRenderer::LocalBounds() const {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::MeshRenderer)

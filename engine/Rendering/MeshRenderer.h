@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Rendering/Renderer.h"
 
 namespace engine {

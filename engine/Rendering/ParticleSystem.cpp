@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Time.h"
@@ -149,3 +150,5 @@ void ParticleSystem::OnDisable() {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::ParticleSystem)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Transform.h"
 #include "engine/Core/EnabledList.h"
 
@@ -87,3 +88,5 @@ Bounds Renderer::WorldBounds(const Bounds& local) const {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::Renderer)

@@ -1,5 +1,6 @@
 #include "engine/Rendering/SceneRenderSettings.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 
 namespace engine {
@@ -20,3 +21,5 @@ void SceneRenderSettings::Apply() const {
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::SceneRenderSettings)

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/Audio/AudioClip.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 
 // A few takes of one sound whose volume and pitch both vary a little: hurt sounds, heartbeats, tools.

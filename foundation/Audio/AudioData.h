@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/Audio/AudioClip.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 
 // A few takes of one sound (steps, hits) at a volume that varies a little, so repeats do not sound

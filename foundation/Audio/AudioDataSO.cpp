@@ -1,5 +1,6 @@
 #include "foundation/Audio/AudioDataSO.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
 #include "foundation/Audio/AudioManager.h"
@@ -32,3 +33,5 @@ void AudioDataSO::PlayAtPoint(const engine::Vector3& position) {
     engine::AudioClip* clip = Clip();
     if (manager && clip) manager->PlayClipAtPoint(clip, position, Volume(), Pitch());
 }
+
+CAMPER_DEFINE_FIELDS(AudioDataSO)

@@ -4,7 +4,7 @@
 
 #include "engine/Audio/AudioClip.h"
 #include "engine/Content/DataAsset.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 #include "engine/Math/Types.h"
 

@@ -1,5 +1,6 @@
 #include "foundation/Audio/AudioEffect.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
 #include "engine/Math/Mathf.h"
@@ -51,3 +52,5 @@ void AudioEffect::OnFixedUpdate() {
     // Only a fade towards silence ends the effect; a slow fade-in starts below the mark too.
     if (!_isOn && _weight < SILENT_WEIGHT) SetEnabled(false);
 }
+
+CAMPER_DEFINE_FIELDS(AudioEffect)

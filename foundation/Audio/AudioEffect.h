@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Audio/AudioSource.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Ref.h"
 

@@ -5,11 +5,13 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/StartupHooks.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
 #include "engine/Math/Mathf.h"
+#include "foundation/Options/AudioOptions.h"
 #include "foundation/Options/MixerVolumes.h"
 
 using engine::AudioClip;
@@ -395,3 +397,5 @@ engine::Routine AudioManager::C_PlayLoop(AudioSource& source, float volume, floa
     return PlayLoopRoutine(Ref<AudioManager>(this), Ref<AudioSource>(&source), volume, duration, reparent,
                            _minEaseDuration, _maxEaseDuration);
 }
+
+CAMPER_DEFINE_FIELDS(AudioManager)

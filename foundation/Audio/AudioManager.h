@@ -17,7 +17,6 @@
 #include "engine/Routines/Routine.h"
 #include "foundation/Audio/AudioMixerParameters.h"
 #include "foundation/Managers/Manager.h"
-#include "foundation/Options/AudioOptions.h"
 
 // The one place that plays sounds no character owns: at a point in the world, following an object, flat,
 // interface clicks, and faded loops. Four fixed pools of sources are made at start-up and handed out in

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/Audio/AudioClip.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 
 // A few takes of one sound after a delay, the volume varying a little. Every read of Clip and Volume

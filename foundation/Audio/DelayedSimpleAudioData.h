@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Audio/AudioClip.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 
 // One clip at one volume after a delay: a sound timed to a moment of an animation.

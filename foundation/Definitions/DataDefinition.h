@@ -9,11 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "engine/Content/DataAsset.h"
 #include "engine/Content/FieldMacros.h"
-#include "engine/Content/ImageAsset.h"
 #include "engine/Content/Resources.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/ComponentType.h"
@@ -21,6 +18,10 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Log.h"
 #include "engine/Math/Color.h"
+
+namespace engine {
+class ImageAsset;
+}
 
 template <class T = void>
 class DataDefinition;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "foundation/Definitions/DataDefinition.h"
 
 template <class T>
@@ -89,11 +89,13 @@ struct std::hash<DataIdReference<T>> {
 // In content a reference is the plain id: "_tag": 3.
 template <class T>
 struct engine::Serializer<DataIdReference<T>> {
-    static void Read(const nlohmann::json& j, DataIdReference<T>& ref, ReadContext&) {
+    template <class Json>
+    static void Read(const Json& j, DataIdReference<T>& ref, ReadContext&) {
         if (!j.is_number_integer()) throw std::invalid_argument("a definition reference is an integer id");
-        ref = DataIdReference<T>(j.get<int32_t>());
+        ref = DataIdReference<T>(j.template get<int32_t>());
     }
-    static nlohmann::json Write(const DataIdReference<T>& ref, WriteContext&) { return ref.Id(); }
+    template <class Json = nlohmann::json>
+    static Json Write(const DataIdReference<T>& ref, WriteContext&) { return ref.Id(); }
     static void Copy(DataIdReference<T>& to, const DataIdReference<T>& from, CopyContext&) { to = from; }
 };
 

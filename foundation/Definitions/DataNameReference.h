@@ -90,10 +90,12 @@ struct std::hash<DataNameReference<T>> {
 // In content a name reference is the plain name: "_surface": "Grass".
 template <class T>
 struct engine::Serializer<DataNameReference<T>> {
-    static void Read(const nlohmann::json& j, DataNameReference<T>& ref, ReadContext&) {
+    template <class Json>
+    static void Read(const Json& j, DataNameReference<T>& ref, ReadContext&) {
         if (!j.is_string()) throw std::invalid_argument("a definition name reference is a text");
-        ref = DataNameReference<T>(j.get<std::string>());
+        ref = DataNameReference<T>(j.template get<std::string>());
     }
-    static nlohmann::json Write(const DataNameReference<T>& ref, WriteContext&) { return ref.Name(); }
+    template <class Json = nlohmann::json>
+    static Json Write(const DataNameReference<T>& ref, WriteContext&) { return ref.Name(); }
     static void Copy(DataNameReference<T>& to, const DataNameReference<T>& from, CopyContext&) { to = from; }
 };

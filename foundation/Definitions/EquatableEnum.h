@@ -4,7 +4,7 @@
 #include <functional>
 #include <type_traits>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 
 // An enumeration value that compares and hashes as itself, so option values and map keys need no
 // casts. Converts to and from the enumeration.
@@ -39,11 +39,13 @@ struct std::hash<EquatableEnum<T>> {
 // In content the value is its underlying integer.
 template <class T>
 struct engine::Serializer<EquatableEnum<T>> {
-    static void Read(const nlohmann::json& j, EquatableEnum<T>& e, ReadContext&) {
+    template <class Json>
+    static void Read(const Json& j, EquatableEnum<T>& e, ReadContext&) {
         if (!j.is_number_integer()) throw std::invalid_argument("an enumeration value is an integer");
-        e = static_cast<T>(j.get<std::underlying_type_t<T>>());
+        e = static_cast<T>(j.template get<std::underlying_type_t<T>>());
     }
-    static nlohmann::json Write(const EquatableEnum<T>& e, WriteContext&) {
+    template <class Json = nlohmann::json>
+    static Json Write(const EquatableEnum<T>& e, WriteContext&) {
         return static_cast<std::underlying_type_t<T>>(e.Value());
     }
     static void Copy(EquatableEnum<T>& to, const EquatableEnum<T>& from, CopyContext&) { to = from; }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Core/FieldContexts.h"
 #include "engine/Core/Ref.h"
 #include "foundation/Definitions/DataDefinition.h"
 
@@ -15,9 +16,7 @@ public:
     // not an M is refused whole, so no caller ever walks into a hole in it.
     void ReadFields(const nlohmann::json& json, engine::ReadContext& context) override {
         DataDefinition<T>::ReadFields(json, context);
-        engine::ReadField(json, "_groupName", _groupName, context);
-        engine::ReadField(json, "_icon", _icon, context);
-        engine::ReadField(json, "_members", _members, context);
+        engine::ReadFieldList(json, *this, context);
         for (const auto& member : _members) {
             if (member) continue;
             context.Problem(
@@ -30,16 +29,11 @@ public:
     }
     void WriteFields(nlohmann::json& json, engine::WriteContext& context) const override {
         DataDefinition<T>::WriteFields(json, context);
-        engine::WriteField(json, "_groupName", _groupName, context);
-        engine::WriteField(json, "_icon", _icon, context);
-        engine::WriteField(json, "_members", _members, context);
+        engine::WriteFieldList(json, *this, context);
     }
     void CopyFieldsFrom(const engine::Object& source, engine::CopyContext& context) override {
         DataDefinition<T>::CopyFieldsFrom(source, context);
-        const auto& other = static_cast<const GroupDefinition&>(source);
-        engine::CopyField(_groupName, other._groupName, context);
-        engine::CopyField(_icon, other._icon, context);
-        engine::CopyField(_members, other._members, context);
+        engine::CopyFieldList(*this, static_cast<const GroupDefinition&>(source), context);
     }
 
     const std::string& Name() const override { return _groupName; }
@@ -57,6 +51,8 @@ protected:
     GroupDefinition() = default;
 
 private:
+    CAMPER_FIELD_VISITOR(GroupDefinition, _groupName, _icon, _members)
+
     // The group's name as players see it; empty until a designer names it.
     std::string _groupName;
     // Shown beside the group's name in lists; none until a designer picks one.

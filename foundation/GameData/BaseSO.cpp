@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/Content/Serialization.h"
+
 void BaseSO::ReadFields(const nlohmann::json& json, engine::ReadContext& context) {
     DataAsset::ReadFields(json, context);
     engine::ReadField(json, "id", id, context);

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/Content/DataAsset.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 
 // An entry of one of the game's catalogues (a map scene, a vehicle). Its "Name" is the asset's own
 // name; saved ids in the player state refer to `id`.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "foundation/GameData/GameDataLoader.h"
@@ -57,3 +58,5 @@ std::vector<VehicleSO*> DBSO::GetVehicleSOs() const {
 VehicleSO* DBSO::GetVehicleSO(int32_t id) const {
     return FirstWithId(GetVehicleSOs(), id);
 }
+
+CAMPER_DEFINE_FIELDS(DBSO)

@@ -1,5 +1,6 @@
 #include "foundation/GameData/GameSettingsSO.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "foundation/GameData/GameDataLoader.h"
 
@@ -14,3 +15,5 @@ const GameSettingsSO& GameSettingsSO::InstanceOrDefaults() {
     static const GameSettingsSO defaults;
     return defaults;
 }
+
+CAMPER_DEFINE_FIELDS(GameSettingsSO)

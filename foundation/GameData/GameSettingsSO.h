@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/Content/DataAsset.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 
 // Build-wide settings a designer changes between releases.

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 
@@ -41,3 +42,5 @@ bool InputContext::Allows(const IInputBehaviour& behaviour) const {
     return std::find(_resolved.begin(), _resolved.end(), own) != _resolved.end() ||
            std::find(_codeTypes.begin(), _codeTypes.end(), own) != _codeTypes.end();
 }
+
+CAMPER_DEFINE_FIELDS(InputContext)

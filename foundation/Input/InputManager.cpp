@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/StartupHooks.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
@@ -193,3 +194,5 @@ void InputManager::RaiseEscapeCallback() {
     _lastEscapeCallbackRemoveFrame = static_cast<int>(engine::Time::FrameCount());
     top();
 }
+
+CAMPER_DEFINE_FIELDS(InputManager)

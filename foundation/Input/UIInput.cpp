@@ -1,5 +1,6 @@
 #include "foundation/Input/UIInput.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Input/Input.h"
 #include "foundation/Input/InputManager.h"
@@ -27,3 +28,5 @@ void UIInput::OnDisable() {
 void UIInput::OnDestroy() {
     InputManager::TryUnregister(*this);
 }
+
+CAMPER_DEFINE_FIELDS(UIInput)

@@ -2,7 +2,7 @@
 
 #include <any>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/Core/Event.h"
 

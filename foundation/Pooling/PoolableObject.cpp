@@ -1,5 +1,6 @@
 #include "foundation/Pooling/PoolableObject.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
@@ -35,3 +36,5 @@ void PoolableObject::ReleaseObject() {
 void PoolableObject::OnFixedUpdate() {
     if (_releaseTimer < engine::Time::GameTimeAsDouble()) ReleaseObject();
 }
+
+CAMPER_DEFINE_FIELDS(PoolableObject)

@@ -2,8 +2,9 @@
 
 #include <limits>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
+#include "engine/Core/Ref.h"
 
 class ObjectPool;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 
 // How a volume animation profile plays: up and snap back, up and down again, or up and hold until
 // it is cancelled.
@@ -12,13 +12,15 @@ enum class AnimateMode : uint8_t { PlayOnce = 0, PlayOnceAndReverse = 1, PlayUnt
 // Written as its integer; a number that names no mode is refused rather than played as PlayOnce.
 template <>
 struct engine::Serializer<AnimateMode> {
-    static void Read(const nlohmann::json& j, AnimateMode& mode, ReadContext&) {
-        const int value = j.get<int>();
+    template <class Json>
+    static void Read(const Json& j, AnimateMode& mode, ReadContext&) {
+        const int value = j.template get<int>();
         if (value < 0 || value > static_cast<int>(AnimateMode::PlayUntilManualStop))
             throw std::invalid_argument(
                 "a mode is 0 (PlayOnce), 1 (PlayOnceAndReverse) or 2 (PlayUntilManualStop)");
         mode = static_cast<AnimateMode>(value);
     }
-    static nlohmann::json Write(const AnimateMode& mode, WriteContext&) { return static_cast<int>(mode); }
+    template <class Json = nlohmann::json>
+    static Json Write(const AnimateMode& mode, WriteContext&) { return static_cast<int>(mode); }
     static void Copy(AnimateMode& to, const AnimateMode& from, CopyContext&) { to = from; }
 };

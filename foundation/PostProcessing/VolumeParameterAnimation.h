@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 #include "engine/Math/AnimationCurve.h"
 #include "engine/Rendering/PostProcessing/PostProcessEffectSettings.h"

@@ -1,5 +1,6 @@
 #include "foundation/SaveSystem/GuidComponent.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Runtime.h"
 
 GuidManager& GuidManager::Instance() { return engine::Service<GuidManager>(); }
@@ -45,3 +46,18 @@ void GuidComponent::SetInstanceGuid(const engine::Guid& guid) {
 void GuidComponent::OnDestroy() {
     if (!_instanceGuid.IsEmpty() && GuidManager::Find(_instanceGuid) == this) GuidManager::Remove(_instanceGuid);
 }
+
+void engine::Serializer<engine::Guid>::Read(const nlohmann::json& j, engine::Guid& g, engine::ReadContext&) {
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+        g = engine::Guid::Empty();
+        return;
+    }
+    if (!j.is_string() || !engine::Guid::TryParse(j.get<std::string>(), g))
+        throw std::invalid_argument("an identity is \"xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx\"");
+}
+
+nlohmann::json engine::Serializer<engine::Guid>::Write(const engine::Guid& g, engine::WriteContext&) {
+    return g.ToString();
+}
+
+CAMPER_DEFINE_FIELDS(GuidComponent)

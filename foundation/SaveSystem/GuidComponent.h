@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Guid.h"
 #include "engine/Core/Ref.h"
@@ -30,15 +30,8 @@ private:
 // An identity in content is its text form; empty or null is the empty identity.
 template <>
 struct engine::Serializer<engine::Guid> {
-    static void Read(const nlohmann::json& j, engine::Guid& g, engine::ReadContext&) {
-        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
-            g = engine::Guid::Empty();
-            return;
-        }
-        if (!j.is_string() || !engine::Guid::TryParse(j.get<std::string>(), g))
-            throw std::invalid_argument("an identity is \"xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx\"");
-    }
-    static nlohmann::json Write(const engine::Guid& g, engine::WriteContext&) { return g.ToString(); }
+    static void Read(const nlohmann::json& j, engine::Guid& g, engine::ReadContext&);
+    static nlohmann::json Write(const engine::Guid& g, engine::WriteContext&);
     static void Copy(engine::Guid& to, const engine::Guid& from, engine::CopyContext&) { to = from; }
 };
 

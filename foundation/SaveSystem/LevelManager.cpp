@@ -6,6 +6,7 @@
 
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/SceneLoader.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/StartupHooks.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
@@ -230,3 +231,5 @@ void LevelManager::ApplySlot(const std::vector<SceneSaveData>& scenes) {
         if (auto* saveable = made ? made->GetComponent<SaveableObject>() : nullptr) saveable->LoadData(record);
     }
 }
+
+CAMPER_DEFINE_FIELDS(LevelManager)

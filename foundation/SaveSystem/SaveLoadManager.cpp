@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/StartupHooks.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
@@ -150,3 +151,5 @@ void SaveLoadManager::DeleteSaveFile(int saveId) {
     std::filesystem::remove(GetSaveDataPath(saveId), ec);
     std::filesystem::remove(GetSaveInfoPath(saveId), ec);
 }
+
+CAMPER_DEFINE_FIELDS(SaveLoadManager)

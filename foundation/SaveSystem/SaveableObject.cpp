@@ -1,5 +1,6 @@
 #include "foundation/SaveSystem/SaveableObject.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "foundation/SaveSystem/ISaveableRegistry.h"
 
@@ -63,3 +64,5 @@ void SaveableObject::LoadData(const ObjectSaveData& data) {
     SerializedComponentData::ApplyToObject(GetSceneObject(), data.Components);
     SerializedRigidbodyData::ApplyToRigidbodies(Live(_rigidbodiesToSave), data.Rigidbodies);
 }
+
+CAMPER_DEFINE_FIELDS(SaveableObject)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/Content/FieldMacros.h"
-#include "engine/Content/Serialization.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Ref.h"
 #include "engine/Core/Runtime.h"

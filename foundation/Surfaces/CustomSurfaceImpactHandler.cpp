@@ -1,5 +1,6 @@
 #include "foundation/Surfaces/CustomSurfaceImpactHandler.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Physics/Collision.h"
 #include "foundation/Audio/AudioManager.h"
@@ -17,3 +18,5 @@ void CustomSurfaceImpactHandler::OnCollisionEnter(const engine::Collision& colli
     manager->PlayClipAtPoint(clip, at, volume * _volumeMultiplier, audio->Pitch());
     _hasCollided = true;
 }
+
+CAMPER_DEFINE_FIELDS(CustomSurfaceImpactHandler)

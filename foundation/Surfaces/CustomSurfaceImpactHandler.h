@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Ref.h"
 #include "foundation/Audio/AudioDataSO.h"

@@ -1,5 +1,6 @@
 #include "foundation/Surfaces/MeshRendererSurfaceIdentity.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Math/Ray.h"
 
@@ -44,3 +45,5 @@ SurfaceDefinition* MeshRendererSurfaceIdentity::GetSurfaceFromCollision(
     if (!collider.Raycast(ray, hit, CONTACT_RAY_LENGTH)) return nullptr;
     return GetSurfaceFromHit(collider, hit);
 }
+
+CAMPER_DEFINE_FIELDS(MeshRendererSurfaceIdentity)

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Physics/MeshCollider.h"
 #include "foundation/Definitions/DataIdReference.h"
 #include "foundation/Surfaces/SurfaceDefinition.h"

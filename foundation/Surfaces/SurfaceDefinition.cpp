@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 
 CAMPER_REGISTER_TYPE(SurfaceDefinition)
@@ -31,3 +32,5 @@ const SurfaceDefinition::EffectPair& SurfaceDefinition::GetEffectPairOfType(Surf
     }
     throw std::out_of_range("effectType");
 }
+
+CAMPER_DEFINE_FIELDS(SurfaceDefinition)

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 #include "engine/Physics/PhysicsMaterial.h"
 #include "foundation/Audio/AdvancedAudioData.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 
 CAMPER_REGISTER_TYPE(SurfaceEffect)
@@ -21,3 +22,5 @@ float SurfaceEffect::EffectLength() const {
     }
     return longest;
 }
+
+CAMPER_DEFINE_FIELDS(SurfaceEffect)

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Ref.h"
 #include "engine/Rendering/ParticleSystem.h"

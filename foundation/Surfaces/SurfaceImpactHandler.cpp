@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Time.h"
@@ -56,3 +57,5 @@ void SurfaceImpactHandler::OnCollisionEnter(const engine::Collision& collision) 
         effect->PlayVisualEffect(at, glm::quat(1, 0, 0, 0));
     }
 }
+
+CAMPER_DEFINE_FIELDS(SurfaceImpactHandler)

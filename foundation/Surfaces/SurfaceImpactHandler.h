@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
 #include "foundation/Surfaces/SurfaceDefinition.h"
 

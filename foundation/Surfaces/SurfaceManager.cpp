@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/StartupHooks.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
@@ -228,3 +229,5 @@ void SurfaceManager::CachedSurfaceEffect::PlayAttached(const Vector3& position, 
     PlayFrom(_fxPool, position, rotation, nullptr);
     PlayFrom(_decalPool, position, rotation, &parent);
 }
+
+CAMPER_DEFINE_FIELDS(SurfaceManager)

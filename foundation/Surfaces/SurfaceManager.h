@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 #include "engine/Math/Types.h"
 #include "engine/Physics/Collider.h"

@@ -6,7 +6,7 @@
 #include "engine/Animation/AnimationClip.h"
 #include "engine/Animation/AnimatorOverrideController.h"
 #include "engine/Animation/RuntimeAnimatorController.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 #include "foundation/Utilities/AnimatorParameterTrigger.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
 #include "foundation/Utilities/AnimatorTranslatorData.h"
 #include "foundation/Utilities/IAnimator.h"

@@ -1,5 +1,6 @@
 #include "foundation/Utilities/AnimatorParameterTrigger.h"
 
+#include "engine/Content/Serialization.h"
 #include "foundation/Utilities/AnimatorExtensions.h"
 
 AnimatorParameterTrigger::AnimatorParameterTrigger(ParameterType type, std::string name, float value)

@@ -5,7 +5,7 @@
 
 #include "engine/Animation/Animator.h"
 #include "engine/Animation/AnimatorControllerParameterType.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 
 // One parameter change a designer sets up: which parameter, and the value it gets. The hash is made
 // from the name when it is still 0, on load, on save and in CreateHash.

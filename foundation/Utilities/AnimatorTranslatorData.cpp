@@ -1,6 +1,7 @@
 #include "foundation/Utilities/AnimatorTranslatorData.h"
 
 #include "engine/Animation/Animator.h"
+#include "engine/Content/Serialization.h"
 
 void AnimatorTranslatorData::AfterLoad() {
     if (Hash == 0) Hash = engine::Animator::StringToHash(ParamName);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Animation/AnimatorControllerParameterType.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 
 // One entry of an effect translator: the parameter (by hash, made from the name when 0) and the value
 // it must take for the entry's effect to play. Effect data derive from it and add their own fields.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "foundation/Pooling/ScenePools.h"
 
@@ -33,3 +34,5 @@ void EffectPairSO::PlayAtPosition(const glm::vec3& position, const glm::quat& ro
     }
     if (AudioDataSO* audio = _audio.Get()) audio->PlayAtPoint(position);
 }
+
+CAMPER_DEFINE_FIELDS(EffectPairSO)

@@ -4,7 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/Content/DataAsset.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 #include "engine/Rendering/ParticleSystem.h"
 #include "foundation/Audio/AudioDataSO.h"

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 
 CAMPER_REGISTER_TYPE(MaterialEffect)
@@ -88,3 +89,5 @@ void MaterialEffect::DisableEffect() {
     }
     _activeEffect = nullptr;
 }
+
+CAMPER_DEFINE_FIELDS(MaterialEffect)

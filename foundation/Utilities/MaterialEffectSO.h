@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Content/DataAsset.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 #include "engine/Rendering/Material.h"
 

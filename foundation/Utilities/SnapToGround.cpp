@@ -1,5 +1,6 @@
 #include "foundation/Utilities/SnapToGround.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
 #include "foundation/Utilities/PhysicsUtils.h"
@@ -27,3 +28,5 @@ void SnapToGround::OnLateUpdate() {
     }
     if (engine::Time::GameTime() > _disableTimer) SetEnabled(false);
 }
+
+CAMPER_DEFINE_FIELDS(SnapToGround)

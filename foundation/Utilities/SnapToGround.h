@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Ref.h"
 #include "engine/Core/Transform.h"

@@ -1,5 +1,7 @@
 #include "survival/Interaction/InteractableBase.h"
 
+#include "engine/Content/Serialization.h"
+
 void InteractableBase::SetTitle(const std::string& title) {
     _interactTitle = title;
     DescriptionChanged.Raise();
@@ -32,3 +34,5 @@ void InteractableBase::Highlight(bool on) {
     else
         effect->DisableEffect();
 }
+
+CAMPER_DEFINE_FIELDS(InteractableBase)

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 #include "foundation/Utilities/MaterialEffect.h"
 #include "survival/Interaction/IHoverableInteractable.h"

@@ -1,5 +1,6 @@
 #include "survival/Interaction/InteractableEvents.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 
@@ -25,3 +26,5 @@ void InteractableEvents::OnDestroy() {
     interactable->HoverEnded.Remove(_hoverEnded);
     _interactable = nullptr;
 }
+
+CAMPER_DEFINE_FIELDS(InteractableEvents)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Content/DesignerEvent.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Ref.h"
 #include "survival/Interaction/IHoverableInteractable.h"

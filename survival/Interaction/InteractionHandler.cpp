@@ -1,5 +1,6 @@
 #include "survival/Interaction/InteractionHandler.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
 #include "engine/Physics/RaycastHit.h"
@@ -137,3 +138,5 @@ engine::Routine InteractionHandler::C_Hold() {
     if (ICharacter* character = Character()) target->OnInteract(*character);
     StopInteraction();
 }
+
+CAMPER_DEFINE_FIELDS(InteractionHandler)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "character/Character/CharacterBehaviour.h"
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Physics.h"

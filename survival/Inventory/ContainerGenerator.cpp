@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Content/Serialization.h"
 #include "survival/Inventory/ItemPropertyRestriction.h"
 #include "survival/Inventory/ItemTagRestriction.h"
 

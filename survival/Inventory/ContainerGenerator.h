@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "foundation/Definitions/DataIdReference.h"
 #include "survival/Inventory/ItemContainer.h"
 #include "survival/Inventory/ItemPropertyDefinition.h"

@@ -1,5 +1,6 @@
 #include "survival/Inventory/FirearmItemPickup.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "survival/Inventory/ItemUtility.h"
 
@@ -31,3 +32,5 @@ void FirearmItemPickup::AttachmentItemConfiguration::EnableConfigurationWithID(i
     for (const ItemVisualsPair& pair : ItemVisuals)
         if (engine::SceneObject* object = pair.Object.Get()) object->SetActive(pair.Item.Id() == id);
 }
+
+CAMPER_DEFINE_FIELDS(FirearmItemPickup)

@@ -7,6 +7,7 @@
 
 #include "character/Character/CharacterExtensions.h"
 #include "engine/Content/Instantiate.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Files/AtomicFile.h"
@@ -276,3 +277,6 @@ void Inventory::OnDestroy() {
     for (Watched& watched : _watched) StopWatching(watched);
     CharacterBehaviour::OnDestroy();
 }
+
+CAMPER_DEFINE_FIELDS(Inventory)
+CAMPER_DEFINE_FIELDS(Inventory::SaveData)

@@ -1,5 +1,6 @@
 #include "survival/Inventory/InventoryStartupSO.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Log.h"
 #include "survival/Inventory/IInventory.h"
@@ -18,3 +19,5 @@ void InventoryStartupSO::AddContainersForInventory(IInventory* inventory) const 
             if (std::shared_ptr<Item> item = generator.GenerateItem()) container->AddItem(item);
     }
 }
+
+CAMPER_DEFINE_FIELDS(InventoryStartupSO)

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Log.h"
 
 Item::Item(ItemDefinition* definition, int count) {
@@ -100,6 +101,11 @@ std::shared_ptr<Item> Item::Restore(const nlohmann::json& json, engine::ReadCont
     item->_stackCount = std::clamp(item->_stackCount, 1, std::max(item->_definition->StackSize(), 1));
     item->ListenToProperties();
     return item;
+}
+
+void engine::Serializer<std::shared_ptr<IItem>>::Read(const nlohmann::json& j, std::shared_ptr<IItem>& item,
+                                                      ReadContext& context) {
+    item = j.is_null() ? nullptr : Item::Restore(j, context);
 }
 
 nlohmann::json engine::Serializer<std::shared_ptr<IItem>>::Write(const std::shared_ptr<IItem>& item, WriteContext&) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "survival/Inventory/IItem.h"
 #include "survival/Inventory/ItemDefinition.h"
 
@@ -53,9 +53,7 @@ private:
 // Items in slots are saved by value: null for an empty slot.
 template <>
 struct engine::Serializer<std::shared_ptr<IItem>> {
-    static void Read(const nlohmann::json& j, std::shared_ptr<IItem>& item, ReadContext& context) {
-        item = j.is_null() ? nullptr : Item::Restore(j, context);
-    }
+    static void Read(const nlohmann::json& j, std::shared_ptr<IItem>& item, ReadContext& context);
     static nlohmann::json Write(const std::shared_ptr<IItem>& item, WriteContext&);
     static void Copy(std::shared_ptr<IItem>& to, const std::shared_ptr<IItem>& from, CopyContext&);
 };

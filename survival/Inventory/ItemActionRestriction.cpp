@@ -1,5 +1,6 @@
 #include "survival/Inventory/ItemActionRestriction.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "survival/Inventory/ItemDefinition.h"
 
@@ -10,3 +11,5 @@ int ItemActionRestriction::GetAllowedAddAmount(const IItem& item, int count) con
     const auto type = _type.Type();
     return definition && type && definition->HasActionOfType(*type) ? count : 0;
 }
+
+CAMPER_DEFINE_FIELDS(ItemActionRestriction)

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Log.h"
 #include "survival/Inventory/IInventory.h"
 #include "survival/Inventory/Item.h"
@@ -352,6 +353,17 @@ std::unique_ptr<ItemContainer> ItemContainer::Restore(const nlohmann::json& json
         }
     }
     return container;
+}
+
+void engine::Serializer<std::shared_ptr<ItemContainer>>::Read(const nlohmann::json& j,
+                                                              std::shared_ptr<ItemContainer>& container,
+                                                              ReadContext& context) {
+    container = j.is_null() ? nullptr : ItemContainer::Restore(j, context);
+}
+
+nlohmann::json engine::Serializer<std::shared_ptr<ItemContainer>>::Write(const std::shared_ptr<ItemContainer>& container,
+                                                                        WriteContext&) {
+    return container ? container->Save() : nlohmann::json(nullptr);
 }
 
 void engine::Serializer<std::shared_ptr<ItemContainer>>::Copy(std::shared_ptr<ItemContainer>& to,

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "survival/Inventory/DummyItem.h"
 #include "survival/Inventory/IItemContainer.h"
 #include "survival/Inventory/ItemRestriction.h"
@@ -103,11 +103,7 @@ private:
 // Saved records hold containers as shared pointers (field readers copy what they read into).
 template <>
 struct engine::Serializer<std::shared_ptr<ItemContainer>> {
-    static void Read(const nlohmann::json& j, std::shared_ptr<ItemContainer>& container, ReadContext& context) {
-        container = j.is_null() ? nullptr : ItemContainer::Restore(j, context);
-    }
-    static nlohmann::json Write(const std::shared_ptr<ItemContainer>& container, WriteContext&) {
-        return container ? container->Save() : nlohmann::json(nullptr);
-    }
+    static void Read(const nlohmann::json& j, std::shared_ptr<ItemContainer>& container, ReadContext& context);
+    static nlohmann::json Write(const std::shared_ptr<ItemContainer>& container, WriteContext&);
     static void Copy(std::shared_ptr<ItemContainer>& to, const std::shared_ptr<ItemContainer>& from, CopyContext&);
 };

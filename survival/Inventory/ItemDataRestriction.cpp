@@ -1,5 +1,6 @@
 #include "survival/Inventory/ItemDataRestriction.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "survival/Inventory/ItemDefinition.h"
 
@@ -10,3 +11,5 @@ int ItemDataRestriction::GetAllowedAddAmount(const IItem& item, int count) const
     const auto type = _type.Type();
     return definition && type && definition->HasDataOfType(*type) ? count : 0;
 }
+
+CAMPER_DEFINE_FIELDS(ItemDataRestriction)

@@ -1,5 +1,7 @@
 #include "survival/Inventory/ItemDefinition.h"
 
+#include "engine/Content/Serialization.h"
+
 #include <algorithm>
 
 CAMPER_REGISTER_TYPE(ItemDefinition)
@@ -63,3 +65,6 @@ std::optional<std::vector<ItemDefinition*>> ItemDefinition::GetAllItemsWithPrope
         if (definition->HasProperty(property->Id())) found.push_back(definition);
     return found;
 }
+
+CAMPER_DEFINE_FIELDS(ItemDefinition)
+CAMPER_DEFINE_FIELDS(GroupMemberDefinition<ItemDefinition, ItemCategoryDefinition>)

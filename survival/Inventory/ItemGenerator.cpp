@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Math/Random.h"
 #include "foundation/Utilities/CollectionExtensions.h"
 

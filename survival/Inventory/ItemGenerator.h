@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "foundation/Definitions/DataIdReference.h"
 #include "survival/Inventory/Item.h"
 #include "survival/Inventory/ItemCategoryDefinition.h"

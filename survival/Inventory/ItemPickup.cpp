@@ -6,6 +6,7 @@
 
 #include "character/Character/ICharacter.h"
 #include "engine/Content/Localization.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Math/Random.h"
@@ -134,3 +135,6 @@ void ItemPickup::LoadMembers(const engine::SaveRecord& record) {
     }
     LinkWithItem(std::move(item));
 }
+
+CAMPER_DEFINE_FIELDS(ItemPickup)
+CAMPER_DEFINE_FIELDS(ItemPickup::SaveData)

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 
 CAMPER_REGISTER_TYPE(ItemPickupBundle)
@@ -67,3 +68,6 @@ void ItemPickupBundle::LoadMembers(const engine::SaveRecord& record) {
     }
     RefreshDescription();
 }
+
+CAMPER_DEFINE_FIELDS(ItemPickupBundle)
+CAMPER_DEFINE_FIELDS(ItemPickupBundle::SaveData)

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Event.h"
 #include "survival/Inventory/ItemPropertyDefinition.h"
 #include "survival/Inventory/ItemPropertyType.h"

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/Content/FieldMacros.h"
-#include "engine/Content/Serialization.h"
 #include "engine/Math/Types.h"
 #include "foundation/Definitions/DataIdReference.h"
 #include "survival/Inventory/ItemPropertyDefinition.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "survival/Inventory/ItemDefinition.h"
 
@@ -14,3 +15,5 @@ int ItemPropertyRestriction::GetAllowedAddAmount(const IItem& item, int count) c
                                     [&](const auto& p) { return definition->HasProperty(p.Id()); });
     return hasAll ? count : 0;
 }
+
+CAMPER_DEFINE_FIELDS(ItemPropertyRestriction)

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Runtime.h"
 
 CAMPER_REGISTER_TYPE(ItemRarityLevel)
@@ -48,3 +49,5 @@ ItemRarityLevel* ItemRarityLevel::CommonRarity() {
     state.s_CommonRarity = found;
     return found;
 }
+
+CAMPER_DEFINE_FIELDS(ItemRarityLevel)

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include "engine/Content/Localization.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 
 #include "engine/Core/Log.h"
@@ -82,6 +83,24 @@ void engine::Serializer<std::unique_ptr<ItemRestriction>>::Read(const nlohmann::
     made.release();
     restriction.reset(typed);
     restriction->ReadFields(j, context);
+}
+
+nlohmann::json engine::Serializer<std::unique_ptr<ItemRestriction>>::Write(
+    const std::unique_ptr<ItemRestriction>& restriction, WriteContext& context) {
+    return Write(restriction.get(), context);
+}
+
+void engine::Serializer<std::shared_ptr<ItemRestriction>>::Read(const nlohmann::json& j,
+                                                                std::shared_ptr<ItemRestriction>& restriction,
+                                                                ReadContext& context) {
+    std::unique_ptr<ItemRestriction> read;
+    Serializer<std::unique_ptr<ItemRestriction>>::Read(j, read, context);
+    restriction = std::move(read);
+}
+
+nlohmann::json engine::Serializer<std::shared_ptr<ItemRestriction>>::Write(
+    const std::shared_ptr<ItemRestriction>& restriction, WriteContext& context) {
+    return Serializer<std::unique_ptr<ItemRestriction>>::Write(restriction.get(), context);
 }
 
 nlohmann::json engine::Serializer<std::unique_ptr<ItemRestriction>>::Write(const ItemRestriction* restriction,

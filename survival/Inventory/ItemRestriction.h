@@ -5,7 +5,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Serialization/SaveRecord.h"
 #include "survival/Inventory/IItem.h"
@@ -65,9 +65,7 @@ template <>
 struct engine::Serializer<std::unique_ptr<ItemRestriction>> {
     static void Read(const nlohmann::json& j, std::unique_ptr<ItemRestriction>& restriction,
                      ReadContext& context);
-    static nlohmann::json Write(const std::unique_ptr<ItemRestriction>& restriction, WriteContext& context) {
-        return Write(restriction.get(), context);
-    }
+    static nlohmann::json Write(const std::unique_ptr<ItemRestriction>& restriction, WriteContext& context);
     // Both ownerships write this one form.
     static nlohmann::json Write(const ItemRestriction* restriction, WriteContext& context);
     static void Copy(std::unique_ptr<ItemRestriction>& to, const std::unique_ptr<ItemRestriction>& from,
@@ -80,14 +78,8 @@ struct engine::Serializer<std::unique_ptr<ItemRestriction>> {
 template <>
 struct engine::Serializer<std::shared_ptr<ItemRestriction>> {
     static void Read(const nlohmann::json& j, std::shared_ptr<ItemRestriction>& restriction,
-                     ReadContext& context) {
-        std::unique_ptr<ItemRestriction> read;
-        Serializer<std::unique_ptr<ItemRestriction>>::Read(j, read, context);
-        restriction = std::move(read);
-    }
-    static nlohmann::json Write(const std::shared_ptr<ItemRestriction>& restriction, WriteContext& context) {
-        return Serializer<std::unique_ptr<ItemRestriction>>::Write(restriction.get(), context);
-    }
+                     ReadContext& context);
+    static nlohmann::json Write(const std::shared_ptr<ItemRestriction>& restriction, WriteContext& context);
     static void Copy(std::shared_ptr<ItemRestriction>& to, const std::shared_ptr<ItemRestriction>& from,
                      CopyContext&) {
         to = from ? std::shared_ptr<ItemRestriction>(from->Clone()) : nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "survival/Inventory/ItemDefinition.h"
 
@@ -19,3 +20,5 @@ int ItemTagRestriction::GetAllowedAddAmount(const IItem& item, int count) const 
     }
     throw std::out_of_range("ItemTagRestriction: the allow type is outside AllowType");
 }
+
+CAMPER_DEFINE_FIELDS(ItemTagRestriction)

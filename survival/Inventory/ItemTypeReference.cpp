@@ -1,5 +1,6 @@
 #include "survival/Inventory/ItemTypeReference.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/ComponentType.h"
 
@@ -15,4 +16,13 @@ std::optional<std::type_index> ItemTypeReference::Type() const {
         _resolved = true;
     }
     return _type;
+}
+
+void engine::Serializer<ItemTypeReference>::Read(const nlohmann::json& j, ItemTypeReference& ref, ReadContext&) {
+    if (!j.is_string()) throw std::invalid_argument("a type reference is a type name");
+    ref = ItemTypeReference(j.get<std::string>());
+}
+
+nlohmann::json engine::Serializer<ItemTypeReference>::Write(const ItemTypeReference& ref, WriteContext&) {
+    return ref.TypeName();
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <typeindex>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 
 // A saved reference to a registered type (an item-data or item-action kind) by its registered name,
 // resolved to the type on first use.
@@ -27,10 +27,7 @@ private:
 // In saved data and content the reference is the type's registered name: "_type": "VitalsData".
 template <>
 struct engine::Serializer<ItemTypeReference> {
-    static void Read(const nlohmann::json& j, ItemTypeReference& ref, ReadContext&) {
-        if (!j.is_string()) throw std::invalid_argument("a type reference is a type name");
-        ref = ItemTypeReference(j.get<std::string>());
-    }
-    static nlohmann::json Write(const ItemTypeReference& ref, WriteContext&) { return ref.TypeName(); }
+    static void Read(const nlohmann::json& j, ItemTypeReference& ref, ReadContext&);
+    static nlohmann::json Write(const ItemTypeReference& ref, WriteContext&);
     static void Copy(ItemTypeReference& to, const ItemTypeReference& from, CopyContext&) { to = from; }
 };

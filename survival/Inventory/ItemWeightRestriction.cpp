@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Content/Localization.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "survival/Inventory/IInventory.h"
 #include "survival/Inventory/IItemContainer.h"
@@ -83,3 +84,5 @@ void ItemWeightRestriction::RecalculateWeight() {
             if (c) total += WeightOf(*c);
     SetTotalWeight(total);
 }
+
+CAMPER_DEFINE_FIELDS(ItemWeightRestriction)

@@ -16,6 +16,7 @@
 #include "character/Movement/CharacterWalkState.h"
 #include "character/Movement/IMovementInputProvider.h"
 #include "character/Movement/PlayerMovementController.h"
+#include "engine/Core/FieldContexts.h"
 #include "tests/character/Movement/StubMotor.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/PointCharacter.h"

@@ -1,5 +1,6 @@
 #include "ui/Input/PlayerUIInputBehaviour.h"
 
+#include "engine/Content/Serialization.h"
 #include "foundation/Input/InputManager.h"
 
 void PlayerUIInputBehaviour::OnCreate() {
@@ -11,3 +12,5 @@ void PlayerUIInputBehaviour::OnDestroy() {
     CharacterUIBehaviour::OnDestroy();
     InputManager::TryUnregister(*this);
 }
+
+CAMPER_DEFINE_FIELDS(PlayerUIInputBehaviour)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "foundation/Input/IInputBehaviour.h"
 #include "ui/Character/CharacterUIBehaviour.h"
 

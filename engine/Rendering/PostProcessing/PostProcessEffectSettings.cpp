@@ -1,5 +1,7 @@
 #include "engine/Rendering/PostProcessing/PostProcessEffectSettings.h"
 
+#include "engine/Content/Serialization.h"
+
 namespace engine {
 namespace {
 
@@ -37,3 +39,10 @@ std::unique_ptr<PostProcessEffectSettings> PostProcessEffectSettings::Clone() co
 }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::PostProcessEffectSettings)
+CAMPER_DEFINE_FIELDS(engine::ChromaticAberration)
+CAMPER_DEFINE_FIELDS(engine::DepthOfField)
+CAMPER_DEFINE_FIELDS(engine::LensDistortion)
+CAMPER_DEFINE_FIELDS(engine::ColorGrading)
+CAMPER_DEFINE_FIELDS(engine::Vignette)

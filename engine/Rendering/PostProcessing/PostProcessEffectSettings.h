@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Object.h"
 #include "engine/Math/Color.h"
 
@@ -33,12 +33,14 @@ using ColorParameter = VolumeParameter<Color>;
 // In content: {"value": 0.3, "override": true}; a member left out keeps what the code gave.
 template <class T>
 struct Serializer<VolumeParameter<T>> {
-    static void Read(const nlohmann::json& j, VolumeParameter<T>& parameter, ReadContext& c) {
+    template <class Json>
+    static void Read(const Json& j, VolumeParameter<T>& parameter, ReadContext& c) {
         if (!j.is_object()) throw std::invalid_argument("a parameter is {\"value\": v, \"override\": true}");
         if (auto it = j.find("value"); it != j.end()) Serializer<T>::Read(*it, parameter.value, c);
         if (auto it = j.find("override"); it != j.end()) parameter.overrideState = it->template get<bool>();
     }
-    static nlohmann::json Write(const VolumeParameter<T>& parameter, WriteContext& c) {
+    template <class Json = nlohmann::json>
+    static Json Write(const VolumeParameter<T>& parameter, WriteContext& c) {
         return {{"value", Serializer<T>::Write(parameter.value, c)}, {"override", parameter.overrideState}};
     }
     static void Copy(VolumeParameter<T>& to, const VolumeParameter<T>& from, CopyContext&) { to = from; }

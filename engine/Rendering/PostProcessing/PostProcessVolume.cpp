@@ -1,5 +1,6 @@
 #include "engine/Rendering/PostProcessing/PostProcessVolume.h"
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/EnabledList.h"
 
@@ -20,3 +21,5 @@ void PostProcessVolume::OnEnable() { EnabledVolumes::Add(*this); }
 void PostProcessVolume::OnDisable() { EnabledVolumes::Remove(*this); }
 
 }  // namespace engine
+
+CAMPER_DEFINE_FIELDS(engine::PostProcessVolume)

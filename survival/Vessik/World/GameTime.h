@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/Content/Serialization.h"
+#include "engine/Content/FieldMacros.h"
 
 // A point of game time: a day and the fraction of that day (0 at midnight, 0.5 at noon).
 class GameTime {

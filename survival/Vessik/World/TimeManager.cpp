@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
 #include "survival/Vessik/World/GameTimeRecord.h"
@@ -115,3 +116,5 @@ engine::Routine TimeManager::WatchDayAndNight() {
         wasDay = WorldExtensions::IsDayTime(time);
     }
 }
+
+CAMPER_DEFINE_FIELDS(TimeManager)

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "character/Audio/CharacterAudioPlayer.h"
 #include "character/Audio/CharacterDamageAudio.h"
 #include "character/Character/Player.h"

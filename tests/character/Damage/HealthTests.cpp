@@ -5,6 +5,7 @@
 #include "character/Damage/HealthManager.h"
 #include "character/Damage/HealthManagerEvents.h"
 #include "character/Damage/Hitboxes.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Physics/BoxCollider.h"
 #include "engine/Serialization/Archive.h"
 #include "tests/support/EngineTest.h"

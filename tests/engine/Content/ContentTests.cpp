@@ -5,6 +5,7 @@
 #include "engine/Content/DesignerEvent.h"
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/Template.h"
 #include "engine/Content/TreeBuilder.h"
 #include "engine/Core/Behaviour.h"
@@ -373,3 +374,9 @@ TEST_F(Content, KeyedLoadsCompleteLaterAndReleaseUnloadsWhatNothingHolds) {
     EXPECT_TRUE(log.Contains("There is no asset with the key 'nothing'."));
     EXPECT_EQ(AssetCatalog::LoadSceneAsync("crate"), nullptr);
 }
+
+CAMPER_DEFINE_FIELDS(SoundClip)
+CAMPER_DEFINE_FIELDS(Loot)
+CAMPER_DEFINE_FIELDS(Glow)
+CAMPER_DEFINE_FIELDS(Lamp)
+CAMPER_DEFINE_FIELDS(Switch)

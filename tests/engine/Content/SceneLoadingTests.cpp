@@ -158,3 +158,5 @@ TEST_F(SceneLoading, RoutinesCanAwaitALoad) {
     Step(5);
     EXPECT_EQ(loaded, "Level");
 }
+
+CAMPER_DEFINE_FIELDS(Beacon)

@@ -10,6 +10,8 @@
 #include <regex>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Files/AtomicFile.h"
 #include "engine/Files/PersistentData.h"
 #include "engine/Files/RelativePath.h"

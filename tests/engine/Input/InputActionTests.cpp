@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Input/InputAction.h"
 #include "engine/Input/InputActionAsset.h"
 #include "engine/Input/InputActionReference.h"

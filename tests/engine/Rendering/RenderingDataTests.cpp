@@ -2,6 +2,7 @@
 
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/Template.h"
 #include "engine/Rendering/Camera.h"
 #include "engine/Rendering/Light.h"

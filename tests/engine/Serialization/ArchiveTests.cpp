@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/DateTime.h"
 #include "engine/Core/Guid.h"
@@ -138,3 +139,5 @@ TEST_F(Pictures, TheNullRendererCapturesAFrameThatJpegRoundTrips) {
     EXPECT_GE(log.Count(LogLevel::Error), 2);
     runtime->SetRenderBackend(nullptr);
 }
+
+CAMPER_DEFINE_FIELDS(Bag)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Math/Random.h"
 #include "foundation/Audio/AudioDataExtensions.h"
 #include "tests/support/ContentFolder.h"

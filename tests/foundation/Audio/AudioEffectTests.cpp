@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Time.h"
 #include "engine/Math/Noise.h"
 #include "foundation/Audio/AudioEffect.h"

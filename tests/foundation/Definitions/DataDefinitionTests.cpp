@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "foundation/Definitions/DataDefinition.h"
 #include "tests/foundation/SampleContent.h"
 
@@ -15,6 +16,7 @@ namespace sample {
 // Never in content: it only shows where a kind named like the game's categories looks.
 class ItemCategoryDefinition final : public GroupDefinition<ItemCategoryDefinition, SampleItemDefinition> {};
 }  // namespace sample
+CAMPER_DEFINE_FIELDS(GroupDefinition<sample::ItemCategoryDefinition, sample::SampleItemDefinition>)
 
 namespace {
 using Items = DataDefinition<SampleItemDefinition>;

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "foundation/Definitions/DataIdReference.h"
 #include "foundation/Definitions/DataNameReference.h"
@@ -170,3 +171,5 @@ TEST(EquatableEnumTest, ComparesAndHashesAsItsEnumeration) {
     EXPECT_EQ(Mode().Value(), sample::SampleMode::Off);
     EXPECT_EQ(std::hash<Mode>()(slow), std::hash<int>()(1));
 }
+
+CAMPER_DEFINE_FIELDS(sample::SampleRecipe)

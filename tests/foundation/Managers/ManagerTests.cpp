@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Runtime.h"
 #include "foundation/Managers/Manager.h"
@@ -160,3 +161,6 @@ TEST_F(ManagerTest, RuntimeObjectsLiveUnderTheRootEvenWithTheSameName) {
     EXPECT_EQ(root->ChildCount(), 2u);
     EXPECT_TRUE(a->IsActiveAndEnabled());
 }
+
+CAMPER_DEFINE_FIELDS(sample::SampleManager)
+CAMPER_DEFINE_FIELDS(sample::RenamedSampleManager)

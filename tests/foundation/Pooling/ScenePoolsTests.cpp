@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Time.h"
@@ -144,3 +145,5 @@ TEST_F(ScenePoolsTest, AnObjectTakenRightAfterASceneSwitchIsLiveAndFromTheNextSc
     EXPECT_TRUE(taken->GetSceneObject().ActiveInHierarchy());
     EXPECT_EQ(taken->heat, 7);
 }
+
+CAMPER_DEFINE_FIELDS(Spark)

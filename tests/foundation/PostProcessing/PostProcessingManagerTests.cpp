@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/StartupHooks.h"
 #include "engine/Core/Time.h"
 #include "engine/Rendering/PostProcessing/PostProcessVolume.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Rendering/PostProcessing/PostProcessProfile.h"
 #include "foundation/PostProcessing/DepthOfFieldAnimation.h"
 #include "foundation/PostProcessing/VolumeAnimationProfile.h"

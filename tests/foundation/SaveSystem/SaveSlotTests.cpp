@@ -4,6 +4,7 @@
 
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Physics/BoxCollider.h"
 #include "engine/Physics/Rigidbody.h"
@@ -231,3 +232,5 @@ TEST_F(SaveSlots, ManagersDroppedWithTheRunsContentLeaveNothingBehind) {
     levels = nullptr;
     Step(3);
 }
+
+CAMPER_DEFINE_FIELDS(Fuel::Record)

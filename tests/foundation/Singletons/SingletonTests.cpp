@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Core/Runtime.h"
 #include "foundation/Singletons/PersistentSingleton.h"
 #include "foundation/Singletons/Singleton.h"
@@ -126,3 +127,5 @@ TEST_F(SingletonTest, AnInstanceFoundBeforeItsCreationIsStillKept) {
     EXPECT_EQ(object->GetScene(), &runtime->PersistentScene());
     EXPECT_FALSE(object->IsDestroyRequested());
 }
+
+CAMPER_DEFINE_FIELDS(PersistentSingleton<LongLivedService>)

@@ -5,6 +5,7 @@
 
 #include "engine/Animation/Animator.h"
 #include "engine/Animation/AnimatorController.h"
+#include "engine/Content/Serialization.h"
 #include "foundation/Utilities/AnimationOverrideClips.h"
 #include "foundation/Utilities/AnimatorEffectTranslator.h"
 #include "foundation/Utilities/AnimatorExtensions.h"
@@ -216,3 +217,5 @@ TEST_F(AnimatorUtilitiesTest, EffectTranslatorWithoutAKindIgnoresCallsOfThatKind
     translator->SetBool(aim, true);
     EXPECT_EQ(translator->played, std::vector<std::string>{"aim on"});
 }
+
+CAMPER_DEFINE_FIELDS(AnimatorEffectTranslator<ShakeEntry>)

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Audio/AudioSystem.h"
 #include "engine/Audio/NullAudioBackend.h"
 #include "engine/Content/Resources.h"

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/Content/Serialization.h"
 #include "engine/Serialization/Archive.h"
 #include "survival/Inventory/ContainerGenerator.h"
 #include "survival/Inventory/CraftingData.h"
@@ -436,3 +437,5 @@ TEST_F(ContainerTest, ContainersComeBackFromASaveSlotRecordAndDropItemsWhoseKind
     const Item axeItem(axe, 1);
     EXPECT_EQ(container.GetAllowedCount(&axeItem, 1), 1);
 }
+
+CAMPER_DEFINE_FIELDS(ContainersRecord)

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/Content/ContentRoot.h"
+#include "engine/Content/Serialization.h"
 #include "survival/Inventory/DummyItem.h"
 #include "survival/Inventory/Item.h"
 #include "survival/Inventory/ItemGenerator.h"

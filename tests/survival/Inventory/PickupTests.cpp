@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Audio/AudioSystem.h"
 #include "engine/Audio/NullAudioBackend.h"
 #include "engine/Content/Instantiate.h"

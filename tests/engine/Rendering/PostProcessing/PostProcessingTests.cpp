@@ -2,6 +2,7 @@
 
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/Template.h"
 #include "engine/Rendering/PostProcessing/PostProcessProfile.h"
 #include "engine/Rendering/PostProcessing/PostProcessVolume.h"

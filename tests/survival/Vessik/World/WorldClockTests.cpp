@@ -9,6 +9,7 @@
 #include "engine/Content/DesignerEvent.h"
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/Template.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Content/Variable.h"

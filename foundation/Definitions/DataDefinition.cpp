@@ -1,0 +1,5 @@
+#include "foundation/Definitions/DataDefinition.h"
+
+#include "engine/Content/Serialization.h"
+
+CAMPER_DEFINE_FIELDS(DataDefinition<>)
