@@ -149,10 +149,7 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
         }
         // The runtime goes now, with every scene's disable and destroy hooks, while the back ends still hear.
     }
-    // Given back through the back end first: SDL's relative mode and hidden cursor outlive the window.
-    Cursor::SetLockState(CursorLockMode::None);
-    Cursor::SetVisible(true);
-    Cursor::SetBackend(nullptr);
-    DisplaySettings::SetBackend(nullptr);
+    // The runtime's pointer state gave the pointer back through the back end as it went: SDL's relative
+    // mode and hidden cursor outlive the window otherwise.
     return exitCode;
 }

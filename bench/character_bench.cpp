@@ -42,7 +42,6 @@ public:
         std::filesystem::create_directories(_dataDir);
         setenv("PERSISTENT_DATA_DIR", _dataDir.c_str(), 1);
         _runtime = std::make_unique<Runtime>();
-        StartupHooks::ResetForTests();
         StartupHooks::RunAll();
         SceneLoader::Load("Course");
         std::mt19937 rng(11);

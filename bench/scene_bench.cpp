@@ -82,7 +82,6 @@ void BM_SceneFrame(benchmark::State& state, int extra) {
     runtime.SetRenderBackend(&renderer);
     Random::Seed(7);
     // The managers the hooks make belong to a runtime: each run of the benchmark has a new one.
-    StartupHooks::ResetForTests();
     StartupHooks::RunAll();
     if (!SceneLoader::Load(CAMP_SCENE)) {
         state.SkipWithError("the camp scene does not load");

@@ -24,16 +24,6 @@ std::map<std::string, Resources::FileLoader>& FileLoaders() {
     return loaders;
 }
 
-struct ResetListeners {
-    std::vector<std::pair<int, std::function<void()>>> list;
-    int nextToken = 1;
-};
-// Global, as the listeners are registered once per program by state that is not yet in a runtime.
-ResetListeners& Listeners() {
-    static ResetListeners listeners;
-    return listeners;
-}
-
 struct Cache {
     // A null entry remembers a path that has nothing to load.
     std::unordered_map<std::string, std::unique_ptr<DataAsset>> loaded;
@@ -49,8 +39,6 @@ struct Cache {
         auto manualNow = std::move(manual);
         loaded.clear();
         manual.clear();
-        auto listeners = Listeners().list;
-        for (auto& [token, listener] : listeners) listener();
     }
 };
 
@@ -233,24 +221,7 @@ void Resources::RegisterFileLoader(std::string extension, FileLoader loader) {
 ServiceRegistry& Resources::DerivedServices() { return C().derived; }
 
 void Resources::Reset() {
-    if (FindCache()) {
-        Runtime::Current().Services().Remove<Cache>();
-        return;
-    }
-    // Nothing loaded; the listeners still hear of it, as they did before the cache was a service.
-    auto listeners = Listeners().list;
-    for (auto& [token, listener] : listeners) listener();
-}
-
-int Resources::AddResetListener(std::function<void()> listener) {
-    ResetListeners& l = Listeners();
-    int token = l.nextToken++;
-    l.list.emplace_back(token, std::move(listener));
-    return token;
-}
-
-void Resources::RemoveResetListener(int token) {
-    std::erase_if(Listeners().list, [token](const auto& p) { return p.first == token; });
+    if (FindCache()) Runtime::Current().Services().Remove<Cache>();
 }
 
 void Resources::ReportWrongType(std::string_view path, const char* mangledType) {

@@ -62,9 +62,6 @@ public:
 
     // Forgets every loaded asset (they are destroyed) and every lookup built from them.
     static void Reset();
-    // Going: called whenever a runtime's loaded assets go, for state not yet kept in the runtime.
-    static int AddResetListener(std::function<void()> listener);
-    static void RemoveResetListener(int token);
 
     // "a/b" from " /a/b.json" and the like; empty for a path that leaves the resource folder.
     static std::string NormalizePath(std::string_view path);

@@ -37,7 +37,6 @@ void StartupHooks::RunAll() {
     }
 }
 
-void StartupHooks::ResetForTests() {}
 
 size_t StartupHooks::Count() { return Hooks().size(); }
 

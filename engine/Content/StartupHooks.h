@@ -15,8 +15,6 @@ public:
     // Runs every hook that has not run yet in the current runtime; later calls run only hooks
     // registered since.
     static void RunAll();
-    // Nothing left to do: a new runtime runs every hook again by itself. Going.
-    static void ResetForTests();
     static size_t Count();
 };
 

@@ -75,8 +75,6 @@ Runtime::~Runtime() {
     _scenes.clear();
     _persistent.reset();
     _holding.reset();
-    for (auto& listener : _teardownListeners) listener();
-    _teardownListeners.clear();
     // Services go last, newest first (loaded content among them); a destructor may still reach this
     // runtime's other services.
     _services.Clear();
@@ -519,9 +517,5 @@ int Runtime::AddFrameSystem(FrameSystem system) {
 }
 
 void Runtime::RemoveFrameSystem(int token) { RemoveSystem(_frameSystems, token); }
-
-void Runtime::AddTeardownListener(std::function<void()> listener) {
-    if (listener) _teardownListeners.push_back(std::move(listener));
-}
 
 }  // namespace engine

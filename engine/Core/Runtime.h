@@ -106,9 +106,6 @@ public:
     // Runs once per frame on the main thread, after the routines and before the late updates.
     int AddFrameSystem(FrameSystem system);
     void RemoveFrameSystem(int token);
-    // Going: runs once when the runtime is torn down, after every scene is gone and before its
-    // services go, for state not yet kept among the runtime's services.
-    void AddTeardownListener(std::function<void()> listener);
     // What draws each frame (the render back end); null draws nothing.
     void SetRenderBackend(IFrameRenderer* backend) { _renderBackend = backend; }
     IFrameRenderer* RenderBackend() const { return _renderBackend; }
@@ -183,7 +180,6 @@ private:
     int _runningSystems = 0;
     int _nextSystemToken = 1;
     IFrameRenderer* _renderBackend = nullptr;
-    std::vector<std::function<void()>> _teardownListeners;
     // Last member: its services go after everything else the runtime holds.
     ServiceRegistry _services;
 };

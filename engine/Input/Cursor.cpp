@@ -1,33 +1,61 @@
 #include "engine/Input/Cursor.h"
 
+#include "engine/Core/Runtime.h"
+
 namespace engine {
 namespace {
-bool s_Visible = true;
-CursorLockMode s_LockMode = CursorLockMode::None;
-ICursorBackend* s_Backend = nullptr;
+// The pointer as the current runtime wants it. When the runtime goes, the pointer is given back free
+// and visible, so a window never keeps it caught after the game that caught it.
+struct CursorState {
+    bool visible = true;
+    CursorLockMode lockMode = CursorLockMode::None;
+    // The window front end's, which outlives the runtime.
+    ICursorBackend* backend = nullptr;
 
-void Apply() {
-    if (s_Backend) s_Backend->Apply(s_Visible, s_LockMode);
-}
+    CursorState() = default;
+    CursorState(const CursorState&) = delete;
+    CursorState& operator=(const CursorState&) = delete;
+    ~CursorState() {
+        if (backend) backend->Apply(true, CursorLockMode::None);
+    }
+    void Apply() const {
+        if (backend) backend->Apply(visible, lockMode);
+    }
+};
+
+// Null with no runtime: the pointer is then free and visible, and setting it changes nothing.
+CursorState* State() { return Runtime::TryCurrent() ? &Service<CursorState>() : nullptr; }
 }  // namespace
 
-bool Cursor::Visible() { return s_Visible; }
-
-void Cursor::SetVisible(bool visible) {
-    s_Visible = visible;
-    Apply();
+bool Cursor::Visible() {
+    const CursorState* state = State();
+    return !state || state->visible;
 }
 
-CursorLockMode Cursor::LockState() { return s_LockMode; }
+void Cursor::SetVisible(bool visible) {
+    if (CursorState* state = State()) {
+        state->visible = visible;
+        state->Apply();
+    }
+}
+
+CursorLockMode Cursor::LockState() {
+    const CursorState* state = State();
+    return state ? state->lockMode : CursorLockMode::None;
+}
 
 void Cursor::SetLockState(CursorLockMode mode) {
-    s_LockMode = mode;
-    Apply();
+    if (CursorState* state = State()) {
+        state->lockMode = mode;
+        state->Apply();
+    }
 }
 
 void Cursor::SetBackend(ICursorBackend* backend) {
-    s_Backend = backend;
-    Apply();
+    if (CursorState* state = State()) {
+        state->backend = backend;
+        state->Apply();
+    }
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@ public:
     virtual void Apply(bool visible, CursorLockMode lockMode) = 0;
 };
 
+// The state belongs to the current runtime; when it goes the pointer is given back free and visible.
+// With no runtime the pointer reads free and visible and setters change nothing.
 class Cursor {
 public:
     static bool Visible();

@@ -4,31 +4,28 @@
 #include <array>
 #include <stdexcept>
 
+#include "engine/Core/Runtime.h"
+
 namespace engine {
 namespace {
 
 struct State {
-    Resolution display;
-    std::vector<Resolution> resolutions;
-    DisplayState screen;
-    int qualityLevel = 0;
-    std::vector<std::string> qualityNames;
+    Resolution display{1920, 1080, 60};
+    std::vector<Resolution> resolutions{{1280, 720, 60}, {1600, 900, 60}, {1920, 1080, 60}};
+    DisplayState screen{1920, 1080, FullScreenMode::FullScreenWindow, 1, -1};
+    int qualityLevel = 1;
+    std::vector<std::string> qualityNames{"Low", "Medium", "High"};
+    // The window front end's, which outlives the runtime.
     IDisplayBackend* backend = nullptr;
 };
 
-State MakeDefaults() {
-    State s;
-    s.display = {1920, 1080, 60};
-    s.resolutions = {{1280, 720, 60}, {1600, 900, 60}, {1920, 1080, 60}};
-    s.screen = {1920, 1080, FullScreenMode::FullScreenWindow, 1, -1};
-    s.qualityNames = {"Low", "Medium", "High"};
-    s.qualityLevel = 1;
-    return s;
-}
-
+// The current runtime's settings. With no runtime there are none to change: readers get the defaults
+// and what is set goes nowhere.
 State& S() {
-    static State state = MakeDefaults();
-    return state;
+    if (Runtime::TryCurrent()) return Service<State>();
+    static State scratch;
+    scratch = State();
+    return scratch;
 }
 
 void ApplyScreen() {
@@ -132,7 +129,7 @@ void DisplaySettings::SetBackend(IDisplayBackend* backend) {
 
 void DisplaySettings::ResetToDefaults() {
     IDisplayBackend* backend = S().backend;
-    S() = MakeDefaults();
+    S() = State();
     S().backend = backend;
 }
 

@@ -46,7 +46,8 @@ public:
 
 // The screen's resolution and mode, vertical sync, target frame rate and quality level, as the graphics
 // options set them. The front end reports what the display offers and applies what is set; headless, the
-// values are only kept and reported.
+// values are only kept and reported. They belong to the current runtime; with none, readers get the
+// defaults and setters change nothing.
 class DisplaySettings {
 public:
     static constexpr int MAX_VSYNC_COUNT = 4;

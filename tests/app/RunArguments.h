@@ -44,6 +44,5 @@ inline std::optional<Options> RunArguments(std::vector<std::string> args) {
     std::string error;
     std::optional<Options> options = ParseOptions(args, error);
     EXPECT_TRUE(options) << error;
-    engine::StartupHooks::ResetForTests();
     return options;
 }

@@ -32,7 +32,6 @@ class ShippedContent : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         engine::ContentRoot::Set({});
-        engine::StartupHooks::ResetForTests();
         engine::StartupHooks::RunAll();
     }
 

@@ -92,9 +92,8 @@ protected:
         unsetenv("CLOUD_SAVE_DIR");
     }
 
-    // The start-up the game runs once per process, run again for a new runtime.
+    // The game's start-up, which every runtime runs once.
     static void StartUp() {
-        engine::StartupHooks::ResetForTests();
         engine::StartupHooks::RunAll();
     }
 
@@ -175,6 +174,9 @@ TEST_F(TwoRuntimes, TheSecondFindsNothingTheFirstLeftInMemory) {
 
     // ---- the second runtime ----
     runtime.reset();
+    // The player state the first wrote to disk is the player's; without the file, any of it the second
+    // still sees came through memory.
+    std::filesystem::remove(DataDir() / PlayerLocalData::FILE_NAME);
     runtime = std::make_unique<Runtime>();
     log.Clear();
 

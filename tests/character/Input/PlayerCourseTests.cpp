@@ -167,7 +167,6 @@ protected:
     }
 
     void LoadCourse() {
-        engine::StartupHooks::ResetForTests();
         engine::StartupHooks::RunAll();
         ASSERT_NE(original = engine::Resources::Load<engine::Template>("Player/FPSPlayer"), nullptr);
         ASSERT_NE(original->Root(), nullptr);

@@ -71,6 +71,13 @@ TEST_F(PlatformWindowTest, TheCursorsLockModesSwitchRelativeModeAndConfinement) 
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
     Cursor::SetVisible(true);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+
+    // The pointer is the runtime's: when it goes, the window gets the pointer back free and shown.
+    Cursor::SetLockState(CursorLockMode::Locked);
+    Cursor::SetVisible(false);
+    runtime.reset();
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
 TEST_F(PlatformWindowTest, TheDisplayIsReportedAndTheWindowTakesTheModeSet) {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Core/Runtime.h"
 #include "engine/Content/StartupHooks.h"
 #include "foundation/Options/AudioOptions.h"
 #include "foundation/Options/GameplayOptions.h"
@@ -126,7 +127,6 @@ TEST_F(OptionSetTest, TheFirstRunTakesTheContentDefaultsAndRecordsOnlyTheGraphic
 TEST_F(OptionStartUpTest, TheStartUpHooksMakeEverySetAndBindTheVolumesToTheMixer) {
     Put(Folder() / "AudioOptions.json",
         R"({"_masterVolume": {"_value": 1.0}, "_musicVolume": {"_value": 0.5}, "_uiVolume": {"_value": 0.0}})");
-    engine::StartupHooks::ResetForTests();
     engine::StartupHooks::RunAll();
     ASSERT_NE(AudioOptions::Instance(), nullptr);
     ASSERT_NE(GameplayOptions::Instance(), nullptr);
@@ -287,8 +287,8 @@ public:
 }  // namespace
 
 TEST(DisplaySettings, KeepsWhatIsSetWithinItsLimitsAndTellsTheBackEnd) {
-    DisplaySettings::ResetToDefaults();
     RecordingDisplay display;
+    auto runtime = std::make_unique<engine::Runtime>();
     DisplaySettings::SetBackend(&display);
     ASSERT_EQ(display.states.size(), 1u) << "a new back end gets the state at once";
 
@@ -319,4 +319,12 @@ TEST(DisplaySettings, KeepsWhatIsSetWithinItsLimitsAndTellsTheBackEnd) {
     DisplaySettings::ResetToDefaults();
     EXPECT_EQ(DisplaySettings::QualityNames(), (std::vector<std::string>{"Low", "Medium", "High"}));
     EXPECT_EQ(DisplaySettings::QualityLevel(), 1);
+
+    // The settings belong to the runtime: once it is gone readers get the defaults and setting
+    // changes nothing.
+    DisplaySettings::SetTargetFrameRate(30);
+    runtime.reset();
+    EXPECT_EQ(DisplaySettings::TargetFrameRate(), -1);
+    DisplaySettings::SetTargetFrameRate(30);
+    EXPECT_EQ(DisplaySettings::TargetFrameRate(), -1);
 }

@@ -366,7 +366,6 @@ TEST_F(PostProcessingManagerTest, GlobalVolumesRegisterWhileEnabledAndTheLastOne
 TEST_F(PostProcessingManagerTest, StartUpMakesAFreshManagerEvenWhenContentHasOne) {
     Resources::Reset();
     content.Resource("Managers/PostProcessingManager", R"({"$type": "PostProcessingManager"})");
-    engine::StartupHooks::ResetForTests();
     engine::StartupHooks::RunAll();
     ASSERT_NE(PostProcessingManager::Instance(), nullptr);
     EXPECT_EQ(PostProcessingManager::Instance()->ResourcePath(), "");
