@@ -74,6 +74,8 @@ namespace {
 // A backpack, a holster for wieldables and a pouch, each with a restriction, under a weight limit over
 // the whole inventory, as the player carries them.
 struct InventoryBenchContent {
+    // Content and services belong to a runtime: each benchmark run has its own.
+    engine::Runtime runtime;
     ItemDefinition* wood = nullptr;
     std::unique_ptr<Inventory> inventory = std::make_unique<Inventory>();
 
@@ -110,13 +112,8 @@ struct InventoryBenchContent {
     }
 };
 
-InventoryBenchContent& Content() {
-    static InventoryBenchContent content;
-    return content;
-}
-
 void BM_InventoryAdd(benchmark::State& state) {
-    InventoryBenchContent& content = Content();
+    InventoryBenchContent content;
     IInventory& inventory = *content.inventory;
     const int containers = static_cast<int>(state.range(0));
     std::string reason;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Content/DataAsset.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Content/Resources.h"
 #include "survival/Inventory/CraftingData.h"
 #include "survival/Inventory/Item.h"
@@ -20,8 +21,9 @@ namespace {
 
 class UseAction final : public ItemAction {};
 
-// A few definitions made in code, registered once for every items bench.
+// A few definitions made in code, in a runtime of their own for each bench.
 struct ItemsBenchContent {
+    engine::Runtime runtime;
     ItemCategoryDefinition* tools = nullptr;
     ItemDefinition* axe = nullptr;
     ItemDefinition* nail = nullptr;
@@ -59,16 +61,11 @@ struct ItemsBenchContent {
         made->SetActions({engine::Ref<ItemAction>(use.get())});
         return static_cast<ItemDefinition*>(engine::Resources::AddManual(std::string("Items/") + name, std::move(made)));
     }
-
-    static ItemsBenchContent& Get() {
-        static ItemsBenchContent content;
-        return content;
-    }
 };
 
 // Fills a container of N slots one single item at a time, then empties it one at a time.
 void BM_ContainerAddRemove(benchmark::State& state) {
-    ItemsBenchContent& content = ItemsBenchContent::Get();
+    ItemsBenchContent content;
     const int slots = static_cast<int>(state.range(0));
     ItemContainer container(nullptr, "Bench", slots, {});
     const int32_t id = content.axe->Id();
@@ -82,7 +79,7 @@ BENCHMARK(BM_ContainerAddRemove)->Arg(1000);
 
 // One question to a container that holds every restriction kind, all of which admit the item.
 void BM_GetAllowedCount(benchmark::State& state) {
-    ItemsBenchContent& content = ItemsBenchContent::Get();
+    ItemsBenchContent content;
     std::vector<std::unique_ptr<ItemRestriction>> restrictions;
     restrictions.push_back(std::make_unique<ItemTagRestriction>(ItemTagRestriction::AllowType::OnlyWithTags,
                                                                 std::vector<DataIdReference<ItemTagDefinition>>{1}));

@@ -39,6 +39,7 @@ struct Cache {
         auto manualNow = std::move(manual);
         loaded.clear();
         manual.clear();
+        Runtime::Current().CountContentDrop();
     }
 };
 
@@ -212,6 +213,7 @@ void Resources::Unload(std::string_view rawPath) {
     if (it == c->loaded.end()) return;
     auto owned = std::move(it->second);
     c->loaded.erase(it);
+    Runtime::Current().CountContentDrop();
 }
 
 void Resources::RegisterFileLoader(std::string extension, FileLoader loader) {

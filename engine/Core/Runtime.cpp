@@ -18,7 +18,6 @@ std::vector<Runtime*>& Alive() {
     static std::vector<Runtime*> alive;
     return alive;
 }
-Runtime* s_Current = nullptr;
 
 // Counts a running loop over the runtime's lists even when a hook throws out of it.
 struct IterationGuard {
@@ -44,12 +43,12 @@ constexpr double TIME_TOLERANCE = 1e-6;
 
 Runtime::Runtime(std::string firstSceneName) {
     Alive().push_back(this);
-    s_Current = this;
+    s_current = this;
     _activeScene = &CreateScene(std::move(firstSceneName));
 }
 
 Runtime::~Runtime() {
-    s_Current = this;
+    s_current = this;
     // Every disable and destroy hook runs while the runtime is still whole. No scene is loaded any
     // more, so what a hook makes meanwhile never wakes; it goes with the rest.
     std::vector<Scene*> all;
@@ -79,15 +78,10 @@ Runtime::~Runtime() {
     // runtime's other services.
     _services.Clear();
     std::erase(Alive(), this);
-    s_Current = Alive().empty() ? nullptr : Alive().back();
+    s_current = Alive().empty() ? nullptr : Alive().back();
 }
 
-Runtime& Runtime::Current() {
-    if (!s_Current) throw std::logic_error("no engine runtime exists");
-    return *s_Current;
-}
-
-Runtime* Runtime::TryCurrent() { return s_Current; }
+void Runtime::NoRuntime() { throw std::logic_error("no engine runtime exists"); }
 
 Scene* Runtime::ServiceScene() const {
     if (_activeScene && _activeScene->IsLoaded()) return _activeScene;

@@ -45,12 +45,20 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    static Runtime& Current();
-    static Runtime* TryCurrent();
+    // Inline: every service accessor of the game starts here.
+    static Runtime& Current() {
+        if (!s_current) NoRuntime();
+        return *s_current;
+    }
+    static Runtime* TryCurrent() { return s_current; }
 
     // The runtime's own services, made on first use and destroyed after every scene when the runtime
     // goes; what any static accessor of the game reaches.
     ServiceRegistry& Services() { return _services; }
+    // Counts the times loaded content was let go of (an asset unloaded, the cache reset), so a lookup
+    // that holds assets can tell in one comparison whether it must check them again.
+    uint64_t ContentDrops() const { return _contentDrops; }
+    void CountContentDrop() { ++_contentDrops; }
     // The scene whose services scene-owned accessors hand out: the active scene while it is open,
     // otherwise the newest open scene; null when none is open. A closing scene is never it.
     Scene* ServiceScene() const;
@@ -120,6 +128,9 @@ public:
     size_t UpdatingBehaviourCount() const;
 
 private:
+    [[noreturn]] static void NoRuntime();
+    static inline Runtime* s_current = nullptr;
+
     friend class Behaviour;
     friend class SceneObject;
 
@@ -180,6 +191,7 @@ private:
     int _runningSystems = 0;
     int _nextSystemToken = 1;
     IFrameRenderer* _renderBackend = nullptr;
+    uint64_t _contentDrops = 0;
     // Last member: its services go after everything else the runtime holds.
     ServiceRegistry _services;
 };

@@ -31,11 +31,9 @@ public:
     template <class T>
     T& Get() {
         const size_t id = detail::ServiceTypeId<T>();
-        if (id < _slots.size() && _slots[id]) return *static_cast<T*>(_slots[id]);
-        auto made = std::make_unique<T>();
-        T& service = *made;
-        Store(id, made.release(), &Delete<T>);
-        return service;
+        if (id < _slots.size() && _slots[id]) [[likely]]
+            return *static_cast<T*>(_slots[id]);
+        return Make<T>(id);
     }
 
     // The service, or null when none has been made.
@@ -66,6 +64,14 @@ public:
     size_t Count() const { return _order.size(); }
 
 private:
+    // Out of line, so the lookup above stays small enough to inline wherever a service is asked for.
+    template <class T>
+    [[gnu::noinline]] T& Make(size_t id) {
+        auto made = std::make_unique<T>();
+        T& service = *made;
+        Store(id, made.release(), &Delete<T>);
+        return service;
+    }
     template <class T>
     static void Delete(void* service) {
         delete static_cast<T*>(service);

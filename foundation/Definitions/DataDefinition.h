@@ -119,8 +119,7 @@ protected:
 
     // Kinds call it from SetName, so lookups by name follow a rename.
     void NameChanged() {
-        engine::Runtime* runtime = engine::Runtime::TryCurrent();
-        Registry* registry = runtime ? runtime->Services().Find<Registry>() : nullptr;
+        Registry* registry = engine::FindService<Registry>();
         if (!registry) return;
         for (size_t i = 0; i < registry->definitions.size(); ++i)
             if (static_cast<const DataDefinition*>(registry->definitions[i]) == this)
@@ -128,11 +127,12 @@ protected:
     }
 
 private:
+    // The assets belong to the resource cache; the raw pointers callers get are checked against `alive`
+    // whenever the cache has let go of assets, so one it dropped is never handed out.
     struct Registry {
-        // The assets belong to the resource cache. The raw pointers callers get are checked against
-        // `alive` on every access, so one the cache dropped (an unload, a reset) is never handed out.
         std::vector<T*> definitions;
         std::vector<engine::Ref<T>> alive;
+        uint64_t unloadsSeen = 0;
         // Parallel to definitions, taken when the kind loads.
         std::vector<size_t> nameHashes;
         std::unique_ptr<std::unordered_map<int32_t, T*>> byId;
@@ -141,10 +141,14 @@ private:
     static size_t HashName(std::string_view name) { return std::hash<std::string_view>{}(name); }
 
     static Registry& Loaded() {
-        Registry& registry = engine::Service<Registry>();
-        bool whole = true;
-        for (const engine::Ref<T>& definition : registry.alive) whole = whole && definition;
-        if (!whole) registry = Registry{};
+        engine::Runtime& runtime = engine::Runtime::Current();
+        Registry& registry = runtime.Services().Get<Registry>();
+        if (const uint64_t unloads = runtime.ContentDrops(); registry.unloadsSeen != unloads) {
+            bool whole = true;
+            for (const engine::Ref<T>& definition : registry.alive) whole = whole && definition;
+            if (!whole) registry = Registry{};
+            registry.unloadsSeen = unloads;
+        }
         if (registry.definitions.empty()) LoadDefinitions(registry);
         return registry;
     }
