@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,7 +8,6 @@
 #include <vector>
 
 #include "engine/Content/DataAsset.h"
-#include "engine/Core/Runtime.h"
 #include "engine/Core/ServiceRegistry.h"
 
 namespace engine {
@@ -60,12 +58,6 @@ public:
     template <class T>
     static T& Derived() {
         return DerivedServices().Get<T>();
-    }
-    // Counts the times the current runtime's cache let go of loaded assets (an unload, a reset), so a
-    // lookup that holds some can tell in one comparison whether it must check them again.
-    static uint64_t UnloadCount() {
-        const Runtime* runtime = Runtime::TryCurrent();
-        return runtime ? runtime->ContentDrops() : 0;
     }
 
     // Forgets every loaded asset (they are destroyed) and every lookup built from them.
