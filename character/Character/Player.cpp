@@ -16,8 +16,7 @@ LocalPlayerState& State() { return engine::Service<LocalPlayerState>(); }
 
 Player* Player::LocalPlayer() {
     // Read where no runtime exists (a front end after its run), there is simply no player.
-    engine::Runtime* runtime = engine::Runtime::TryCurrent();
-    LocalPlayerState* state = runtime ? runtime->Services().Find<LocalPlayerState>() : nullptr;
+    LocalPlayerState* state = engine::FindService<LocalPlayerState>();
     return state ? state->s_LocalPlayer.Get() : nullptr;
 }
 

@@ -18,8 +18,7 @@ Counts& EnabledActions() { return engine::Service<EnabledActionCounts>().counts;
 
 // Null once the runtime is gone: users let go of their actions from destructors.
 Counts* KnownActions() {
-    engine::Runtime* runtime = engine::Runtime::TryCurrent();
-    EnabledActionCounts* known = runtime ? runtime->Services().Find<EnabledActionCounts>() : nullptr;
+    EnabledActionCounts* known = engine::FindService<EnabledActionCounts>();
     return known ? &known->counts : nullptr;
 }
 

@@ -53,8 +53,7 @@ class Manager : public Manager<> {
 public:
     // Null before start-up (or without a runtime), and once a loaded instance left the resource cache.
     static T* Instance() {
-        engine::Runtime* runtime = engine::Runtime::TryCurrent();
-        const InstanceState* state = runtime ? runtime->Services().Find<InstanceState>() : nullptr;
+        const InstanceState* state = engine::FindService<InstanceState>();
         return state ? state->instance.Get() : nullptr;
     }
 

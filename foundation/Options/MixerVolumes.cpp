@@ -47,8 +47,7 @@ void MixerVolumes::Bind(AudioOptions& options, IMixerParameters& mixer) {
 
 void MixerVolumes::Unbind() {
     // Also called from destructors while a runtime goes: nothing is made for it.
-    engine::Runtime* runtime = engine::Runtime::TryCurrent();
-    Binding* bound = runtime ? runtime->Services().Find<Binding>() : nullptr;
+    Binding* bound = engine::FindService<Binding>();
     if (!bound) return;
     Binding& b = *bound;
     if (AudioOptions* options = b.options.Get()) {

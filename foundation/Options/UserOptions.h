@@ -95,8 +95,7 @@ class UserOptions : public UserOptions<> {
 public:
     // Null before start-up, or without a runtime.
     static T* Instance() {
-        engine::Runtime* runtime = engine::Runtime::TryCurrent();
-        const InstanceState* state = runtime ? runtime->Services().Find<InstanceState>() : nullptr;
+        const InstanceState* state = engine::FindService<InstanceState>();
         return state ? state->instance.get() : nullptr;
     }
 

@@ -393,8 +393,7 @@ void PlayerLocalData::TryToDeletePrefs() {
 
 void PlayerLocalData::Unload() {
     // Without a runtime there is nothing loaded: the state goes with its runtime.
-    engine::Runtime* runtime = engine::Runtime::TryCurrent();
-    if (PlayerState* state = runtime ? runtime->Services().Find<PlayerState>() : nullptr) *state = PlayerState{};
+    if (PlayerState* state = engine::FindService<PlayerState>()) *state = PlayerState{};
 }
 
 std::string PlayerLocalData::ToJson() const {

@@ -10,8 +10,7 @@ struct CurrentRegistry {
 };
 
 CurrentRegistry* Held() {
-    engine::Runtime* runtime = engine::Runtime::TryCurrent();
-    return runtime ? runtime->Services().Find<CurrentRegistry>() : nullptr;
+    return engine::FindService<CurrentRegistry>();
 }
 
 }  // namespace
