@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Core/Log.h"
+#include "engine/Files/JsonText.h"
 
 namespace engine {
 namespace {
@@ -194,28 +195,10 @@ std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path, s
 std::optional<nlohmann::json> AtomicFile::ReadJson(const std::filesystem::path& path,
                                                    bool moveAsideWhenBroken) {
     const ReadResult read = Read(path);
-    std::string problem;
-    switch (read.status) {
-        case ReadStatus::Missing:
-            return std::nullopt;
-        case ReadStatus::Empty:
-            problem = "the file is empty";
-            break;
-        case ReadStatus::Unreadable:
-            problem = fmt::format("the file cannot be read ({})", read.error);
-            break;
-        case ReadStatus::Ok:
-            try {
-                return nlohmann::json::parse(read.contents);
-            } catch (const nlohmann::json::parse_error& e) {
-                // Drop the library's "[json.exception.parse_error.101] " prefix; the rest says where and why.
-                std::string_view what = e.what();
-                if (const auto end = what.find("] "); end != std::string_view::npos)
-                    what.remove_prefix(end + 2);
-                problem = fmt::format("the file is not valid JSON ({})", what);
-            }
-            break;
-    }
+    if (read.status == ReadStatus::Missing) return std::nullopt;
+    JsonParse parsed = ParseJsonFile(read, kPlayerFileDepth);
+    if (parsed) return std::move(parsed.value);
+    const std::string& problem = parsed.error;
     if (moveAsideWhenBroken)
         MoveAside(path, problem);
     else

@@ -39,6 +39,7 @@ public:
     // logs a warning with both paths and the reason. Returns the new path, or an empty one (logged) when
     // there is nothing to move or the rename fails.
     static std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_view reason);
+    // A file the player's machine holds, read as JSON (see ParseJson; nested at most kPlayerFileDepth).
     // A missing file gives nullopt silently. An empty, unreadable or unparsable one gives nullopt and one
     // logged line naming the path; it is moved aside unless `moveAsideWhenBroken` is false.
     static std::optional<nlohmann::json> ReadJson(const std::filesystem::path& path,

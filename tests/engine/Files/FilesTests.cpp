@@ -13,14 +13,18 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Files/AtomicFile.h"
+#include "engine/Files/JsonText.h"
 #include "engine/Files/PersistentData.h"
 #include "engine/Files/RelativePath.h"
+#include "tests/support/BadFiles.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing_support::EngineTest;
+using testing_support::BadJsonFiles;
+using testing_support::NestedJson;
 
 namespace {
 
@@ -381,4 +385,98 @@ TEST_F(Files, ReadJsonIsSilentForAMissingFileAndCanLeaveABrokenOneInPlace) {
     const auto value = AtomicFile::ReadJson(good);
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ((*value)["volume"], 0.5);
+}
+
+// ---------------------------------------------------------------- JSON text
+
+TEST(JsonTextTest, EveryBadFileIsRefusedWithAReasonAndNothingThrows) {
+    for (const auto& bad : BadJsonFiles()) {
+        SCOPED_TRACE(bad.name);
+        JsonParse parsed;
+        EXPECT_NO_THROW(parsed = ParseJson(bad.bytes, kPlayerFileDepth));
+        // The wrong-type files are valid JSON: their readers refuse them, not the parser.
+        if (bad.name.starts_with("wrong-type") || bad.name == "integer-too-large.json") {
+            EXPECT_TRUE(parsed) << parsed.error;
+        } else {
+            EXPECT_FALSE(parsed);
+            EXPECT_FALSE(parsed.error.empty());
+        }
+    }
+}
+
+TEST(JsonTextTest, NestingIsCountedOutsideStringsAndLimitedBeforeParsing) {
+    struct Case {
+        std::string text;
+        int depth;
+    };
+    const Case cases[] = {
+        {"1", 0},
+        {"[]", 1},
+        {R"({"a": [1, {"b": []}]})", 4},
+        {R"(["[[[[", "\"[[", {"}}}": "{{{"}])", 2},
+        {R"(["\\", [0]])", 2},  // an escaped backslash does not escape the quote after it
+        {"]]]][", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(JsonNestingDepth(c.text, 1000), c.depth);
+    }
+    EXPECT_TRUE(ParseJson(NestedJson(64), kPlayerFileDepth));
+    const JsonParse deep = ParseJson(NestedJson(65), kPlayerFileDepth);
+    EXPECT_FALSE(deep);
+    EXPECT_NE(deep.error.find("64"), std::string::npos);
+    EXPECT_TRUE(ParseJson(NestedJson(65), kContentFileDepth));
+    EXPECT_EQ(JsonNestingDepth(NestedJson(100000), 10), 11);  // stops counting once past the limit
+}
+
+TEST(JsonTextTest, PreviewIsShortWhateverTheValue) {
+    nlohmann::json big = nlohmann::json::array();
+    for (int i = 0; i < 10000; ++i) big.push_back(i);
+    const auto deep = ParseJson(NestedJson(200), kContentFileDepth);
+    ASSERT_TRUE(deep);
+    for (const nlohmann::json& value : {big, *deep.value, nlohmann::json(std::string(500, 'x'))}) {
+        const std::string preview = JsonPreview(value, 40);
+        EXPECT_LE(preview.size(), 40u);
+        EXPECT_NE(preview.find("..."), std::string::npos) << preview;
+    }
+    EXPECT_EQ(JsonPreview(nlohmann::json::parse(R"({"a":[1,2]})")), R"({"a":[1,2]})");
+}
+
+TEST_F(Files, ReadJsonMovesEveryBadFileAsideWithItsBytes) {
+    const fs::path file = DataDir() / "prefs.json";
+    for (const auto& bad : BadJsonFiles()) {
+        SCOPED_TRACE(bad.name);
+        if (bad.name.starts_with("wrong-type") || bad.name == "integer-too-large.json") continue;
+        for (const auto& name : Names(DataDir())) fs::remove(DataDir() / name);
+        Put(file, bad.bytes);
+        log.Clear();
+        EXPECT_FALSE(AtomicFile::ReadJson(file).has_value());
+        EXPECT_TRUE(log.Contains(file.string(), LogLevel::Warning));
+        const std::vector<std::string> names = Names(DataDir());
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_TRUE(names[0].starts_with("prefs.json.broken-"));
+        EXPECT_EQ(Slurp(DataDir() / names[0]), bad.bytes);
+    }
+}
+
+class ContentJson : public EngineTest {};
+
+TEST_F(ContentJson, ABrokenContentFileIsNamedAndLeftInPlace) {
+    const fs::path file = DataDir() / "scene.json";
+    for (const auto& bad : BadJsonFiles()) {
+        SCOPED_TRACE(bad.name);
+        if (bad.name.starts_with("wrong-type") || bad.name == "integer-too-large.json") continue;
+        Put(file, bad.bytes);
+        log.Clear();
+        EXPECT_FALSE(ReadContentJson(file).has_value());
+        EXPECT_TRUE(log.Contains(file.string(), LogLevel::Error));
+        EXPECT_EQ(log.Entries().size(), 1u);
+        EXPECT_TRUE(fs::exists(file));
+    }
+    Put(file, NestedJson(256));
+    EXPECT_TRUE(ReadContentJson(file).has_value());
+    fs::remove(file);
+    log.Clear();
+    EXPECT_FALSE(ReadContentJson(file).has_value());
+    EXPECT_TRUE(log.Contains(file.string(), LogLevel::Error));
 }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+// How deep a file may nest its lists and objects. Nothing the game writes comes near either; a file
+// nested deeper is refused before its tree is built, so no walk over a tree can run out of stack.
+inline constexpr int kPlayerFileDepth = 64;   // files the player's machine holds: state, options, saves
+inline constexpr int kContentFileDepth = 256;  // files shipped with the game: scenes, templates, resources
+
+struct JsonParse {
+    // Empty when the text was refused; `error` then says why, without the file's name.
+    std::optional<nlohmann::json> value;
+    std::string error;
+
+    explicit operator bool() const { return value.has_value(); }
+};
+
+// The one way the game turns text into JSON. Every error of the JSON library (syntax, a number out of
+// range such as 1e400, an invalid byte sequence) and nesting deeper than `maxDepth` comes back as an
+// error; nothing throws.
+JsonParse ParseJson(std::string_view text, int maxDepth);
+
+struct ReadResult;
+
+// ParseJson over what AtomicFile::Read gave; a missing, empty or unreadable file is an error too.
+JsonParse ParseJsonFile(const ReadResult& read, int maxDepth);
+
+// The deepest nesting of lists and objects in `text`, counted outside strings; stops counting once it
+// passes `stopAbove`. Malformed text may count more than a parser would reach, never less.
+int JsonNestingDepth(std::string_view text, int stopAbove);
+
+// Reads and parses a content file. A missing, unreadable or broken file logs one error naming it and
+// gives nullopt; content is never moved aside.
+std::optional<nlohmann::json> ReadContentJson(const std::filesystem::path& file);
+
+// A short printable form of a value for log lines: at most `maxChars` characters, never a walk
+// deeper than the value's first few levels.
+std::string JsonPreview(const nlohmann::json& value, size_t maxChars = 80);
+
+}  // namespace engine
