@@ -231,6 +231,52 @@ INSTANTIATE_TEST_SUITE_P(TenToSixtyCentimetres, ControllerSteps,
                              return std::to_string(static_cast<int>(info.param * 100 + 0.5f));
                          });
 
+// The step offset is measured from the ground, not from the capsule's bottom a skin width above it:
+// a step of exactly the offset is climbed and one a centimetre higher is not, whatever the skin.
+struct StepLimitCase {
+    float skin, offset, above;
+};
+
+void PrintTo(const StepLimitCase& c, std::ostream* out) {
+    *out << "skin " << c.skin << ", offset " << c.offset << ", step " << c.offset + c.above;
+}
+
+class ControllerStepLimits : public Controller, public ::testing::WithParamInterface<StepLimitCase> {};
+
+TEST_P(ControllerStepLimits, ClimbsAStepOfTheOffsetAndNotOneCentimetreHigher) {
+    const StepLimitCase c = GetParam();
+    controller->SetSkinWidth(c.skin);
+    controller->SetStepOffset(c.offset);
+    const float height = c.offset + c.above;
+    CreateBox("Step", Vector3(0, height * 0.5f, 7.0f), Vector3(10, height, 10));
+    Place(Vector3(0, c.skin, 0));
+    Frames(120, Vector3(0, 0, 2));
+    if (c.above == 0.0f) {
+        EXPECT_GT(Feet().z, 2.5f);
+        EXPECT_NEAR(Feet().y, height + c.skin, 0.005f);
+        EXPECT_TRUE(controller->IsGrounded());
+    } else {
+        // Held at the edge, on the floor: a low edge meets the rounded bottom inside the radius.
+        EXPECT_LT(Feet().z, 2.0f);
+        EXPECT_NEAR(Feet().y, c.skin, 0.005f);
+        EXPECT_TRUE(controller->IsGrounded());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SkinsAndOffsets, ControllerStepLimits,
+                         ::testing::ValuesIn([] {
+                             std::vector<StepLimitCase> cases;
+                             for (const float skin : {0.01f, 0.08f, 0.2f})
+                                 for (const float offset : {0.1f, 0.2f, 0.3f, 0.5f})
+                                     for (const float above : {0.0f, 0.01f}) cases.push_back({skin, offset, above});
+                             return cases;
+                         }()),
+                         [](const auto& info) {
+                             const auto cm = [](float metres) { return std::to_string(std::lround(metres * 100)); };
+                             return "Skin" + cm(info.param.skin) + "Offset" + cm(info.param.offset) +
+                                    (info.param.above == 0.0f ? "Level" : "Higher");
+                         });
+
 // The motor pulls a grounded capsule down every frame; a slow walk under that pull still climbs stairs
 // within the step offset instead of sliding back off each edge.
 TEST_F(Controller, ClimbsStairsSlowlyWhilePulledToTheGround) {
