@@ -438,32 +438,54 @@ void CharacterController::RebuildSweepShape() {
     _sweepHalfHeight = cylinder * 0.5f;
 }
 
+// A size that is not a number would pass every clamp and leave a capsule that falls through the
+// world; the setter keeps the current value instead.
+bool CharacterController::RefusesNonFinite(const char* setter, const Vector3& value) const {
+    if (Finite(value)) return false;
+    Log::Error(fmt::format("CharacterController on '{}': {} refuses a value that is not finite; the current one "
+                           "is kept",
+                           Name(), setter),
+               this);
+    return true;
+}
+
+bool CharacterController::RefusesNonFinite(const char* setter, float value) const {
+    return RefusesNonFinite(setter, Vector3(value));
+}
+
 void CharacterController::SetSlopeLimit(float degrees) {
+    if (RefusesNonFinite("SetSlopeLimit", degrees)) return;
     _slopeLimit = std::clamp(degrees, 0.0f, 180.0f);
 }
 void CharacterController::SetStepOffset(float metres) {
+    if (RefusesNonFinite("SetStepOffset", metres)) return;
     _stepOffset = std::max(metres, 0.0f);
 }
 void CharacterController::SetMinMoveDistance(float metres) {
+    if (RefusesNonFinite("SetMinMoveDistance", metres)) return;
     _minMoveDistance = std::max(metres, 0.0f);
 }
 
 void CharacterController::SetSkinWidth(float metres) {
+    if (RefusesNonFinite("SetSkinWidth", metres)) return;
     _skinWidth = std::max(metres, 0.0f);
     RebuildSweepShape();
 }
 
 void CharacterController::SetCenter(const Vector3& center) {
+    if (RefusesNonFinite("SetCenter", center)) return;
     _center = center;
     ShapeChanged();
 }
 
 void CharacterController::SetRadius(float radius) {
+    if (RefusesNonFinite("SetRadius", radius)) return;
     _radius = std::abs(radius);
     ShapeChanged();
 }
 
 void CharacterController::SetHeight(float height) {
+    if (RefusesNonFinite("SetHeight", height)) return;
     _height = std::abs(height);
     ShapeChanged();
 }

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -516,4 +518,45 @@ TEST_F(Controller, SizeChangesApplyAtTheNextMove) {
     Frames(3, Vector3(1, 0, 0));
     EXPECT_GT(Feet().x, 0.0f);
     EXPECT_NEAR(Feet().y, controller->SkinWidth(), 0.0015f);
+}
+
+// A size that is not finite would pass the clamps and drop the capsule through the world: every setter
+// refuses it with one log line and keeps the value it had.
+TEST_F(Controller, SettersRefuseValuesThatAreNotFiniteAndKeepTheCurrentOnes) {
+    struct Setter {
+        const char* name;
+        std::function<void(float)> set;
+        std::function<Vector3()> get;
+    };
+    CharacterController& c = *controller;
+    const Setter setters[] = {
+        {"SetSlopeLimit", [&](float v) { c.SetSlopeLimit(v); }, [&] { return Vector3(c.SlopeLimit()); }},
+        {"SetStepOffset", [&](float v) { c.SetStepOffset(v); }, [&] { return Vector3(c.StepOffset()); }},
+        {"SetSkinWidth", [&](float v) { c.SetSkinWidth(v); }, [&] { return Vector3(c.SkinWidth()); }},
+        {"SetMinMoveDistance", [&](float v) { c.SetMinMoveDistance(v); },
+         [&] { return Vector3(c.MinMoveDistance()); }},
+        {"SetRadius", [&](float v) { c.SetRadius(v); }, [&] { return Vector3(c.Radius()); }},
+        {"SetHeight", [&](float v) { c.SetHeight(v); }, [&] { return Vector3(c.Height()); }},
+        {"SetCenter", [&](float v) { c.SetCenter(Vector3(0, v, 0)); }, [&] { return c.Center(); }},
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    Place(Vector3(0, 0.5f, 0));
+    Frames(30);
+    ASSERT_TRUE(controller->IsGrounded());
+    for (const Setter& setter : setters) {
+        for (const float value : {nan, inf, -inf}) {
+            SCOPED_TRACE(testing::Message() << setter.name << "(" << value << ")");
+            const Vector3 before = setter.get();
+            log.Clear();
+            setter.set(value);
+            EXPECT_EQ(setter.get(), before);
+            EXPECT_EQ(log.Count(LogLevel::Error), 1);
+            EXPECT_TRUE(log.Contains(std::string(setter.name) + " refuses a value that is not finite",
+                                     LogLevel::Error));
+            Frames(3);
+            EXPECT_TRUE(controller->IsGrounded());
+            EXPECT_NEAR(Feet().y, controller->SkinWidth(), 0.0015f);
+        }
+    }
 }
