@@ -160,14 +160,22 @@ float CharacterControllerMotor::Radius() const { return _cController ? _cControl
 float CharacterControllerMotor::SkinWidth() const { return _cController ? _cController->SkinWidth() : 0.0f; }
 
 void CharacterControllerMotor::SetHeight(float height) {
-    if (!_cController || std::abs(height - _cController->Height()) < HEIGHT_TOLERANCE) return;
+    if (!_cController) return;
+    if (!std::isfinite(height)) {
+        engine::Log::Error(fmt::format("CharacterControllerMotor on '{}': SetHeight refuses a value that is not "
+                                       "finite; the current one is kept",
+                                       GetSceneObject().Name()),
+                           this);
+        return;
+    }
+    if (std::abs(height - _cController->Height()) < HEIGHT_TOLERANCE) return;
     _cController->SetHeight(height);
     _cController->SetCenter(UP * (height * 0.5f));
     HeightChanged.Raise(height);
 }
 
 bool CharacterControllerMotor::CanSetHeight(float height) const {
-    if (!_cController) return false;
+    if (!_cController || !std::isfinite(height)) return false;
     const float current = _cController->Height();
     if (std::abs(height - current) < HEIGHT_TOLERANCE || height <= current) return true;
     const engine::Ray ray(_cachedTransform->Position() + UP * (current * 0.5f), UP);

@@ -56,6 +56,7 @@ public:
     float DefaultHeight() const override { return _defaultHeight; }
     float SlopeLimit() const override;
     float Height() const override;
+    // Refuses a height that is not finite (logged); CanSetHeight is false for one.
     void SetHeight(float height) override;
     float Radius() const override;
 

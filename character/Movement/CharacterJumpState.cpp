@@ -4,6 +4,7 @@
 
 #include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Core/Time.h"
 #include "foundation/Audio/AudioDataExtensions.h"
 
 CAMPER_REGISTER_TYPE(CharacterJumpState)
@@ -33,6 +34,7 @@ bool CharacterJumpState::IsValid() {
 }
 
 void CharacterJumpState::OnEnter(MovementStateType) {
+    _launchFrame.reset();
     Motor().SetHeight(Motor().DefaultHeight());
     --_jumpsCountLeft;
     Input().UseCrouchInput();
@@ -40,14 +42,29 @@ void CharacterJumpState::OnEnter(MovementStateType) {
     AudioDataExtensions::Play(Character().AudioPlayer(), _jumpAudio, BodyPoint::Torso);
 }
 
-engine::Vector3 CharacterJumpState::UpdateVelocity(const engine::Vector3& currentVelocity, float) {
+bool CharacterJumpState::Launched() const {
+    return _launchFrame && engine::Time::FrameCount() > *_launchFrame;
+}
+
+engine::Vector3 CharacterJumpState::UpdateVelocity(const engine::Vector3& currentVelocity, float deltaTime) {
+    // Past the launch frame the motor's gravity carries the flight on.
+    if (Launched()) return currentVelocity;
+    _launchFrame = engine::Time::FrameCount();
     engine::Vector3 v = currentVelocity;
-    // The launch speed that peaks at the jump height: v² = 2gh.
-    if (_jumpHeight > 0.1f) v.y = std::sqrt(_jumpHeight * 2.0f * Motor().Gravity());
+    // The launch speed that peaks at the jump height (v² = 2gh), less the half frame of gravity the
+    // launch frame's move would have lost to it: each frame then moves exactly as the parabola does.
+    if (_jumpHeight > 0.1f)
+        v.y = std::sqrt(_jumpHeight * 2.0f * Motor().Gravity()) - 0.5f * Motor().Gravity() * deltaTime;
     return v;
 }
 
-void CharacterJumpState::UpdateLogic() { Controller().TrySetState(MovementStateType::Airborne); }
+void CharacterJumpState::UpdateLogic() {
+    IMovementControllerCC& c = Controller();
+    if (c.TrySetState(MovementStateType::Airborne) || !Launched() || !Motor().IsGrounded()) return;
+    // The launch move met walkable ground and never left it: the jump ends there as a landing would.
+    OnGroundedChanged(true);
+    if (!c.TrySetState(MovementStateType::Idle)) c.TrySetState(MovementStateType::Walk);
+}
 
 void CharacterJumpState::OnGroundedChanged(bool grounded) {
     if (!grounded) return;

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "character/Movement/CharacterMovementState.h"
 #include "engine/Content/FieldMacros.h"
 #include "foundation/Audio/AudioData.h"
 
 // One frame that launches the character upwards; then the airborne state takes over. Jumps are
 // counted from the ground: a short grace time after leaving a ledge still counts as the ground.
+// The launch frame moves by the launch speed less half a frame of gravity, so the discrete flight
+// follows the parabola through the jump height at any frame rate; frames after it in this state
+// fall under the motor's gravity like the airborne ones.
 class CharacterJumpState final : public CharacterMovementState {
     CAMPER_FIELDS(CharacterJumpState, CharacterMovementState, _jumpHeight, _jumpsCount, _jumpCooldown,
                   _coyoteJumpTime, _jumpAudio)
@@ -15,7 +21,7 @@ public:
 
     MovementStateType StateType() const override { return MovementStateType::Jump; }
     float StepCycleLength() const override { return 1.0f; }
-    bool ApplyGravity() const override { return false; }
+    bool ApplyGravity() const override { return Launched(); }
     bool SnapToGround() const override { return false; }
 
     bool IsValid() override;
@@ -36,6 +42,8 @@ protected:
 private:
     void OnGroundedChanged(bool grounded);
     bool IsGroundedWithCoyote() const;
+    // True from the frame after the launch frame on.
+    bool Launched() const;
 
     // Height of the jump's peak, units; the launch speed follows from it and the motor's gravity.
     float _jumpHeight = 1.0f;
@@ -51,6 +59,8 @@ private:
     int _jumpsCountLeft = 0;
     float _jumpTimer = -1.0f;
     int _maxJumpsCount = 0;
+    // The frame the launch speed was given in; none until the first velocity asked after entering.
+    std::optional<uint64_t> _launchFrame;
     // The motor listened to from initialisation on, active or not.
     engine::Ref<IMotorCC> _groundedSource;
     engine::EventToken _groundedToken = 0;

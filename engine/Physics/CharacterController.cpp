@@ -29,8 +29,14 @@ constexpr int MAX_DEPENETRATION = 4;
 constexpr float MIN_SWEEP = 1e-5f;
 // Overlaps shallower than this (m) are left for the sweeps to keep.
 constexpr float PENETRATION_TOLERANCE = 1e-4f;
-// Extra clearance (m) when stepping up, so a step exactly the step offset high is cleared.
-constexpr float STEP_MARGIN = 0.01f;
+// Clearance (m) over a step exactly the step offset high. Half a centimetre: a step of the offset is
+// cleared and one a centimetre higher is not, with Bullet's millimetre of slack either way.
+constexpr float STEP_CLEARANCE = 0.005f;
+// Bullet's contact points on an edge may lie this much (m) below the edge; a point lower than the step
+// offset by more than this is under it without a closer look.
+constexpr float EDGE_POINT_SLACK = 0.02f;
+// How much further (m) than it rose the capsule sweeps down onto the step's top.
+constexpr float STEP_LANDING_REACH = 0.01f;
 // Backing off along a grazing direction is capped at this many gaps.
 constexpr float MAX_BACKOFF_FACTOR = 20.0f;
 
@@ -148,6 +154,9 @@ public:
         _radius = controller._radius * std::max(scale.x, scale.z);
         _halfHeight = std::max(controller._height * scale.y * 0.5f, _radius);
         _stepOffset = std::max(controller._stepOffset, 0.0f);
+        // The capsule rests this far above what it stands on: the skin, or the contact gap when the
+        // skin is thinner than that.
+        _restGap = std::max(controller._skinWidth, CONTACT_GAP);
     }
 
     CollisionFlags flags = CollisionFlags::None;
@@ -198,9 +207,14 @@ public:
     // Whether the ground under a hit is walkable: its contact normal, or else the face next to the
     // contact on the side the capsule stands on (`toward`), since the rounded bottom meets edges at a
     // slant the surface does not have.
-    bool WalkableGround(const Sweep& sweep, Vector3 toward) const {
+    bool WalkableGround(const Sweep& sweep, const Vector3& toward) const {
         if (Walkable(sweep.normal)) return true;
-        if (sweep.normal.y <= 0) return false;
+        return sweep.normal.y > 0 && WalkableFace(sweep, toward);
+    }
+
+    // Whether the face of the hit object just beside the contact, on the side of `toward`, is walkable;
+    // `top`, when given and the face is found, gets its height.
+    bool WalkableFace(const Sweep& sweep, Vector3 toward, float* top = nullptr) const {
         toward = Horizontal(toward);
         const float length = glm::length(toward);
         toward = length > 1e-6f ? toward / length : Vector3(0.0f);
@@ -211,11 +225,37 @@ public:
         btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(sweep.object),
                                         sweep.object->getCollisionShape(), sweep.object->getWorldTransform(),
                                         ray);
-        return ray.hasHit() && Walkable(glm::normalize(ToGlm(ray.m_hitNormalWorld)));
+        if (!ray.hasHit()) return false;
+        if (top) *top = ray.m_hitPointWorld.y();
+        return Walkable(glm::normalize(ToGlm(ray.m_hitNormalWorld)));
     }
 
-    CollisionFlags Classify(const Sweep& sweep, const Vector3& center, Pass pass) const {
-        if (pass == Pass::Down || Walkable(sweep.normal)) return CollisionFlags::Below;
+    // Standing on something, so the ground the step offset is measured from is under the capsule.
+    bool Standing() const { return _c._isGrounded || HasFlags(flags, CollisionFlags::Below); }
+
+    // The height of what the capsule stands on: its bottom rests the rest gap above it.
+    float Ground(const Vector3& center) const { return center.y - _halfHeight - _restGap; }
+
+    // How high above the ground the top of what was hit lies, moving `ahead`. Bullet's contact points on
+    // an edge may lie a few millimetres low, so the face found beyond the edge gives the height.
+    float HeightAboveGround(const Sweep& sweep, const Vector3& center, const Vector3& ahead) const {
+        float top = sweep.point.y;
+        WalkableFace(sweep, ahead, &top);
+        return top - Ground(center);
+    }
+
+    // Whether a side hit may be walked up: its contact normal is gentle enough, and it is not the edge of
+    // something higher than the step offset, which the rounded bottom meets at a slant gentle enough to
+    // ride up on. A slope's own face on the capsule's side tells a slope from an edge.
+    bool Climbable(const Sweep& sweep, const Vector3& center) const {
+        if (!Walkable(sweep.normal)) return false;
+        if (!Standing() || sweep.point.y - Ground(center) <= _stepOffset - EDGE_POINT_SLACK) return true;
+        if (WalkableFace(sweep, center - sweep.point)) return true;
+        return HeightAboveGround(sweep, center, sweep.point - center) <= _stepOffset + STEP_CLEARANCE;
+    }
+
+    CollisionFlags Classify(const Sweep& sweep, const Vector3& center, Pass pass, bool walkable) const {
+        if (pass == Pass::Down || walkable) return CollisionFlags::Below;
         if (sweep.point.y > center.y + _halfHeight - _radius) return CollisionFlags::Above;
         return CollisionFlags::Sides;
     }
@@ -251,7 +291,8 @@ public:
             center += direction * advance;
             travelled += advance;
             if (!sweep.hit) return false;
-            flags |= Classify(sweep, center, pass);
+            const bool walkable = pass == Pass::Side ? Climbable(sweep, center) : Walkable(sweep.normal);
+            flags |= Classify(sweep, center, pass, walkable);
             Record(sweep, direction);
             Vector3 rest = remaining - direction * advance;
 
@@ -260,13 +301,13 @@ public:
                 if (WalkableGround(sweep, center - sweep.point) || OntoStep(sweep, center)) return true;
                 rest -= sweep.normal * glm::dot(rest, sweep.normal);
             } else {
-                if (mayStep && !stepped && IsStep(sweep, center)) {
+                if (mayStep && !stepped && !walkable && IsStep(sweep, center)) {
                     stepped = true;
                     if (StepUp(center, Horizontal(rest))) return false;
                 }
                 // Too steep to climb: it blocks like a wall, whatever it leans.
                 Vector3 plane = sweep.normal;
-                if (!Walkable(plane) && plane.y > 0) {
+                if (!walkable && plane.y > 0) {
                     const Vector3 flat = Horizontal(plane);
                     if (glm::length(flat) > 1e-4f) plane = glm::normalize(flat);
                 }
@@ -293,10 +334,8 @@ public:
     }
 
     bool IsStep(const Sweep& sweep, const Vector3& center) const {
-        if (_stepOffset <= 0 || Walkable(sweep.normal)) return false;
-        if (!_c._isGrounded && !HasFlags(flags, CollisionFlags::Below)) return false;
-        const float bottom = center.y - _halfHeight;
-        return sweep.point.y - bottom <= _stepOffset + STEP_MARGIN;
+        if (_stepOffset <= 0 || Walkable(sweep.normal) || !Standing()) return false;
+        return sweep.point.y - Ground(center) <= _stepOffset + STEP_CLEARANCE;
     }
 
     // The edge of a step the capsule walks onto holds it, so that a pull down does not slide it back
@@ -307,20 +346,24 @@ public:
         return WalkableGround(sweep, ahead);
     }
 
-    // Up by the step offset, across, then down onto ground; kept only if that ground is walkable.
+    // Up until the sweep shape's bottom clears the step offset above the ground, across, then down
+    // onto ground; kept only if that ground is walkable. The sweep shape's bottom is the contact gap
+    // above the ground, so rising by the offset less that gap (plus the clearance) clears a step of
+    // the offset and nothing higher.
     bool StepUp(Vector3& center, const Vector3& across) {
         if (glm::length(across) < MIN_SWEEP) return false;
         float up = 0.0f;
-        Cast(center, Vector3(0.0f, _stepOffset + STEP_MARGIN, 0.0f), up);
-        if (up < STEP_MARGIN) return false;
+        Cast(center, Vector3(0.0f, _stepOffset + STEP_CLEARANCE - CONTACT_GAP, 0.0f), up);
+        if (up < STEP_CLEARANCE) return false;
         const Vector3 raised = center + Vector3(0.0f, up, 0.0f);
         float forward = 0.0f;
         const Sweep ahead = Cast(raised, across, forward);
         if (forward < MIN_SWEEP * 10.0f) return false;
         const Vector3 moved = raised + glm::normalize(across) * forward;
         float down = 0.0f;
-        const Sweep ground = Cast(moved, Vector3(0.0f, -(up + STEP_MARGIN), 0.0f), down);
+        const Sweep ground = Cast(moved, Vector3(0.0f, -(up + STEP_LANDING_REACH), 0.0f), down);
         if (!ground.hit || !WalkableGround(ground, across)) return false;
+        if (HeightAboveGround(ground, center, across) > _stepOffset + STEP_CLEARANCE) return false;
         const Vector3 landed = moved - Vector3(0.0f, down, 0.0f);
         if (landed.y < center.y - 1e-4f) return false;
         center = landed;
@@ -328,7 +371,7 @@ public:
         flags |= CollisionFlags::Below;
         Record(ground, Vector3(0.0f, -1.0f, 0.0f));
         if (ahead.hit) {
-            flags |= Classify(ahead, moved, Pass::Side);
+            flags |= Classify(ahead, moved, Pass::Side, Walkable(ahead.normal));
             Record(ahead, glm::normalize(across));
         }
         return true;
@@ -359,6 +402,7 @@ private:
     float _radius = 0.0f;
     float _halfHeight = 0.0f;
     float _stepOffset = 0.0f;
+    float _restGap = 0.0f;
 };
 
 // ---------------------------------------------------------------- component
@@ -394,32 +438,54 @@ void CharacterController::RebuildSweepShape() {
     _sweepHalfHeight = cylinder * 0.5f;
 }
 
+// A size that is not a number would pass every clamp and leave a capsule that falls through the
+// world; the setter keeps the current value instead.
+bool CharacterController::RefusesNonFinite(const char* setter, const Vector3& value) const {
+    if (Finite(value)) return false;
+    Log::Error(fmt::format("CharacterController on '{}': {} refuses a value that is not finite; the current one "
+                           "is kept",
+                           Name(), setter),
+               this);
+    return true;
+}
+
+bool CharacterController::RefusesNonFinite(const char* setter, float value) const {
+    return RefusesNonFinite(setter, Vector3(value));
+}
+
 void CharacterController::SetSlopeLimit(float degrees) {
+    if (RefusesNonFinite("SetSlopeLimit", degrees)) return;
     _slopeLimit = std::clamp(degrees, 0.0f, 180.0f);
 }
 void CharacterController::SetStepOffset(float metres) {
+    if (RefusesNonFinite("SetStepOffset", metres)) return;
     _stepOffset = std::max(metres, 0.0f);
 }
 void CharacterController::SetMinMoveDistance(float metres) {
+    if (RefusesNonFinite("SetMinMoveDistance", metres)) return;
     _minMoveDistance = std::max(metres, 0.0f);
 }
 
 void CharacterController::SetSkinWidth(float metres) {
+    if (RefusesNonFinite("SetSkinWidth", metres)) return;
     _skinWidth = std::max(metres, 0.0f);
     RebuildSweepShape();
 }
 
 void CharacterController::SetCenter(const Vector3& center) {
+    if (RefusesNonFinite("SetCenter", center)) return;
     _center = center;
     ShapeChanged();
 }
 
 void CharacterController::SetRadius(float radius) {
+    if (RefusesNonFinite("SetRadius", radius)) return;
     _radius = std::abs(radius);
     ShapeChanged();
 }
 
 void CharacterController::SetHeight(float height) {
+    if (RefusesNonFinite("SetHeight", height)) return;
     _height = std::abs(height);
     ShapeChanged();
 }

@@ -68,6 +68,7 @@ public:
     // What the last move covered divided by its frame time; zero for a zero frame time.
     Vector3 Velocity() const { return _velocity; }
 
+    // The setters refuse a value that is not finite (logged) and keep the current one.
     float SlopeLimit() const { return _slopeLimit; }
     void SetSlopeLimit(float degrees);
     float StepOffset() const { return _stepOffset; }
@@ -100,6 +101,9 @@ private:
     friend class Mover;
 
     void RebuildSweepShape();
+    // True, with a log line naming the setter, when the value is not finite.
+    bool RefusesNonFinite(const char* setter, float value) const;
+    bool RefusesNonFinite(const char* setter, const Vector3& value) const;
 
     // degrees from level; 45 climbs ramps and stairs' slopes but not rock faces
     float _slopeLimit = 45.0f;

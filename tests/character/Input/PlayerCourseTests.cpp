@@ -348,31 +348,35 @@ TEST_F(PlayerCourseTest, ClimbsTheStepsAndFallsOffTheLedgeIntoAWalk) {
     EXPECT_GT(Feet().z, LEDGE_END + 0.5f);
 }
 
-TEST_F(PlayerCourseTest, JumpRisesToTheJumpHeightAndLandsAtTheLaunchSpeed) {
-    Spawn({0, 0, 3});
-    std::vector<float> impacts;
-    motor->FallImpact.Add([&](float speed) { impacts.push_back(speed); });
-    const float ground = Feet().y;
-    float peak = ground;
+// The peak is the designer's jump height whatever the frame rate, and the fall lands at about the
+// launch speed, within the half frame of gravity the landing frame may add or miss.
+TEST_F(PlayerCourseTest, JumpPeaksAtTheJumpHeightAtEveryFrameRateAndLandsAtTheLaunchSpeed) {
+    for (const float fps : {30.0f, 60.0f, 90.0f, 144.0f}) {
+        SCOPED_TRACE(testing::Message() << fps << " frames a second");
+        ReloadCourse();
+        Spawn({0, 0, 3});
+        const float frame = 1.0f / fps;
+        std::vector<float> impacts;
+        motor->FallImpact.Add([&](float speed) { impacts.push_back(speed); });
+        const float ground = Feet().y;
+        float peak = ground;
 
-    TouchControls::SetKey("Space", true);
-    Step();
-    TouchControls::SetKey("Space", false);
-    ASSERT_TRUE(RunUntil(
-        [&] {
+        TouchControls::SetKey("Space", true);
+        Step(1, frame);
+        TouchControls::SetKey("Space", false);
+        for (float t = 0.0f; t < 2.0f && impacts.empty(); t += frame) {
+            Step(1, frame);
             peak = std::max(peak, Feet().y);
-            return !impacts.empty();
-        },
-        2.0f));
-    Simulate(0.5f);
+        }
+        Simulate(0.5f, frame);
 
-    // The launch speed peaks at the jump height; the jump state holds it for one more frame before
-    // gravity takes over, since it hands over to airborne only once the capsule has left the ground.
-    EXPECT_NEAR(peak - ground, tuning.jumpHeight + LaunchSpeed() * FRAME, 0.06f);
-    ASSERT_EQ(impacts.size(), 1u);
-    EXPECT_NEAR(impacts[0], LaunchSpeed(), 0.4f);
-    EXPECT_THAT(states, testing::ElementsAre("Idle", "Jump", "Airborne", "Idle"));
-    EXPECT_NEAR(Feet().y, ground, 0.02f);
+        EXPECT_NEAR(peak - ground, tuning.jumpHeight, 0.02f * tuning.jumpHeight);
+        ASSERT_EQ(impacts.size(), 1u);
+        EXPECT_NEAR(impacts[0], LaunchSpeed(), 0.5f * tuning.gravity * frame + 0.05f);
+        EXPECT_THAT(states, testing::ElementsAre("Idle", "Jump", "Airborne", "Idle"));
+        EXPECT_NEAR(Feet().y, ground, 0.02f);
+        EXPECT_TRUE(motor->IsGrounded());
+    }
 }
 
 // Standing does not fit under the tunnel's ceiling, crouching does, and a crouched player in it

@@ -198,6 +198,18 @@ TEST_F(MotorTest, HeightChangesMoveTheCentreAndTellListenersOnlyBeyondTheToleran
     EXPECT_THAT(rec.Lines(), ElementsAre("HeightChanged(1)"));
     EXPECT_FLOAT_EQ(rig.controller->Height(), CROUCH_HEIGHT);
     EXPECT_EQ(rig.controller->Center(), Vector3(0, 0.5f, 0));
+
+    // A height that is not finite is refused with one line; nobody hears of it.
+    for (const float bad : {NaN, INF, -INF}) {
+        log.Clear();
+        EXPECT_FALSE(rig.motor->CanSetHeight(bad));
+        rig.motor->SetHeight(bad);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << bad;
+        EXPECT_TRUE(log.Contains("SetHeight refuses a value that is not finite", engine::LogLevel::Error));
+    }
+    EXPECT_THAT(rec.Lines(), ElementsAre("HeightChanged(1)"));
+    EXPECT_FLOAT_EQ(rig.controller->Height(), CROUCH_HEIGHT);
+    EXPECT_EQ(rig.controller->Center(), Vector3(0, 0.5f, 0));
 }
 
 TEST_F(MotorTest, UnderTheLowCeilingTheCapsuleMayShrinkButNotStandUp) {

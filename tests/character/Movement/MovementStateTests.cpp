@@ -181,14 +181,16 @@ TEST_F(MovementStates, JumpingNeedsACountAndLaunchesToTheJumpHeight) {
     ASSERT_TRUE(C().TrySetState(T::Jump));
     EXPECT_EQ(rig.input->usedJump, 1);
     EXPECT_THAT(rig.audio->lines, ElementsAre("Play(1)"));
-    // √(2 × 1 × 21) upwards; the horizontal speed is kept.
+    // √(2 × 1 × 21) upwards less half a frame of gravity; the horizontal speed is kept.
+    const float launch = std::sqrt(2.0f * 21.0f) - 0.5f * 21.0f * FRAME;
     const engine::Vector3 v = rig.jump->UpdateVelocity({1, 0, 2}, FRAME);
-    EXPECT_NEAR(v.y, 6.4807f, 1e-3f);
+    EXPECT_NEAR(v.y, launch, 1e-3f);
     EXPECT_FLOAT_EQ(v.x, 1);
     EXPECT_FLOAT_EQ(v.z, 2);
     rig.motor->SetGrounded(false, engine::Time::GameTime());
     bool g, s;
-    C().GetMotionInput({}, g, s);
+    // Asked again in the same frame, it is still the launch frame.
+    EXPECT_NEAR(C().GetMotionInput({1, 0, 2}, g, s).y, launch, 1e-3f);
     EXPECT_FALSE(g);  // the jump frame itself has no gravity and no ground snap
     EXPECT_FALSE(s);
     EXPECT_EQ(C().ActiveState(), T::Airborne);  // a jump lasts one frame
@@ -200,6 +202,18 @@ TEST_F(MovementStates, JumpingNeedsACountAndLaunchesToTheJumpHeight) {
     EXPECT_FALSE(rig.jump->IsValid());
     Simulate(0.35f);
     EXPECT_TRUE(rig.jump->IsValid());
+
+    // A launch that kept the ground (it ran into walkable ground): the next frame falls under
+    // gravity without a second launch, and the jump ends on the ground as a landing.
+    ASSERT_TRUE(C().TrySetState(T::Jump));
+    EXPECT_NEAR(C().GetMotionInput({0, 0, 0}, g, s).y, launch, 1e-3f);
+    EXPECT_EQ(C().ActiveState(), T::Jump);
+    Step();
+    EXPECT_EQ(C().GetMotionInput({0, 5, 0}, g, s), engine::Vector3(0, 5, 0));
+    EXPECT_TRUE(g);
+    EXPECT_EQ(C().ActiveState(), T::Idle);
+    EXPECT_EQ(rig.jump->JumpsCountLeft(), 1);
+    EXPECT_FALSE(rig.jump->IsValid());  // the landing's cooldown
 }
 
 TEST_F(MovementStates, LeavingALedgeKeepsTheGroundJumpOnlyForTheCoyoteTime) {

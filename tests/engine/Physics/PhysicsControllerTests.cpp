@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -229,6 +231,52 @@ TEST_P(ControllerSteps, ClimbsStepsUpToTheStepOffset) {
 INSTANTIATE_TEST_SUITE_P(TenToSixtyCentimetres, ControllerSteps,
                          ::testing::Values(0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f), [](const auto& info) {
                              return std::to_string(static_cast<int>(info.param * 100 + 0.5f));
+                         });
+
+// The step offset is measured from the ground, not from the capsule's bottom a skin width above it:
+// a step of exactly the offset is climbed and one a centimetre higher is not, whatever the skin.
+struct StepLimitCase {
+    float skin, offset, above;
+};
+
+void PrintTo(const StepLimitCase& c, std::ostream* out) {
+    *out << "skin " << c.skin << ", offset " << c.offset << ", step " << c.offset + c.above;
+}
+
+class ControllerStepLimits : public Controller, public ::testing::WithParamInterface<StepLimitCase> {};
+
+TEST_P(ControllerStepLimits, ClimbsAStepOfTheOffsetAndNotOneCentimetreHigher) {
+    const StepLimitCase c = GetParam();
+    controller->SetSkinWidth(c.skin);
+    controller->SetStepOffset(c.offset);
+    const float height = c.offset + c.above;
+    CreateBox("Step", Vector3(0, height * 0.5f, 7.0f), Vector3(10, height, 10));
+    Place(Vector3(0, c.skin, 0));
+    Frames(120, Vector3(0, 0, 2));
+    if (c.above == 0.0f) {
+        EXPECT_GT(Feet().z, 2.5f);
+        EXPECT_NEAR(Feet().y, height + c.skin, 0.005f);
+        EXPECT_TRUE(controller->IsGrounded());
+    } else {
+        // Held at the edge, on the floor: a low edge meets the rounded bottom inside the radius.
+        EXPECT_LT(Feet().z, 2.0f);
+        EXPECT_NEAR(Feet().y, c.skin, 0.005f);
+        EXPECT_TRUE(controller->IsGrounded());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SkinsAndOffsets, ControllerStepLimits,
+                         ::testing::ValuesIn([] {
+                             std::vector<StepLimitCase> cases;
+                             for (const float skin : {0.01f, 0.08f, 0.2f})
+                                 for (const float offset : {0.1f, 0.2f, 0.3f, 0.5f})
+                                     for (const float above : {0.0f, 0.01f}) cases.push_back({skin, offset, above});
+                             return cases;
+                         }()),
+                         [](const auto& info) {
+                             const auto cm = [](float metres) { return std::to_string(std::lround(metres * 100)); };
+                             return "Skin" + cm(info.param.skin) + "Offset" + cm(info.param.offset) +
+                                    (info.param.above == 0.0f ? "Level" : "Higher");
                          });
 
 // The motor pulls a grounded capsule down every frame; a slow walk under that pull still climbs stairs
@@ -470,4 +518,45 @@ TEST_F(Controller, SizeChangesApplyAtTheNextMove) {
     Frames(3, Vector3(1, 0, 0));
     EXPECT_GT(Feet().x, 0.0f);
     EXPECT_NEAR(Feet().y, controller->SkinWidth(), 0.0015f);
+}
+
+// A size that is not finite would pass the clamps and drop the capsule through the world: every setter
+// refuses it with one log line and keeps the value it had.
+TEST_F(Controller, SettersRefuseValuesThatAreNotFiniteAndKeepTheCurrentOnes) {
+    struct Setter {
+        const char* name;
+        std::function<void(float)> set;
+        std::function<Vector3()> get;
+    };
+    CharacterController& c = *controller;
+    const Setter setters[] = {
+        {"SetSlopeLimit", [&](float v) { c.SetSlopeLimit(v); }, [&] { return Vector3(c.SlopeLimit()); }},
+        {"SetStepOffset", [&](float v) { c.SetStepOffset(v); }, [&] { return Vector3(c.StepOffset()); }},
+        {"SetSkinWidth", [&](float v) { c.SetSkinWidth(v); }, [&] { return Vector3(c.SkinWidth()); }},
+        {"SetMinMoveDistance", [&](float v) { c.SetMinMoveDistance(v); },
+         [&] { return Vector3(c.MinMoveDistance()); }},
+        {"SetRadius", [&](float v) { c.SetRadius(v); }, [&] { return Vector3(c.Radius()); }},
+        {"SetHeight", [&](float v) { c.SetHeight(v); }, [&] { return Vector3(c.Height()); }},
+        {"SetCenter", [&](float v) { c.SetCenter(Vector3(0, v, 0)); }, [&] { return c.Center(); }},
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    Place(Vector3(0, 0.5f, 0));
+    Frames(30);
+    ASSERT_TRUE(controller->IsGrounded());
+    for (const Setter& setter : setters) {
+        for (const float value : {nan, inf, -inf}) {
+            SCOPED_TRACE(testing::Message() << setter.name << "(" << value << ")");
+            const Vector3 before = setter.get();
+            log.Clear();
+            setter.set(value);
+            EXPECT_EQ(setter.get(), before);
+            EXPECT_EQ(log.Count(LogLevel::Error), 1);
+            EXPECT_TRUE(log.Contains(std::string(setter.name) + " refuses a value that is not finite",
+                                     LogLevel::Error));
+            Frames(3);
+            EXPECT_TRUE(controller->IsGrounded());
+            EXPECT_NEAR(Feet().y, controller->SkinWidth(), 0.0015f);
+        }
+    }
 }
