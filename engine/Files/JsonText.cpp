@@ -1,5 +1,7 @@
 #include "engine/Files/JsonText.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -86,6 +88,26 @@ std::optional<nlohmann::json> ReadContentJson(const std::filesystem::path& file)
     if (parsed) return std::move(parsed.value);
     Log::Error(fmt::format("'{}' cannot be used: {}.", file.string(), parsed.error));
     return std::nullopt;
+}
+
+std::optional<int64_t> JsonWhole(const nlohmann::json& value, int64_t min, int64_t max) {
+    if (value.is_number_unsigned()) {
+        const uint64_t v = value.get<uint64_t>();
+        if (max >= 0 && v <= static_cast<uint64_t>(max) && (min <= 0 || v >= static_cast<uint64_t>(min)))
+            return static_cast<int64_t>(v);
+    } else if (value.is_number_integer()) {
+        const int64_t v = value.get<int64_t>();
+        if (v >= min && v <= max) return v;
+    }
+    return std::nullopt;
+}
+
+std::optional<float> JsonFloat(const nlohmann::json& value) {
+    if (!value.is_number()) return std::nullopt;
+    // Checked as a double: a double beyond the float range has no float to become.
+    const double v = value.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(v);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +41,19 @@ int JsonNestingDepth(std::string_view text, int stopAbove);
 // Reads and parses a content file. A missing, unreadable or broken file logs one error naming it and
 // gives nullopt; content is never moved aside.
 std::optional<nlohmann::json> ReadContentJson(const std::filesystem::path& file);
+
+// A whole number within [min, max]. A number written with a fraction or an exponent (3.0, 2e19) is no
+// whole number, whatever its value; nothing is ever cast into range.
+std::optional<int64_t> JsonWhole(const nlohmann::json& value, int64_t min, int64_t max);
+template <class T>
+std::optional<T> JsonWhole(const nlohmann::json& value) {
+    static_assert(std::numeric_limits<T>::max() <= std::numeric_limits<int64_t>::max());
+    const auto whole = JsonWhole(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+    return whole ? std::optional<T>(static_cast<T>(*whole)) : std::nullopt;
+}
+
+// A number a float holds as a finite value (whole numbers included); nullopt for anything else.
+std::optional<float> JsonFloat(const nlohmann::json& value);
 
 // A short printable form of a value for log lines: at most `maxChars` characters, never a walk
 // deeper than the value's first few levels.

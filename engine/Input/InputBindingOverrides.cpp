@@ -10,6 +10,7 @@
 #include "engine/Content/StartupHooks.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Files/JsonText.h"
 #include "engine/Input/InputControl.h"
 #include "engine/Services/Preferences.h"
 
@@ -90,33 +91,42 @@ std::string InputBindingOverrides::SaveToJson() {
     return json.dump();
 }
 
-bool InputBindingOverrides::LoadFromJson(std::string_view text) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("bindings") ||
-        !json["bindings"].is_array()) {
-        Log::Error(
-            "The input binding overrides could not be read: they are not a JSON object with a list "
-            "\"bindings\". The bindings keep their paths.");
+bool InputBindingOverrides::LoadFromJson(std::string_view text, std::string_view source) {
+    const JsonParse parsed = ParseJson(text, kPlayerFileDepth);
+    const nlohmann::json* list = nullptr;
+    if (parsed && parsed.value->is_object())
+        if (const auto it = parsed.value->find("bindings"); it != parsed.value->end() && it->is_array())
+            list = &*it;
+    if (!list) {
+        Log::Error(fmt::format("The input binding overrides could not be read from {}: {}. The bindings "
+                               "keep their paths.",
+                               source,
+                               parsed ? "they are not a JSON object with a list \"bindings\"" : parsed.error));
         return false;
     }
     std::map<std::pair<std::string, size_t>, std::string, std::less<>> loaded;
-    for (const nlohmann::json& entry : json["bindings"]) {
-        const bool usable = entry.is_object() && entry.contains("action") && entry["action"].is_string() &&
-                            entry.contains("index") && entry["index"].is_number_unsigned() &&
-                            entry.contains("path") && entry["path"].is_string();
-        if (!usable) {
-            Log::Warning(
-                fmt::format("An input binding override was skipped: {} is not an object with "
-                            "\"action\", \"index\" and \"path\".",
-                            entry.dump()));
+    for (const nlohmann::json& entry : *list) {
+        const auto member = [&entry](const char* key) {
+            const auto it = entry.is_object() ? entry.find(key) : entry.end();
+            return it == entry.end() ? nullptr : &*it;
+        };
+        const nlohmann::json* action = member("action");
+        const nlohmann::json* path = member("path");
+        const nlohmann::json* indexValue = member("index");
+        const std::optional<int32_t> index = indexValue ? JsonWhole<int32_t>(*indexValue) : std::nullopt;
+        if (!action || !action->is_string() || !index || *index < 0 || !path || !path->is_string()) {
+            Log::Warning(fmt::format("An input binding override from {} was skipped: {} is not an object with "
+                                     "\"action\", \"index\" (a whole number from 0) and \"path\".",
+                                     source, JsonPreview(entry)));
             continue;
         }
-        const std::string path = entry["path"].get<std::string>();
-        if (!InputControl::Parse(path)) {
-            Log::Warning(fmt::format("An input binding override was skipped: '{}' names no control.", path));
+        const std::string& controlPath = path->get_ref<const std::string&>();
+        if (!InputControl::Parse(controlPath)) {
+            Log::Warning(fmt::format("An input binding override from {} was skipped: {} names no control.",
+                                     source, JsonPreview(*path)));
             continue;
         }
-        loaded[{entry["action"].get<std::string>(), entry["index"].get<size_t>()}] = path;
+        loaded[{action->get<std::string>(), static_cast<size_t>(*index)}] = controlPath;
     }
     S().paths = std::move(loaded);
     Changed();
@@ -130,7 +140,8 @@ bool InputBindingOverrides::SaveToPreferences() {
 
 bool InputBindingOverrides::LoadFromPreferences() {
     if (!Preferences::HasKey(PREFERENCE_KEY)) return true;
-    return LoadFromJson(Preferences::GetString(PREFERENCE_KEY));
+    return LoadFromJson(Preferences::GetString(PREFERENCE_KEY),
+                        fmt::format("the preference '{}' in '{}'", PREFERENCE_KEY, Preferences::FilePath().string()));
 }
 
 }  // namespace engine

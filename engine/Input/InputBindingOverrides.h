@@ -29,9 +29,10 @@ public:
 
     // Sorted by action and index, so the same overrides always give the same text.
     static std::string SaveToJson();
-    // Replaces every override with those of the text. A text that is not such JSON changes nothing and
-    // gives false (logged); an entry that is not usable, or whose path names no control, is skipped (logged).
-    static bool LoadFromJson(std::string_view json);
+    // Replaces every override with those of the text. A text that is not such JSON (nested deeper than a
+    // player's file may be, too) changes nothing and gives false (logged); an entry that is not usable, or
+    // whose path names no control, is skipped (logged). `source` says in the log where the text came from.
+    static bool LoadFromJson(std::string_view json, std::string_view source = "the text given");
     // Writes the preference and saves the preferences file; false (logged) when it cannot be written.
     static bool SaveToPreferences();
     // Loads the preference when it is set; true when there was nothing to load or it loaded.

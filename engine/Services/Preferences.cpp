@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <limits>
 #include <optional>
+#include <set>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -11,6 +11,7 @@
 #include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Files/AtomicFile.h"
+#include "engine/Files/JsonText.h"
 #include "engine/Files/PersistentData.h"
 
 namespace engine {
@@ -22,6 +23,8 @@ struct Store {
     bool loaded = false;
     std::filesystem::path folder;
     nlohmann::json values = nlohmann::json::object();
+    // Keys whose value a getter could not use, told once after each load.
+    std::set<std::string, std::less<>> reported;
 };
 
 // The runtime's: a new runtime reads the file afresh and sees nothing of an earlier one's unsaved values.
@@ -35,7 +38,8 @@ nlohmann::json& Values() {
     store.loaded = true;
     store.folder = folder;
     store.values = nlohmann::json::object();
-    const std::filesystem::path path = PersistentData::PathFor(FILE_NAME);
+    store.reported.clear();
+    const std::filesystem::path path = Preferences::FilePath();
     if (std::optional<nlohmann::json> read = AtomicFile::ReadJson(path)) {
         if (read->is_object())
             store.values = std::move(*read);
@@ -51,6 +55,21 @@ const nlohmann::json* Find(std::string_view key) {
     return it == values.end() ? nullptr : &*it;
 }
 
+// The stored value as the getter's type, or the caller's default. A value of another type or beyond the
+// type's range (a hand edit, or a key read with the wrong getter) is told once per key after a load; it
+// stays in the file as it is.
+template <class T, class Read>
+T Typed(std::string_view key, T defaultValue, std::string_view kind, Read read) {
+    const nlohmann::json* v = Find(key);
+    if (!v) return defaultValue;
+    if (std::optional<T> value = read(*v)) return *std::move(value);
+    if (TheStore().reported.emplace(key).second)
+        Log::Warning(fmt::format("'{}': the preference {} holds {}, which is no {}; the default {} is used.",
+                                 Preferences::FilePath().string(), JsonPreview(std::string(key), 60),
+                                 JsonPreview(*v, 60), kind, defaultValue));
+    return defaultValue;
+}
+
 }  // namespace
 
 void Preferences::SetInt(std::string_view key, int value) {
@@ -58,17 +77,7 @@ void Preferences::SetInt(std::string_view key, int value) {
 }
 
 int Preferences::GetInt(std::string_view key, int defaultValue) {
-    const nlohmann::json* v = Find(key);
-    if (!v || !v->is_number_integer()) return defaultValue;
-    // A hand-edited number too large for an int is as unusable as a wrong type.
-    if (v->is_number_unsigned()) {
-        const auto u = v->get<uint64_t>();
-        return u <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u)
-                                                                           : defaultValue;
-    }
-    const auto i = v->get<int64_t>();
-    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return defaultValue;
-    return static_cast<int>(i);
+    return Typed(key, defaultValue, "int", [](const nlohmann::json& v) { return JsonWhole<int>(v); });
 }
 
 void Preferences::SetFloat(std::string_view key, float value) {
@@ -80,9 +89,7 @@ void Preferences::SetFloat(std::string_view key, float value) {
 }
 
 float Preferences::GetFloat(std::string_view key, float defaultValue) {
-    const nlohmann::json* v = Find(key);
-    if (!v || !v->is_number()) return defaultValue;
-    return v->get<float>();
+    return Typed(key, defaultValue, "float", [](const nlohmann::json& v) { return JsonFloat(v); });
 }
 
 void Preferences::SetString(std::string_view key, std::string_view value) {
@@ -90,9 +97,9 @@ void Preferences::SetString(std::string_view key, std::string_view value) {
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
-    const nlohmann::json* v = Find(key);
-    if (!v || !v->is_string()) return std::string(defaultValue);
-    return v->get<std::string>();
+    return Typed(key, std::string(defaultValue), "string", [](const nlohmann::json& v) {
+        return v.is_string() ? std::optional<std::string>(v.get<std::string>()) : std::nullopt;
+    });
 }
 
 bool Preferences::HasKey(std::string_view key) {
@@ -107,6 +114,10 @@ void Preferences::DeleteAll() {
     Values() = nlohmann::json::object();
 }
 
+std::filesystem::path Preferences::FilePath() {
+    return PersistentData::PathFor(FILE_NAME);
+}
+
 bool Preferences::Save() {
     const nlohmann::json& values = Values();
     std::string text;
@@ -118,7 +129,7 @@ bool Preferences::Save() {
         text = values.dump(4, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     text += '\n';
-    return AtomicFile::Write(PersistentData::PathFor(FILE_NAME), text);
+    return AtomicFile::Write(FilePath(), text);
 }
 
 void Preferences::Reload() {
@@ -127,6 +138,7 @@ void Preferences::Reload() {
     Store& store = TheStore();
     store.loaded = false;
     store.values = nlohmann::json::object();
+    store.reported.clear();
 }
 
 }  // namespace engine

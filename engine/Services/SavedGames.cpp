@@ -3,15 +3,18 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <limits>
 #include <map>
 #include <optional>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Files/AtomicFile.h"
+#include "engine/Files/JsonText.h"
 
 namespace engine {
 namespace {
@@ -102,24 +105,48 @@ std::filesystem::path MetaPath(const std::string& name) {
     return SavedGames::Folder() / (name + ".meta.json");
 }
 
-template <class T>
-T NumberOr(const nlohmann::json& object, const char* key, T fallback) {
-    auto it = object.find(key);
-    return it != object.end() && it->is_number_integer() ? it->get<T>() : fallback;
-}
-
 SavedGameMetadata LoadMetadata(const std::string& name) {
     SavedGameMetadata meta;
     meta.name = name;
     meta.isOpen = true;
     // A broken header is moved aside and logged by the reader; the game opens as never committed.
-    if (std::optional<nlohmann::json> read = AtomicFile::ReadJson(MetaPath(name));
-        read && read->is_object()) {
-        if (auto it = read->find("description"); it != read->end() && it->is_string())
-            meta.description = it->get<std::string>();
-        meta.totalTimePlayed = NumberOr<int64_t>(*read, "totalTimePlayed", 0);
-        meta.lastModified = NumberOr<int64_t>(*read, "lastModified", 0);
+    const std::filesystem::path path = MetaPath(name);
+    const std::optional<nlohmann::json> read = AtomicFile::ReadJson(path);
+    if (!read) return meta;
+    if (!read->is_object()) {
+        AtomicFile::MoveAside(path, "the file does not hold a JSON object");
+        return meta;
     }
+    // A commit writes every member. One missing or unusable keeps its default alone; the header stays as it
+    // is until the next commit.
+    std::vector<std::string> unusable;
+    auto member = [&](const char* key) -> const nlohmann::json* {
+        const auto it = read->find(key);
+        if (it != read->end()) return &*it;
+        unusable.push_back(fmt::format("{} (missing)", key));
+        return nullptr;
+    };
+    auto refuse = [&](const char* key, const nlohmann::json& value) {
+        unusable.push_back(fmt::format("{} ({})", key, JsonPreview(value, 40)));
+    };
+    if (const nlohmann::json* description = member("description")) {
+        if (description->is_string())
+            meta.description = description->get<std::string>();
+        else
+            refuse("description", *description);
+    }
+    for (auto [key, field] : {std::pair{"totalTimePlayed", &meta.totalTimePlayed},
+                              std::pair{"lastModified", &meta.lastModified}}) {
+        const nlohmann::json* value = member(key);
+        if (!value) continue;
+        if (const auto seconds = JsonWhole(*value, 0, std::numeric_limits<int64_t>::max()))
+            *field = *seconds;
+        else
+            refuse(key, *value);
+    }
+    if (!unusable.empty())
+        Log::Warning(fmt::format("'{}': members that could not be used keep their defaults: {}.", path.string(),
+                                 fmt::join(unusable, ", ")));
     return meta;
 }
 

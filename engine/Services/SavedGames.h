@@ -45,7 +45,9 @@ struct SavedGameMetadataUpdate {
 // the network; requests still waiting when the runtime goes are dropped unanswered.
 //
 // This machine's stand-in keeps each saved game as two files in a folder of its own, never the
-// persistent data folder: "<name>.data" (the bytes) and "<name>.meta.json" (description, play time).
+// persistent data folder: "<name>.data" (the bytes) and "<name>.meta.json" (description, play time). A
+// broken header is moved aside and the game opens as never committed; a member of it that cannot be used
+// keeps its default alone (logged, naming the file).
 // CLOUD_SAVE_DIR overrides the folder (tests), then the folder set with SetFolder, otherwise
 // $XDG_DATA_HOME/camper-cloud or ~/.local/share/camper-cloud. A name is 1 to 100 letters, digits, '-',
 // '_' or '.', not starting with '.', so it can never leave the folder. Main thread only.

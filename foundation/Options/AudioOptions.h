@@ -2,6 +2,8 @@
 
 #include "foundation/Options/UserOptions.h"
 
+namespace Quintarel {
+
 // The player's volumes, each 0 to 1. Applying does nothing itself: the mixer follows the options' changes
 // (see MixerVolumes).
 class AudioOptions final : public UserOptions<AudioOptions> {
@@ -26,3 +28,8 @@ private:
     // 0 to 1 for interface clicks; full by default.
     Option<float> _uiVolume{1.0f};
 };
+
+}  // namespace Quintarel
+
+// Callers name the set as the game does; its namespace is part of its file's name.
+using Quintarel::AudioOptions;

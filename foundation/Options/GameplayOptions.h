@@ -3,6 +3,8 @@
 #include "engine/Math/Color.h"
 #include "foundation/Options/UserOptions.h"
 
+namespace Quintarel {
+
 // Switches the weapons, the crosshair and the level manager read. Applying does nothing itself.
 class GameplayOptions final : public UserOptions<GameplayOptions> {
     CAMPER_OPTIONS(GameplayOptions, _crosshairColor, _infiniteMagazineAmmo, _infiniteStorageAmmo,
@@ -37,3 +39,8 @@ private:
     // The level saves by itself now and then; off, so saving stays the player's choice.
     Option<bool> _autosaveEnabled{false};
 };
+
+}  // namespace Quintarel
+
+// Callers name the set as the game does; its namespace is part of its file's name.
+using Quintarel::GameplayOptions;

@@ -15,6 +15,8 @@ CAMPER_STARTUP_HOOK(GraphicsOptionsInit) {
     GraphicsOptions::CreateInstance();
 }
 
+namespace Quintarel {
+
 void GraphicsOptions::Reset() {
     const engine::Resolution current = engine::DisplaySettings::CurrentResolution();
     _resolution.SetValue({current.width, current.height});
@@ -58,3 +60,5 @@ void GraphicsOptions::Apply() {
     engine::DisplaySettings::SetVSyncCount(_vSyncMode.Value());
     engine::DisplaySettings::SetQualityLevel(_quality.Value(), true);
 }
+
+}  // namespace Quintarel

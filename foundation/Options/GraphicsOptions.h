@@ -6,6 +6,8 @@
 #include "foundation/Definitions/EquatableEnum.h"
 #include "foundation/Options/UserOptions.h"
 
+namespace Quintarel {
+
 // The screen and the picture. Applying pushes them to the display settings; the camera follows the field
 // of view through its change event. The first run records the device's own settings and saves them.
 class GraphicsOptions final : public UserOptions<GraphicsOptions> {
@@ -55,3 +57,8 @@ private:
     // Degrees, 50 to 100 on the settings screen; 0 until the shipped defaults or Reset give 80.
     Option<float> _fieldOfView{0.0f};
 };
+
+}  // namespace Quintarel
+
+// Callers name the set as the game does; its namespace is part of its file's name.
+using Quintarel::GraphicsOptions;

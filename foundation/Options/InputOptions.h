@@ -2,6 +2,8 @@
 
 #include "foundation/Options/UserOptions.h"
 
+namespace Quintarel {
+
 // How looking and walking respond; the look handler and the walk and run states follow these. Applying
 // does nothing itself.
 class InputOptions final : public UserOptions<InputOptions> {
@@ -20,3 +22,8 @@ private:
     // Walking runs without holding the run key; off, so stamina lasts.
     Option<bool> _autoRun{false};
 };
+
+}  // namespace Quintarel
+
+// Callers name the set as the game does; its namespace is part of its file's name.
+using Quintarel::InputOptions;

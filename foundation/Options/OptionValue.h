@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
+#include <optional>
 #include <string>
+#include <type_traits>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/Files/JsonText.h"
 #include "engine/Math/Color.h"
 #include "foundation/Definitions/EquatableEnum.h"
 
@@ -34,21 +36,16 @@ inline double FileFloat(float value) {
     return std::strtod(std::string(text, result.ptr).c_str(), nullptr);
 }
 
-inline bool ReadFloat(const nlohmann::json& json, float& out) {
-    if (!json.is_number()) return false;
-    out = json.get<float>();
-    return true;
-}
-
-inline bool ReadInt(const nlohmann::json& json, int32_t& out) {
-    if (!json.is_number_integer()) return false;
-    const auto value = json.get<int64_t>();
-    if (json.is_number_unsigned() && json.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max()))
-        return false;
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-        return false;
-    out = static_cast<int32_t>(value);
-    return true;
+// A whole number of T's range, or a finite number of a float's; anything else leaves `out` alone.
+template <class T>
+bool ReadNumber(const nlohmann::json& json, T& out) {
+    std::optional<T> read;
+    if constexpr (std::is_floating_point_v<T>)
+        read = engine::JsonFloat(json);
+    else
+        read = engine::JsonWhole<T>(json);
+    if (read) out = *read;
+    return read.has_value();
 }
 
 // Members the object lacks keep their values; one of the wrong kind refuses the whole value.
@@ -70,14 +67,14 @@ template <>
 struct OptionValue<float> {
     static bool Equal(float a, float b) { return option_detail::SameFloat(a, b); }
     static nlohmann::ordered_json ToJson(float v) { return option_detail::FileFloat(v); }
-    static bool FromJson(const nlohmann::json& j, float& v) { return option_detail::ReadFloat(j, v); }
+    static bool FromJson(const nlohmann::json& j, float& v) { return option_detail::ReadNumber(j, v); }
 };
 
 template <>
 struct OptionValue<int32_t> {
     static bool Equal(int32_t a, int32_t b) { return a == b; }
     static nlohmann::ordered_json ToJson(int32_t v) { return v; }
-    static bool FromJson(const nlohmann::json& j, int32_t& v) { return option_detail::ReadInt(j, v); }
+    static bool FromJson(const nlohmann::json& j, int32_t& v) { return option_detail::ReadNumber(j, v); }
 };
 
 template <>
@@ -111,7 +108,7 @@ struct OptionValue<engine::Color> {
         return option_detail::ReadMembers(j, c, names,
                                           [](const nlohmann::json& m, engine::Color& v, size_t i) {
                                               float* channels[] = {&v.r, &v.g, &v.b, &v.a};
-                                              return option_detail::ReadFloat(m, *channels[i]);
+                                              return option_detail::ReadNumber(m, *channels[i]);
                                           });
     }
 };
@@ -130,7 +127,7 @@ struct OptionValue<glm::ivec2> {
         return option_detail::ReadMembers(j, v, names,
                                           [](const nlohmann::json& m, glm::ivec2& out, size_t i) {
                                               int32_t component = 0;
-                                              if (!option_detail::ReadInt(m, component)) return false;
+                                              if (!option_detail::ReadNumber(m, component)) return false;
                                               out[static_cast<glm::length_t>(i)] = component;
                                               return true;
                                           });
@@ -150,11 +147,9 @@ struct OptionValue<EquatableEnum<E>> {
         if (!j.is_object()) return false;
         const auto it = j.find("_value");
         if (it == j.end()) return true;
-        if (!it->is_number_integer()) return false;
-        const auto raw = it->get<int64_t>();
-        if (raw < std::numeric_limits<Underlying>::min() || raw > std::numeric_limits<Underlying>::max())
-            return false;
-        e = static_cast<E>(static_cast<Underlying>(raw));
+        Underlying raw{};
+        if (!option_detail::ReadNumber(*it, raw)) return false;
+        e = static_cast<E>(raw);
         return true;
     }
 };

@@ -1,10 +1,14 @@
 #include "foundation/Options/UserOptions.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "engine/Content/Serialization.h"
 #include "engine/Core/Log.h"
 #include "engine/Files/AtomicFile.h"
+#include "engine/Files/JsonText.h"
 
 void UserOptions<>::Wake() {
     for (size_t i = 0; i < _options.size() && i < _tokens.size(); ++i)
@@ -49,13 +53,29 @@ bool UserOptions<>::ReadFileJson(const nlohmann::json& json, std::string_view so
         if (!named.option->FromJson(*it, true))
             engine::Log::Warning(
                 fmt::format("'{}': the option '{}' keeps its value: {} is not a value of its kind.", source,
-                            named.name, it->dump()),
+                            named.name, engine::JsonPreview(*it)),
                 this);
     }
+    // Left alone, and told so the player sees why a hand edit under a mistyped name changed nothing.
+    constexpr size_t SHOWN = 5;
+    std::vector<std::string> unknown;
+    size_t unknownCount = 0;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const bool known = std::any_of(_options.begin(), _options.end(),
+                                       [&](const NamedOption& named) { return it.key() == named.name; });
+        if (!known && ++unknownCount <= SHOWN) unknown.push_back(engine::JsonPreview(it.key(), 40));
+    }
+    if (unknownCount > 0)
+        engine::Log::Warning(fmt::format("'{}': members that name no option are left alone: {}{}.", source,
+                                         fmt::join(unknown, ", "),
+                                         unknownCount > SHOWN ? fmt::format(" and {} more", unknownCount - SHOWN)
+                                                              : std::string()),
+                             this);
     return true;
 }
 
 bool UserOptions<>::LoadFromFile() {
+    UserOptionsUtility::TakeOverOldSaveFile(typeid(*this));
     const std::filesystem::path path = SavePath();
     const std::optional<nlohmann::json> json = UserOptionsUtility::ReadSaveFile(path);
     return json && ReadFileJson(*json, path.string());
@@ -91,7 +111,7 @@ void UserOptions<>::ReadFields(const nlohmann::json& json, engine::ReadContext& 
         if (it == json.end() || !named.option) continue;
         if (!named.option->FromJson(*it, false))
             context.Problem(fmt::format("field '{}' keeps its default: {} is not an option value of its kind",
-                                        named.name, it->dump()));
+                                        named.name, engine::JsonPreview(*it)));
     }
 }
 

@@ -41,8 +41,9 @@ public:
 
     // Writes the set's file atomically; false (logged) when it cannot be written.
     bool SaveToFile() const;
-    // Takes the values of the set's file, raising the options' change events; members the file lacks keep
-    // their values. False when there is no usable file: a broken one is logged and moved aside.
+    // Takes the values of the set's file (after taking over one of the old name, see UserOptionsUtility),
+    // raising the options' change events; members the file lacks keep their values. False when there is no
+    // usable file: a broken one is logged and moved aside.
     bool LoadFromFile();
     // Only with unsaved edits: clears them, writes the file and applies.
     void SaveToFileAndApply();
@@ -104,6 +105,7 @@ public:
     // the shipped defaults are taken and OnDefaultLoaded runs. Then the set has no edits and is applied.
     static void CreateInstance() {
         std::unique_ptr<T>& instance = engine::Service<InstanceState>().instance;
+        UserOptionsUtility::TakeOverOldSaveFile(typeid(T));
         const std::filesystem::path path = UserOptionsUtility::GetSavePath<T>();
         const std::optional<nlohmann::json> saved = UserOptionsUtility::ReadSaveFile(path);
         std::unique_ptr<T> made;

@@ -51,6 +51,24 @@ std::filesystem::path UserOptionsUtility::GetSavePath(std::type_index type) {
     return GetSaveDirectoryPath() / (SafeFileName(FullTypeName(type)) + ".json");
 }
 
+void UserOptionsUtility::TakeOverOldSaveFile(std::type_index type) {
+    const std::filesystem::path path = GetSavePath(type);
+    const std::filesystem::path old =
+        path.parent_path() /
+        (SafeFileName(engine::TypeRegistry::SimpleName(engine::ComponentType::Demangle(type.name()))) + ".json");
+    std::error_code ec;
+    if (old == path || std::filesystem::exists(std::filesystem::symlink_status(path, ec)) ||
+        !std::filesystem::is_regular_file(old, ec))
+        return;
+    std::filesystem::rename(old, path, ec);
+    if (ec)
+        engine::Log::Error(fmt::format("'{}' could not be renamed to '{}': {}. The options start from their "
+                                       "defaults; the old file is left as it is.",
+                                       old.string(), path.string(), ec.message()));
+    else
+        engine::Log::Info(fmt::format("'{}' was renamed to '{}'.", old.string(), path.string()));
+}
+
 std::unique_ptr<UserOptions<>> UserOptionsUtility::LoadAssetInstance(std::type_index type) {
     const engine::TypeInfo* info = engine::TypeRegistry::Find(type);
     if (!info) {

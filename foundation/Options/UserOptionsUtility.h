@@ -23,8 +23,8 @@ public:
 
     // "Options" under the persistent data folder, made when missing.
     static std::filesystem::path GetSaveDirectoryPath();
-    // The folder, the set's full type name and ".json": "AudioOptions.json", or "sample.TestOptions.json" for
-    // a set in a namespace.
+    // The folder, the set's full type name and ".json": "Quintarel.AudioOptions.json" for a set in a
+    // namespace, "TestOptions.json" for one outside any.
     static std::filesystem::path GetSavePath(std::type_index type);
     template <class T>
     static std::filesystem::path GetSavePath() {
@@ -52,6 +52,11 @@ public:
 
     // The set's options in declaration order.
     static std::vector<IOption*> FindOptions(const UserOptions<void>& instance);
+
+    // Sets were once saved under their names without namespaces ("AudioOptions.json"). A file of that name,
+    // with none under the set's own, is renamed to the set's own, so no one's settings are lost; when both
+    // are there the set's own wins and the old one is left alone.
+    static void TakeOverOldSaveFile(std::type_index type);
 
     // The saved JSON object of a set; nullopt when there is none, or when it is broken: then it is logged
     // with its path and moved aside, never overwritten.

@@ -14,6 +14,7 @@
 #include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Files/AtomicFile.h"
+#include "engine/Files/JsonText.h"
 #include "engine/Files/PersistentData.h"
 #include "engine/Math/Quat.h"
 #include "engine/Services/Preferences.h"
@@ -156,25 +157,16 @@ struct Reader {
     }
 
     void Read(const nlohmann::json& j, int32_t& field, const std::string& name) {
-        if (j.is_number_integer()) {
-            const bool fits =
-                j.is_number_unsigned()
-                    ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                    : j.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                          j.get<int64_t>() <= std::numeric_limits<int32_t>::max();
-            if (fits) {
-                field = static_cast<int32_t>(j.get<int64_t>());
-                return;
-            }
-        }
-        Bad(name, "expected a whole number");
+        if (const auto whole = engine::JsonWhole<int32_t>(j))
+            field = *whole;
+        else
+            Bad(name, "expected a whole number");
     }
     void Read(const nlohmann::json& j, float& field, const std::string& name) {
-        if (j.is_number() && std::isfinite(j.get<float>())) {
-            field = j.get<float>();
-            return;
-        }
-        Bad(name, "expected a number");
+        if (const auto number = engine::JsonFloat(j))
+            field = *number;
+        else
+            Bad(name, "expected a number");
     }
     void Read(const nlohmann::json& j, bool& field, const std::string& name) {
         if (j.is_boolean())
@@ -248,10 +240,22 @@ std::optional<PlayerLocalData> FromValue(const nlohmann::json& value, Problems& 
     return data;
 }
 
-float Clamped(float value, std::vector<std::string>& problems, const char* name) {
-    const float clamped = std::clamp(value, PlayerLocalData::VITAL_MIN, PlayerLocalData::VITAL_MAX);
+template <class T>
+void Clamp(T& value, T min, T max, std::vector<std::string>& problems, const char* name) {
+    const T clamped = std::clamp(value, min, max);
     if (clamped != value) problems.push_back(fmt::format("{} (out of range, set to {})", name, clamped));
-    return clamped;
+    value = clamped;
+}
+
+// Sums that stop at the ends of the range instead of wrapping: a value from the file or a caller may sit
+// next to them.
+int32_t SaturatingAdd(int32_t value, int64_t amount) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} + amount, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+int64_t RequiredExperience(int32_t level) {
+    return int64_t{level} * PlayerLocalData::EXPERIENCE_PER_LEVEL;
 }
 
 ScenePosition* FindPosition(std::vector<ScenePosition>& list, std::string_view sceneName) {
@@ -407,17 +411,24 @@ std::string PlayerLocalData::ToJson() const {
 
 std::optional<PlayerLocalData> PlayerLocalData::FromJson(std::string_view text, std::string& problem) {
     problem.clear();
-    nlohmann::json value;
-    try {
-        value = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        problem = fmt::format("the text is not valid JSON ({})", e.what());
+    engine::JsonParse parsed = engine::ParseJson(text, engine::kPlayerFileDepth);
+    if (!parsed) {
+        problem = parsed.error;
         return std::nullopt;
     }
     Problems problems;
-    std::optional<PlayerLocalData> data = FromValue(value, problems);
+    std::optional<PlayerLocalData> data = FromValue(*parsed.value, problems);
     if (!data) {
         problem = "the text does not hold a JSON object";
+        return std::nullopt;
+    }
+    // An object without a single field of the state is no player's progress: taking it would put a fresh
+    // state over the player's.
+    size_t fields = 0;
+    auto count = [&fields](const char*, const auto&) { ++fields; };
+    VisitFields(*data, count);
+    if (problems.missing.size() == fields) {
+        problem = "the object holds none of the player state's fields";
         return std::nullopt;
     }
     data->CheckLoaded(problems.bad);
@@ -426,13 +437,12 @@ std::optional<PlayerLocalData> PlayerLocalData::FromJson(std::string_view text, 
 }
 
 void PlayerLocalData::CheckLoaded(std::vector<std::string>& problems) {
-    if (currentLevel < 1) {
-        problems.push_back("currentLevel (below 1, set to 1)");
-        currentLevel = 1;
-    }
-    thirst = Clamped(thirst, problems, "thirst");
-    hunger = Clamped(hunger, problems, "hunger");
-    energy = Clamped(energy, problems, "energy");
+    Clamp(currentLevel, 1, MAX_LEVEL, problems, "currentLevel");
+    Clamp(currentExperience, 0, MAX_EXPERIENCE, problems, "currentExperience");
+    Clamp(levelUpTimes, 0, MAX_LEVEL, problems, "levelUpTimes");
+    Clamp(thirst, VITAL_MIN, VITAL_MAX, problems, "thirst");
+    Clamp(hunger, VITAL_MIN, VITAL_MAX, problems, "hunger");
+    Clamp(energy, VITAL_MIN, VITAL_MAX, problems, "energy");
     const PlayerLocalData defaults;
     if (backpackContainerCapacity < BACKPACK_CAPACITY_MIN ||
         backpackContainerCapacity > BACKPACK_CAPACITY_MAX) {
@@ -506,12 +516,17 @@ void PlayerLocalData::LoadFromCloud(std::function<void()> onSuccess, std::functi
                 std::string problem;
                 std::optional<PlayerLocalData> loaded = FromJson(
                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), problem);
+                // The copy is left as it is in the service: only the player's next save replaces it.
                 if (!loaded) {
-                    engine::Log::Warning("Cloud data deserialize edilemedi. Local veriye geçiliyor...");
+                    engine::Log::Warning(
+                        fmt::format("Cloud data deserialize edilemedi. Local veriye geçiliyor... (the saved "
+                                    "game '{}': {})",
+                                    CLOUD_SAVE_NAME, problem));
                     return fail();
                 }
                 if (!problem.empty())
-                    engine::Log::Warning("The cloud copy of the player state: " + problem + ".");
+                    engine::Log::Warning(fmt::format("The cloud copy of the player state ('{}'): {}.",
+                                                     CLOUD_SAVE_NAME, problem));
                 Set(std::move(*loaded));
                 engine::Log::Info("Data loaded from cloud.");
                 if (onSuccess) onSuccess();
@@ -538,17 +553,20 @@ int32_t PlayerLocalData::GetCurrentExperience() {
 }
 void PlayerLocalData::AddExperience(int32_t value) {
     Change([&](PlayerLocalData& d) {
-        d.currentExperience += value;
-        // Each level-up pays the requirement of the level being left.
-        while (d.currentLevel > 0 && d.currentExperience >= d.currentLevel * EXPERIENCE_PER_LEVEL) {
-            d.currentExperience -= d.currentLevel * EXPERIENCE_PER_LEVEL;
+        int64_t experience = int64_t{d.currentExperience} + value;
+        // Each level-up pays the requirement of the level being left; the last level keeps what it gains,
+        // up to its own requirement.
+        while (d.currentLevel > 0 && d.currentLevel < MAX_LEVEL &&
+               experience >= RequiredExperience(d.currentLevel)) {
+            experience -= RequiredExperience(d.currentLevel);
             ++d.currentLevel;
-            ++d.levelUpTimes;
+            d.levelUpTimes = SaturatingAdd(d.levelUpTimes, 1);
         }
+        d.currentExperience = static_cast<int32_t>(std::clamp<int64_t>(experience, 0, MAX_EXPERIENCE));
     });
 }
 int32_t PlayerLocalData::GetRequiredExperienceForNextLevel() {
-    return Get().currentLevel * EXPERIENCE_PER_LEVEL;
+    return SaturatingAdd(0, RequiredExperience(Get().currentLevel));
 }
 int32_t PlayerLocalData::GetLevelUpTimes() {
     return Get().levelUpTimes;
@@ -630,7 +648,7 @@ PlayerLocalData::VehicleRV* PlayerLocalData::GetVehicleRV(int32_t vehicleId) {
 void PlayerLocalData::IncreaseVehicleRV(int32_t vehicleId) {
     VehicleRV* entry = GetVehicleRV(vehicleId);
     if (!entry) return;
-    ++entry->currentRV;
+    entry->currentRV = SaturatingAdd(entry->currentRV, 1);
     Set();
 }
 void PlayerLocalData::AddAllVehicleRVs() {
@@ -679,7 +697,7 @@ int32_t PlayerLocalData::GetPlayCount() {
     return Get().playCount;
 }
 void PlayerLocalData::IncreasePlayCount() {
-    Change([](PlayerLocalData& d) { ++d.playCount; });
+    Change([](PlayerLocalData& d) { d.playCount = SaturatingAdd(d.playCount, 1); });
 }
 int32_t PlayerLocalData::GetGivenSoftCurrency() {
     return Get().givenSoftCurrency;
@@ -688,8 +706,8 @@ void PlayerLocalData::GiveInitialCurrency() {
     if (Get().initialCurrencyGiven) return;
     const GameSettingsSO& settings = GameSettingsSO::InstanceOrDefaults();
     Change([&](PlayerLocalData& d) {
-        d.scAmount += settings.initialSC;
-        d.hcAmount += settings.initialHC;
+        d.scAmount = SaturatingAdd(d.scAmount, settings.initialSC);
+        d.hcAmount = SaturatingAdd(d.hcAmount, settings.initialHC);
         d.initialCurrencyGiven = true;
     });
 }
@@ -698,10 +716,10 @@ int32_t PlayerLocalData::GetSoftCurrency() {
     return Get().scAmount;
 }
 void PlayerLocalData::AddSoftCurrency(int32_t value) {
-    Change([&](PlayerLocalData& d) { d.scAmount += value; });
+    Change([&](PlayerLocalData& d) { d.scAmount = SaturatingAdd(d.scAmount, value); });
 }
 void PlayerLocalData::SubtractSoftCurrency(int32_t value) {
-    Change([&](PlayerLocalData& d) { d.scAmount -= value; });
+    Change([&](PlayerLocalData& d) { d.scAmount = SaturatingAdd(d.scAmount, -int64_t{value}); });
 }
 bool PlayerLocalData::IsSoftCurrencyEnough(int32_t value) {
     return Get().scAmount >= value;
@@ -710,10 +728,10 @@ int32_t PlayerLocalData::GetHardCurrency() {
     return Get().hcAmount;
 }
 void PlayerLocalData::AddHardCurrency(int32_t value) {
-    Change([&](PlayerLocalData& d) { d.hcAmount += value; });
+    Change([&](PlayerLocalData& d) { d.hcAmount = SaturatingAdd(d.hcAmount, value); });
 }
 void PlayerLocalData::SubtractHardCurrency(int32_t value) {
-    Change([&](PlayerLocalData& d) { d.hcAmount -= value; });
+    Change([&](PlayerLocalData& d) { d.hcAmount = SaturatingAdd(d.hcAmount, -int64_t{value}); });
 }
 bool PlayerLocalData::IsHardCurrencyEnough(int32_t value) {
     return Get().hcAmount >= value;
@@ -722,10 +740,10 @@ int32_t PlayerLocalData::GetTrophy() {
     return Get().trophyAmount;
 }
 void PlayerLocalData::AddTrophy(int32_t value) {
-    Change([&](PlayerLocalData& d) { d.trophyAmount += value; });
+    Change([&](PlayerLocalData& d) { d.trophyAmount = SaturatingAdd(d.trophyAmount, value); });
 }
 void PlayerLocalData::SubtractTrophy(int32_t value) {
-    Change([&](PlayerLocalData& d) { d.trophyAmount -= value; });
+    Change([&](PlayerLocalData& d) { d.trophyAmount = SaturatingAdd(d.trophyAmount, -int64_t{value}); });
 }
 
 int32_t PlayerLocalData::GetBackpackContainerCapacity() {
@@ -859,7 +877,7 @@ void PlayerLocalData::SetAvailableForOutOfFuelAds(bool value) {
 }
 
 void PlayerLocalData::SkipRate() {
-    Change([](PlayerLocalData& d) { ++d.skipRateCount; });
+    Change([](PlayerLocalData& d) { d.skipRateCount = SaturatingAdd(d.skipRateCount, 1); });
 }
 int32_t PlayerLocalData::GetSkipRateCount() {
     return Get().skipRateCount;

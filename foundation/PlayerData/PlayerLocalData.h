@@ -53,6 +53,11 @@ public:
     static constexpr float VITAL_MAX = 100.0f;
     static constexpr int32_t NO_MAP = -99;
     static constexpr int32_t EXPERIENCE_PER_LEVEL = 1000;
+    // Levels run from 1 to MAX_LEVEL, far past what play reaches; experience from 0 to the last level's
+    // requirement, so every sum of experience stays far inside an int32. Values read outside them are
+    // clamped.
+    static constexpr int32_t MAX_LEVEL = 1000;
+    static constexpr int32_t MAX_EXPERIENCE = MAX_LEVEL * EXPERIENCE_PER_LEVEL;
 
     // ---- the state, in file order ----
     std::optional<std::string> playerName = "Player";
@@ -117,7 +122,8 @@ public:
     static void Unload();
 
     // The state as file text, and back. Parsing gives nullopt (with `problem` set) for text that is not
-    // a JSON object; fields it cannot use are listed in `problem` and keep their defaults.
+    // a JSON object (nested at most as deep as a player's file may be) or holds none of the fields; fields
+    // it cannot use are listed in `problem` and keep their defaults.
     std::string ToJson() const;
     static std::optional<PlayerLocalData> FromJson(std::string_view text, std::string& problem);
 

@@ -11,6 +11,7 @@
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Files/AtomicFile.h"
+#include "engine/Files/JsonText.h"
 #include "engine/Files/PersistentData.h"
 #include "foundation/Audio/AudioDataExtensions.h"
 #include "foundation/Definitions/DataDefinition.h"
@@ -205,7 +206,10 @@ void Inventory::OnBehaviourStart(ICharacter& character) {
             if (engine::PersistentData::EnsureFolder() && engine::AtomicFile::Write(path, text))
                 engine::AtomicFile::MoveAside(path, "the saved item list is not a list of items");
             engine::Log::Warning(
-                "The saved item list could not be read; the inventory starts from its start-up data.", this);
+                fmt::format("The saved item list could not be read ('{}', savedInventoryJson); the inventory "
+                            "starts from its start-up data.",
+                            PlayerLocalData::SavePath()),
+                this);
         }
     }
 
@@ -245,18 +249,19 @@ void Inventory::RestoreSavedList(const std::vector<InventorySaveData>& list) {
 }
 
 std::optional<std::vector<Inventory::InventorySaveData>> Inventory::ParseSavedList(std::string_view text) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (!json.is_array()) return std::nullopt;
+    const engine::JsonParse parsed = engine::ParseJson(text, engine::kPlayerFileDepth);
+    if (!parsed || !parsed.value->is_array()) return std::nullopt;
     std::vector<InventorySaveData> list;
-    list.reserve(json.size());
-    for (const auto& entry : json) {
+    list.reserve(parsed.value->size());
+    for (const auto& entry : *parsed.value) {
         if (!entry.is_object()) return std::nullopt;
-        auto id = entry.find("itemId");
-        auto stack = entry.find("stackCount");
-        if (id == entry.end() || stack == entry.end() || !id->is_number_integer() ||
-            !stack->is_number_integer())
-            return std::nullopt;
-        list.push_back({id->get<int32_t>(), stack->get<int32_t>()});
+        const auto id = entry.find("itemId");
+        const auto stack = entry.find("stackCount");
+        if (id == entry.end() || stack == entry.end()) return std::nullopt;
+        const std::optional<int32_t> itemId = engine::JsonWhole<int32_t>(*id);
+        const std::optional<int32_t> stackCount = engine::JsonWhole<int32_t>(*stack);
+        if (!itemId || !stackCount) return std::nullopt;
+        list.push_back({*itemId, *stackCount});
     }
     return list;
 }

@@ -6,19 +6,40 @@
 
 namespace testing_support {
 
+namespace {
+
+std::vector<std::filesystem::path> BrokenCopies(const std::filesystem::path& file) {
+    std::vector<std::filesystem::path> copies;
+    const std::string prefix = file.filename().string() + ".broken-";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec))
+        if (entry.path().filename().string().starts_with(prefix)) copies.push_back(entry.path());
+    return copies;
+}
+
+}  // namespace
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 std::filesystem::path FixturesFolder() {
     return std::filesystem::path(CAMPER_TEST_FIXTURES);
 }
 
-std::vector<BadFile> BadJsonFiles() {
+std::vector<BadFile> FixtureFiles(std::string_view folder) {
     std::vector<BadFile> files;
-    for (const auto& entry : std::filesystem::directory_iterator(FixturesFolder() / "bad-json")) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        files.push_back({entry.path().filename().string(), text.str()});
-    }
+    for (const auto& entry : std::filesystem::directory_iterator(FixturesFolder() / folder))
+        files.push_back({entry.path().filename().string(), FileBytes(entry.path())});
     std::sort(files.begin(), files.end(), [](const BadFile& a, const BadFile& b) { return a.name < b.name; });
+    return files;
+}
+
+std::vector<BadFile> BadJsonFiles() {
+    std::vector<BadFile> files = FixtureFiles("bad-json");
     files.push_back({"nested-100000-deep", NestedJson(100000)});
     files.push_back({"object-nested-100000-deep", [] {
                          std::string text;
@@ -28,6 +49,17 @@ std::vector<BadFile> BadJsonFiles() {
                          return text;
                      }()});
     return files;
+}
+
+bool BytesKept(const std::filesystem::path& file, std::string_view bytes) {
+    if (std::filesystem::is_regular_file(file) && FileBytes(file) == bytes) return true;
+    for (const auto& copy : BrokenCopies(file))
+        if (FileBytes(copy) == bytes) return true;
+    return false;
+}
+
+void RemoveBrokenCopies(const std::filesystem::path& file) {
+    for (const auto& copy : BrokenCopies(file)) std::filesystem::remove(copy);
 }
 
 std::string NestedJson(int depth, std::string_view inner) {

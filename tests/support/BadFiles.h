@@ -16,10 +16,23 @@ struct BadFile {
 // The folder of hand-made bad files (tests/fixtures).
 std::filesystem::path FixturesFolder();
 
+// The bytes of a file; empty when it cannot be read.
+std::string FileBytes(const std::filesystem::path& path);
+
+// The files of tests/fixtures/<folder>, sorted by name: a reader's own fixtures.
+std::vector<BadFile> FixtureFiles(std::string_view folder);
+
 // Files no JSON reader may take whole: the fixtures of tests/fixtures/bad-json (empty, cut short,
 // random bytes, the wrong type at the top, numbers beyond a double, bytes that are not UTF-8, text after
 // the value) and nesting 100,000 deep, which is made here rather than kept as a file.
 std::vector<BadFile> BadJsonFiles();
+
+// Whether a reader kept the player's bytes: `file` still holds them, or a copy moved aside beside it
+// ("<name>.broken-...") does.
+bool BytesKept(const std::filesystem::path& file, std::string_view bytes);
+
+// Removes the copies moved aside beside `file`, so that a loop over files starts each case clean.
+void RemoveBrokenCopies(const std::filesystem::path& file);
 
 // `depth` lists, one inside the other, around `inner`.
 std::string NestedJson(int depth, std::string_view inner = "0");

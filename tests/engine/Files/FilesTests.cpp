@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -440,6 +441,41 @@ TEST(JsonTextTest, PreviewIsShortWhateverTheValue) {
         EXPECT_NE(preview.find("..."), std::string::npos) << preview;
     }
     EXPECT_EQ(JsonPreview(nlohmann::json::parse(R"({"a":[1,2]})")), R"({"a":[1,2]})");
+}
+
+TEST(JsonTextTest, NumbersAreTakenOnlyWithinTheirRangeAndNeverCast) {
+    struct Case {
+        const char* text;
+        std::optional<int64_t> whole;  // within -10..10
+        std::optional<int64_t> wide;   // within int64
+        std::optional<float> number;
+    };
+    const float floatMax = std::numeric_limits<float>::max();
+    const Case cases[] = {
+        {"7", 7, 7, 7.0f},
+        {"-10", -10, -10, -10.0f},
+        {"11", std::nullopt, 11, 11.0f},
+        {"3.0", std::nullopt, std::nullopt, 3.0f},
+        {"2e19", std::nullopt, std::nullopt, 2e19f},
+        {"18446744073709551615", std::nullopt, std::nullopt, 18446744073709551615.0f},
+        {"-9223372036854775808", std::nullopt, std::numeric_limits<int64_t>::min(), -9223372036854775808.0f},
+        {"1e39", std::nullopt, std::nullopt, std::nullopt},
+        {"-1e300", std::nullopt, std::nullopt, std::nullopt},
+        {"3.4028234663852886e38", std::nullopt, std::nullopt, floatMax},
+        {"true", std::nullopt, std::nullopt, std::nullopt},
+        {"\"5\"", std::nullopt, std::nullopt, std::nullopt},
+        {"[5]", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const nlohmann::json value = nlohmann::json::parse(c.text);
+        EXPECT_EQ(JsonWhole(value, -10, 10), c.whole);
+        EXPECT_EQ(JsonWhole<int64_t>(value), c.wide);
+        EXPECT_EQ(JsonFloat(value), c.number);
+    }
+    EXPECT_EQ(JsonWhole<uint8_t>(nlohmann::json(255)), 255);
+    EXPECT_EQ(JsonWhole<uint8_t>(nlohmann::json(-1)), std::nullopt);
+    EXPECT_EQ(JsonWhole<int32_t>(nlohmann::json(2147483648u)), std::nullopt);
 }
 
 TEST_F(Files, ReadJsonMovesEveryBadFileAsideWithItsBytes) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Services/Preferences.h"
+#include "tests/support/BadFiles.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -149,6 +150,42 @@ TEST_F(PreferencesTest, ABrokenFileIsMovedAsideAndPreferencesStartEmpty) {
         Preferences::Reload();
         EXPECT_EQ(Preferences::GetInt("volume"), 6);
         EXPECT_EQ(Slurp(copies[0]), contents);
+    }
+}
+
+TEST_F(PreferencesTest, NoBadFileStopsTheGameOrLosesThePlayersBytes) {
+    std::vector<testing_support::BadFile> files = testing_support::BadJsonFiles();
+    for (auto& own : testing_support::FixtureFiles("preferences")) files.push_back(std::move(own));
+    files.push_back({"volume nested 100,000 deep", R"({"player": "Ada", "volume": )" +
+                                                        testing_support::NestedJson(100000, "7") + "}"});
+    for (const auto& bad : files) {
+        SCOPED_TRACE(bad.name);
+        testing_support::RemoveBrokenCopies(File());
+        Put(File(), bad.bytes);
+        Preferences::Reload();
+        log.Clear();
+
+        // The fixtures' own whole-number keys: a value the getter cannot use gives the default.
+        const int volume = Preferences::GetInt("volume", 5) + Preferences::GetInt("value", 0);
+        const float sensitivity = Preferences::GetFloat("sensitivity", 0.5f);
+        if (bad.name == "valid.json") {
+            EXPECT_EQ(volume, 7);
+            EXPECT_FLOAT_EQ(sensitivity, 0.25f);
+            EXPECT_TRUE(log.Entries().empty());
+            continue;
+        }
+        EXPECT_EQ(log.Entries().size(), 1u);
+        EXPECT_TRUE(log.Contains(File().string(), LogLevel::Warning));
+        EXPECT_TRUE(testing_support::BytesKept(File(), bad.bytes));
+        if (fs::exists(File())) {
+            // Only the value that could not be used was refused; the file stays as it was.
+            EXPECT_EQ(volume, 5);
+            if (bad.bytes.find(R"("Ada")") != std::string::npos) {
+                EXPECT_EQ(Preferences::GetString("player"), "Ada");
+            }
+        }
+        Preferences::GetInt("volume", 5);
+        EXPECT_EQ(log.Entries().size(), 1u) << "told once per key";
     }
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Services/SavedGames.h"
+#include "tests/support/BadFiles.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -184,6 +186,39 @@ TEST_F(SavedGamesTest, TheEnvironmentOverridesTheFolderSetting) {
     SavedGames::SetFolder({});
     EXPECT_NE(SavedGames::Folder(), "/somewhere/else");
     EXPECT_NE(SavedGames::Folder(), DataDir());
+}
+
+TEST_F(SavedGamesTest, NoBadHeaderStopsAnOpenOrLosesItsBytes) {
+    SignIn();
+    const std::filesystem::path header = cloud / "Slot.meta.json";
+    std::vector<testing_support::BadFile> files = testing_support::BadJsonFiles();
+    for (auto& own : testing_support::FixtureFiles("saved-games-meta")) files.push_back(std::move(own));
+    files.push_back({"description nested 100,000 deep",
+                     R"({"totalTimePlayed":3600,"description":)" + testing_support::NestedJson(100000) + "}"});
+    for (const auto& bad : files) {
+        SCOPED_TRACE(bad.name);
+        testing_support::RemoveBrokenCopies(header);
+        std::filesystem::create_directories(cloud);
+        std::ofstream(header, std::ios::binary) << bad.bytes;
+        log.Clear();
+        auto [status, game] = Open();
+        EXPECT_EQ(status, SavedGameRequestStatus::Success);
+        if (bad.name == "valid.json") {
+            EXPECT_EQ(game.totalTimePlayed, 3600);
+            EXPECT_EQ(game.lastModified, 1766930580);
+            EXPECT_TRUE(log.Entries().empty());
+            continue;
+        }
+        EXPECT_EQ(log.Entries().size(), 1u);
+        EXPECT_TRUE(log.Contains(header.string(), LogLevel::Warning));
+        EXPECT_TRUE(testing_support::BytesKept(header, bad.bytes));
+        EXPECT_GE(game.totalTimePlayed, 0);
+        EXPECT_GE(game.lastModified, 0);
+        // A member that could not be used costs only itself.
+        if (std::filesystem::exists(header) && bad.bytes.find("1766930580") != std::string::npos) {
+            EXPECT_EQ(game.lastModified, 1766930580);
+        }
+    }
 }
 
 TEST_F(SavedGamesTest, AnswersStillWaitingWhenTheRuntimeGoesAreDropped) {

@@ -14,6 +14,7 @@
 #include "engine/Audio/AudioMixer.h"
 #include "foundation/Audio/AudioManager.h"
 #include "foundation/Options/MixerVolumes.h"
+#include "tests/support/BadFiles.h"
 #include "tests/support/ContentFolder.h"
 
 using engine::DisplaySettings;
@@ -98,7 +99,7 @@ protected:
 TEST_F(OptionSetTest, TheFirstRunTakesTheContentDefaultsAndRecordsOnlyTheGraphics) {
     EXPECT_FALSE(fs::exists(Folder()));
     CreateAll();
-    EXPECT_THAT(FilesIn(Folder()), ElementsAre("GraphicsOptions.json"));
+    EXPECT_THAT(FilesIn(Folder()), ElementsAre("Quintarel.GraphicsOptions.json"));
 
     // The first run fits the graphics to the display at hand, the field of view included.
     GraphicsOptions& graphics = *GraphicsOptions::Instance();
@@ -108,7 +109,7 @@ TEST_F(OptionSetTest, TheFirstRunTakesTheContentDefaultsAndRecordsOnlyTheGraphic
     EXPECT_EQ(graphics.VSyncMode().Value(), 1);
     EXPECT_EQ(graphics.FrameRateCap().Value(), 120);
     EXPECT_EQ(graphics.FullscreenMode().Value(), FullScreenMode::ExclusiveFullScreen);
-    const nlohmann::json saved = ReadJsonFile(Folder() / "GraphicsOptions.json");
+    const nlohmann::json saved = ReadJsonFile(Folder() / "Quintarel.GraphicsOptions.json");
     EXPECT_EQ(saved["_fieldOfView"]["_value"], GraphicsOptions::DEFAULT_FIELD_OF_VIEW);
     EXPECT_EQ(saved["_resolution"]["_value"], nlohmann::json({{"x", 2560}, {"y", 1440}}));
     EXPECT_EQ(DisplaySettings::ScreenMode(), FullScreenMode::ExclusiveFullScreen);
@@ -125,7 +126,7 @@ TEST_F(OptionSetTest, TheFirstRunTakesTheContentDefaultsAndRecordsOnlyTheGraphic
 }
 
 TEST_F(OptionStartUpTest, TheStartUpHooksMakeEverySetAndBindTheVolumesToTheMixer) {
-    Put(Folder() / "AudioOptions.json",
+    Put(Folder() / "Quintarel.AudioOptions.json",
         R"({"_masterVolume": {"_value": 1.0}, "_musicVolume": {"_value": 0.5}, "_uiVolume": {"_value": 0.0}})");
     engine::StartupHooks::RunAll();
     ASSERT_NE(AudioOptions::Instance(), nullptr);
@@ -157,7 +158,7 @@ TEST_F(OptionSetTest, EditsMarkTheSetOnceAndSavingOrRevertingClearsThem) {
     InputOptions& input = *InputOptions::Instance();
     std::vector<bool> changed;
     input.Changed.Add([&](bool c) { changed.push_back(c); });
-    const fs::path file = Folder() / "InputOptions.json";
+    const fs::path file = Folder() / "Quintarel.InputOptions.json";
 
     input.AutoRun().SetValue(true);
     EXPECT_FALSE(input.IsChanged()) << "the current value again is no edit";
@@ -185,8 +186,8 @@ TEST_F(OptionSetTest, EditsMarkTheSetOnceAndSavingOrRevertingClearsThem) {
 }
 
 TEST_F(OptionSetTest, ASavedFileWinsAndWhatItLacksKeepsTheContentDefaults) {
-    Put(Folder() / "InputOptions.json", R"({"_invertMouse": {"_value": false}})");
-    Put(Folder() / "GraphicsOptions.json",
+    Put(Folder() / "Quintarel.InputOptions.json", R"({"_invertMouse": {"_value": false}})");
+    Put(Folder() / "Quintarel.GraphicsOptions.json",
         R"({"_resolution": {"_value": {"x": 1280, "y": 720}}, "_fullscreenMode": {"_value": {"_value": 3}}})");
     CreateAll();
     EXPECT_FALSE(InputOptions::Instance()->InvertMouse().Value());
@@ -196,7 +197,8 @@ TEST_F(OptionSetTest, ASavedFileWinsAndWhatItLacksKeepsTheContentDefaults) {
     EXPECT_FLOAT_EQ(graphics.FieldOfView().Value(), CONTENT_FIELD_OF_VIEW);
     EXPECT_EQ(DisplaySettings::Width(), 1280);
     EXPECT_EQ(DisplaySettings::ScreenMode(), FullScreenMode::Windowed);
-    EXPECT_THAT(FilesIn(Folder()), UnorderedElementsAre("InputOptions.json", "GraphicsOptions.json"));
+    EXPECT_THAT(FilesIn(Folder()),
+                UnorderedElementsAre("Quintarel.InputOptions.json", "Quintarel.GraphicsOptions.json"));
     EXPECT_TRUE(log.Entries().empty());
 }
 
@@ -205,8 +207,8 @@ TEST_F(OptionSetTest, ABrokenFileIsMovedAsideAndTheSetStartsAsOnTheFirstRun) {
     for (const char* text : broken) {
         fs::remove_all(Folder());
         log.Clear();
-        Put(Folder() / "InputOptions.json", text);
-        Put(Folder() / "GraphicsOptions.json", text);
+        Put(Folder() / "Quintarel.InputOptions.json", text);
+        Put(Folder() / "Quintarel.GraphicsOptions.json", text);
         CreateAll();
         EXPECT_TRUE(InputOptions::Instance()->InvertMouse().Value()) << text;
         EXPECT_FLOAT_EQ(GraphicsOptions::Instance()->FieldOfView().Value(), GraphicsOptions::DEFAULT_FIELD_OF_VIEW)
@@ -220,8 +222,98 @@ TEST_F(OptionSetTest, ABrokenFileIsMovedAsideAndTheSetStartsAsOnTheFirstRun) {
                           [](const std::string& f) { return f.find(".json.broken-") != std::string::npos; }),
             2)
             << text;
-        EXPECT_TRUE(log.Contains((Folder() / "InputOptions.json").string(), LogLevel::Warning)) << text;
-        EXPECT_TRUE(ReadJsonFile(Folder() / "GraphicsOptions.json").is_object()) << text;
+        EXPECT_TRUE(log.Contains((Folder() / "Quintarel.InputOptions.json").string(), LogLevel::Warning)) << text;
+        EXPECT_TRUE(ReadJsonFile(Folder() / "Quintarel.GraphicsOptions.json").is_object()) << text;
+    }
+}
+
+TEST_F(OptionSetTest, FilesUnderTheOldNamesAreTakenOverAndTheFullNameWins) {
+    const std::string today = testing_support::FileBytes(testing_support::FixturesFolder() / "options" / "valid.json");
+    const std::string oldInput = R"({"_invertMouse": {"_value": false}})";
+    Put(Folder() / "GraphicsOptions.json", today);
+    // Both names: the full name wins and the old file is left as it is.
+    Put(Folder() / "InputOptions.json", oldInput);
+    Put(Folder() / "Quintarel.InputOptions.json", R"({"_autoRun": {"_value": false}})");
+    CreateAll();
+
+    GraphicsOptions& graphics = *GraphicsOptions::Instance();
+    EXPECT_EQ(graphics.Resolution().Value(), glm::ivec2(1920, 1080));
+    EXPECT_EQ(graphics.FrameRateCap().Value(), 60);
+    EXPECT_EQ(graphics.FullscreenMode().Value(), FullScreenMode::Windowed);
+    EXPECT_FLOAT_EQ(graphics.FieldOfView().Value(), 72.5f);
+    EXPECT_FALSE(graphics.IsChanged());
+    EXPECT_EQ(testing_support::FileBytes(Folder() / "Quintarel.GraphicsOptions.json"), today);
+    EXPECT_TRUE(log.Contains((Folder() / "Quintarel.GraphicsOptions.json").string(), LogLevel::Info));
+
+    EXPECT_TRUE(InputOptions::Instance()->InvertMouse().Value()) << "the content default, not the old file";
+    EXPECT_FALSE(InputOptions::Instance()->AutoRun().Value());
+    EXPECT_EQ(testing_support::FileBytes(Folder() / "InputOptions.json"), oldInput);
+    // Neither name: the first run's defaults, and the new name only where the first run writes.
+    EXPECT_THAT(FilesIn(Folder()), UnorderedElementsAre("Quintarel.GraphicsOptions.json", "InputOptions.json",
+                                                        "Quintarel.InputOptions.json"));
+    EXPECT_FALSE(AudioOptions::Instance()->IsChanged());
+    EXPECT_EQ(log.Entries().size(), 1u);
+
+    // The taken-over file is the set's from now on: saving writes it, nothing brings the old name back.
+    graphics.FrameRateCap().SetValue(144);
+    graphics.SaveToFileAndApply();
+    CreateAll();
+    EXPECT_EQ(GraphicsOptions::Instance()->FrameRateCap().Value(), 144);
+    EXPECT_FALSE(fs::exists(Folder() / "GraphicsOptions.json"));
+}
+
+TEST_F(OptionSetTest, NoBadFileStopsTheStartOrLosesThePlayersBytes) {
+    const fs::path file = Folder() / "Quintarel.GraphicsOptions.json";
+    std::vector<testing_support::BadFile> files = testing_support::BadJsonFiles();
+    for (auto& own : testing_support::FixtureFiles("options")) files.push_back(std::move(own));
+    files.push_back({"resolution nested 100,000 deep",
+                     R"({"_quality": {"_value": 2}, "_resolution": {"_value": )" + testing_support::NestedJson(100000) +
+                         "}}"});
+    for (const auto& bad : files) {
+        SCOPED_TRACE(bad.name);
+        fs::remove_all(Folder());
+        Put(file, bad.bytes);
+        log.Clear();
+        GraphicsOptions::CreateInstance();
+        GraphicsOptions& graphics = *GraphicsOptions::Instance();
+        if (bad.name == "valid.json") {
+            EXPECT_TRUE(log.Entries().empty());
+            EXPECT_EQ(graphics.Quality().Value(), 2);
+            continue;
+        }
+        EXPECT_EQ(log.Entries().size(), 1u);
+        EXPECT_TRUE(log.Contains(file.string(), LogLevel::Warning));
+        EXPECT_TRUE(testing_support::BytesKept(file, bad.bytes));
+        // Whatever was read applies as a picture the display can show.
+        EXPECT_GE(graphics.FieldOfView().Value(), GraphicsOptions::MIN_FOV);
+        EXPECT_LE(graphics.FieldOfView().Value(), GraphicsOptions::MAX_FOV);
+        EXPECT_FALSE(engine::FullScreenModeName(graphics.FullscreenMode().Value()).empty());
+        EXPECT_GT(DisplaySettings::Width(), 0);
+    }
+}
+
+TEST_F(OptionSetTest, AValueTheSetCannotUseCostsOnlyThatOption) {
+    struct Case {
+        const char* fixture;
+        const char* option;
+    };
+    const Case cases[] = {
+        {"wrong-type-quality.json", "_quality"},
+        {"integer-too-large.json", "_frameRateCap"},
+        {"integer-beyond-any.json", "_fullscreenMode"},
+        {"number-beyond-float.json", "_fieldOfView"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        fs::remove_all(Folder());
+        Put(Folder() / "Quintarel.GraphicsOptions.json",
+            testing_support::FileBytes(testing_support::FixturesFolder() / "options" / c.fixture));
+        log.Clear();
+        GraphicsOptions::CreateInstance();
+        GraphicsOptions& graphics = *GraphicsOptions::Instance();
+        EXPECT_TRUE(log.Contains(fmt::format("the option '{}' keeps its value", c.option), LogLevel::Warning));
+        EXPECT_EQ(graphics.Resolution().Value(), glm::ivec2(1920, 1080)) << "the other options are read";
+        EXPECT_EQ(graphics.VSyncMode().Value(), 1);
     }
 }
 

@@ -182,8 +182,9 @@ TEST_F(OptionFileTest, MembersAFileLacksOrHoldsOfTheWrongKindKeepTheirValues) {
     EXPECT_EQ(options.Sky().Value(), Weather::Rain);
     EXPECT_EQ(volumeChanges, 0);
     EXPECT_EQ(tintChanges, 1) << "subscribers follow what loading changed";
-    EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 4);
     EXPECT_TRUE(log.Contains(File().string() + "': the option '_volume' keeps its value"));
+    EXPECT_TRUE(log.Contains(File().string() + "': members that name no option are left alone: \"_unknown\"."));
 }
 
 TEST_F(OptionFileTest, ShippedDefaultsComeFromContentOrElseFromTheCode) {

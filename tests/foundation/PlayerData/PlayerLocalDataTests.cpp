@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,19 +14,16 @@
 #include "engine/Services/Preferences.h"
 #include "engine/Services/SavedGames.h"
 #include "foundation/PlayerData/PlayerLocalData.h"
+#include "tests/support/BadFiles.h"
 #include "tests/support/ContentFolder.h"
 
 using namespace engine;
 using PLD = PlayerLocalData;
+using testing_support::BadFile;
 
 namespace {
 
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::FileBytes;
 
 void Put(const std::filesystem::path& path, std::string_view text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -69,7 +66,7 @@ protected:
     }
 
     std::filesystem::path File() const { return DataDir() / "PlayerData.json"; }
-    std::string FileText() const { return Slurp(File()); }
+    std::string FileText() const { return FileBytes(File()); }
     // Loads the state from `text` as the game would at start.
     void StartWith(std::string_view text) {
         PLD::Unload();
@@ -109,7 +106,7 @@ void Play() {
 
 TEST_F(PlayerStateTest, APlayedStateIsWrittenByteForByteAsTheReferenceAndReadsBackTheSame) {
     Play();
-    const std::string reference = Slurp(Reference());
+    const std::string reference = FileBytes(Reference());
     ASSERT_FALSE(reference.empty());
     EXPECT_EQ(FileText(), reference);
 
@@ -186,7 +183,7 @@ TEST_F(PlayerStateTest, AnUnusableFileIsLoggedWithItsPathKeptAsideAndTheGameStar
         EXPECT_TRUE(log.Contains(File().string()));
         const auto copies = BrokenCopies(DataDir());
         ASSERT_EQ(copies.size(), 1u);
-        EXPECT_EQ(Slurp(copies[0]), c.text);
+        EXPECT_EQ(FileBytes(copies[0]), c.text);
         EXPECT_EQ(FileText(), PLD().ToJson()) << "a fresh file is written at once";
     }
 }
@@ -217,7 +214,7 @@ TEST_F(PlayerStateTest, FieldsOfTheWrongTypeTakeTheirDefaultsInOneLogLineAndTheO
         EXPECT_NE(line.find(field), std::string::npos) << field;
     const auto copies = BrokenCopies(DataDir());
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(Slurp(copies[0]), text);
+    EXPECT_EQ(FileBytes(copies[0]), text);
 }
 
 TEST_F(PlayerStateTest, MissingFieldsTakeTheirDefaultsWithOneLogLine) {
@@ -270,6 +267,104 @@ TEST_F(PlayerStateTest, AfterAReloadTheCurrentVanIsTheOwnedRecordSoItsProgressIs
         R"({"playerVehicles":[{"id":1}],"currentPlayerVehicle":{"id":9,"currentLevel":0,"currentKMs":0}})");
     EXPECT_EQ(PLD::GetCurrentPlayerVehicle(), nullptr);
     EXPECT_TRUE(log.Contains("currentPlayerVehicle"));
+}
+
+// ---- files from outside ----
+
+// The reference state with its player positions nested 100,000 lists deep.
+std::string DeeplyNestedPositions() {
+    std::string text = FileBytes(Reference());
+    const size_t at = text.find(R"("playerPositions":)") + std::string_view(R"("playerPositions":)").size();
+    const size_t end = text.find(R"(,"vehiclePositions")");
+    return text.replace(at, end - at, testing_support::NestedJson(100000));
+}
+
+TEST_F(PlayerStateTest, NoBadFileStopsTheGameOrLosesThePlayersBytes) {
+    std::vector<BadFile> files = testing_support::BadJsonFiles();
+    for (BadFile& own : testing_support::FixtureFiles("player-state")) files.push_back(std::move(own));
+    files.push_back({"positions nested 100,000 deep", DeeplyNestedPositions()});
+    for (const BadFile& bad : files) {
+        SCOPED_TRACE(bad.name);
+        testing_support::RemoveBrokenCopies(File());
+        StartWith(bad.bytes);
+        if (bad.name == "valid.json") {
+            EXPECT_TRUE(log.Entries().empty());
+            EXPECT_EQ(PLD::GetPlayerName(), "Ada");
+            continue;
+        }
+        EXPECT_EQ(log.Entries().size(), 1u);
+        EXPECT_TRUE(log.Contains(File().string(), LogLevel::Warning));
+        EXPECT_TRUE(testing_support::BytesKept(File(), bad.bytes));
+        // What was read plays on, whatever the file held.
+        PLD::AddExperience(std::numeric_limits<int32_t>::max());
+        PLD::AddSoftCurrency(std::numeric_limits<int32_t>::max());
+        EXPECT_EQ(PLD::GetCurrentLevel(), PLD::MAX_LEVEL);
+    }
+}
+
+TEST_F(PlayerStateTest, AFieldTheGameCannotUseCostsOnlyThatField) {
+    struct Case {
+        const char* fixture;
+        const char* field;
+        std::function<bool()> repaired;
+    };
+    const Case cases[] = {
+        {"wrong-type-currentLevel.json", "currentLevel", [] { return PLD::GetCurrentLevel() == 1; }},
+        {"wrong-type-playerPositions.json", "playerPositions", [] { return PLD::Get().playerPositions.empty(); }},
+        {"number-beyond-float.json", "playerPositions[0].x",
+         [] { return PLD::GetSavedPlayerPosition("PineForest") == Vector3(0, 2, -3); }},
+        {"integer-too-large.json", "scAmount", [] { return PLD::GetSoftCurrency() == 0; }},
+        {"integer-as-float.json", "currentExperience", [] { return PLD::GetCurrentExperience() == 0; }},
+        {"level-at-the-limit.json", "levelUpTimes",
+         [] {
+             return PLD::GetCurrentLevel() == PLD::MAX_LEVEL && PLD::GetCurrentExperience() == PLD::MAX_EXPERIENCE &&
+                    PLD::GetLevelUpTimes() == PLD::MAX_LEVEL;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        StartWith(FileBytes(testing_support::FixturesFolder() / "player-state" / c.fixture));
+        EXPECT_TRUE(c.repaired());
+        EXPECT_TRUE(log.Contains(c.field, LogLevel::Warning));
+        EXPECT_EQ(PLD::GetPlayerName(), "Ada");
+        EXPECT_EQ(PLD::GetHardCurrency(), 3);
+        EXPECT_EQ(PLD::GetThirst(), 42.5f);
+    }
+}
+
+TEST_F(PlayerStateTest, SumsNearTheIntegerLimitStopAtItsEdge) {
+    constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
+    constexpr int32_t MIN = std::numeric_limits<int32_t>::min();
+    // From level 1 the gain pays every level up to the last, which keeps its own requirement at most.
+    PLD::AddExperience(MAX);
+    EXPECT_EQ(PLD::GetCurrentLevel(), PLD::MAX_LEVEL);
+    EXPECT_EQ(PLD::GetLevelUpTimes(), PLD::MAX_LEVEL - 1);
+    EXPECT_EQ(PLD::GetCurrentExperience(), PLD::MAX_EXPERIENCE);
+    EXPECT_EQ(PLD::GetRequiredExperienceForNextLevel(), PLD::MAX_EXPERIENCE);
+    PLD::AddExperience(MAX);
+    EXPECT_EQ(PLD::GetCurrentLevel(), PLD::MAX_LEVEL);
+    PLD::AddExperience(MIN);
+    EXPECT_EQ(PLD::GetCurrentExperience(), 0);
+
+    PLD::SetCurrentLevel(MAX);
+    EXPECT_EQ(PLD::GetRequiredExperienceForNextLevel(), MAX);
+    PLD::AddExperience(MAX);
+    EXPECT_EQ(PLD::GetCurrentLevel(), MAX);
+
+    for (int i = 0; i < 2; ++i) PLD::AddSoftCurrency(MAX), PLD::SubtractHardCurrency(MAX), PLD::AddTrophy(MAX);
+    PLD::SubtractSoftCurrency(MIN);
+    EXPECT_EQ(PLD::GetSoftCurrency(), MAX);
+    EXPECT_EQ(PLD::GetHardCurrency(), MIN);
+    EXPECT_EQ(PLD::GetTrophy(), MAX);
+
+    StartWith(R"({"playCount":2147483647,"skipRateCount":2147483647,"vehicleRVs":[{"vehicleId":3,)"
+              R"("currentRV":2147483647,"requiredRV":5}]})");
+    PLD::IncreasePlayCount();
+    PLD::SkipRate();
+    PLD::IncreaseVehicleRV(3);
+    EXPECT_EQ(PLD::GetPlayCount(), MAX);
+    EXPECT_EQ(PLD::GetSkipRateCount(), MAX);
+    EXPECT_EQ(PLD::GetVehicleRV(3)->currentRV, MAX);
 }
 
 // ---- accessors ----
@@ -625,6 +720,23 @@ TEST_F(PlayerCloudTest, ALoadThatCannotUseTheCopyFailsAndKeepsTheLocalState) {
         EXPECT_EQ(Run(PLD::LoadFromCloud), "fail");
         EXPECT_EQ(log.Entries().size(), 1u);
         EXPECT_TRUE(log.Contains(c.warning, LogLevel::Warning));
+        EXPECT_EQ(FileText(), local);
+        EXPECT_EQ(PLD::GetPlayerName(), "Local");
+    }
+}
+
+TEST_F(PlayerCloudTest, NoBadCopyReplacesTheLocalState) {
+    PLD::SetPlayerName("Local");
+    const std::string local = FileText();
+    std::vector<BadFile> files = testing_support::BadJsonFiles();
+    files.push_back({"positions nested 100,000 deep", DeeplyNestedPositions()});
+    for (const BadFile& bad : files) {
+        SCOPED_TRACE(bad.name);
+        PutInCloud(bad.bytes);
+        log.Clear();
+        EXPECT_EQ(Run(PLD::LoadFromCloud), "fail");
+        EXPECT_EQ(log.Entries().size(), 1u);
+        EXPECT_TRUE(bad.bytes.empty() || log.Contains(PLD::CLOUD_SAVE_NAME, LogLevel::Warning));
         EXPECT_EQ(FileText(), local);
         EXPECT_EQ(PLD::GetPlayerName(), "Local");
     }

@@ -1,13 +1,13 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "survival/Inventory/ItemWeightRestriction.h"
 #include "survival/Inventory/InventoryUtility.h"
 #include "survival/UI/SlotUnlockManager.h"
 #include "survival/Wieldables/FPSSurvivalBookInput.h"
+#include "engine/Files/PersistentData.h"
+#include "tests/support/BadFiles.h"
 #include "tests/survival/CharacterInventoryFixture.h"
 
 using engine::LogLevel;
@@ -113,24 +113,32 @@ TEST_F(CharacterInventoryTest, TheSavedListFillsTheBackpackFromItsFirstSlot) {
 }
 
 TEST_F(CharacterInventoryTest, AMalformedSavedListIsKeptAsideAndTheStartupDataUsed) {
-    for (std::string text : {"not json", R"({"itemId":1})", "[1,2]", R"([{"itemId":"1","stackCount":2}])",
-                             R"([{"itemId":1}])"}) {
-        SCOPED_TRACE(text);
-        for (const auto& entry : std::filesystem::directory_iterator(DataDir()))
-            if (entry.path().filename().string().starts_with("SavedInventory")) std::filesystem::remove(entry.path());
-        PlayerLocalData::SaveInventoryJson(text);
+    std::vector<testing_support::BadFile> lists = {
+        {"an object", R"({"itemId":1})"},
+        {"no objects", "[1,2]"},
+        {"an id as text", R"([{"itemId":"1","stackCount":2}])"},
+        {"no count", R"([{"itemId":1}])"},
+        {"a count nested 100,000 deep", R"([{"itemId":1,"stackCount":)" + testing_support::NestedJson(100000) + "}]"},
+    };
+    for (auto& bad : testing_support::BadJsonFiles()) lists.push_back(std::move(bad));
+    for (auto& own : testing_support::FixtureFiles("inventory-list")) lists.push_back(std::move(own));
+    const std::filesystem::path kept = engine::PersistentData::PathFor(Inventory::BROKEN_SAVED_LIST_FILE);
+    for (const auto& bad : lists) {
+        SCOPED_TRACE(bad.name);
+        testing_support::RemoveBrokenCopies(kept);
+        PlayerLocalData::SaveInventoryJson(bad.bytes);
         log.Clear();
         Inventory* inventory = Player(StandardStartup());
 
-        EXPECT_EQ(Contents(*inventory->Containers()[0]), "1:2 2:1 - - - - - - - -");
-        EXPECT_TRUE(log.Contains("The saved item list could not be read", LogLevel::Warning));
-        std::string kept;
-        for (const auto& entry : std::filesystem::directory_iterator(DataDir()))
-            if (entry.path().filename().string().starts_with("SavedInventory.json.broken-")) {
-                std::ifstream in(entry.path());
-                kept.assign(std::istreambuf_iterator<char>(in), {});
-            }
-        EXPECT_EQ(kept, text);
+        if (bad.name == "valid.json") {
+            EXPECT_EQ(Contents(*inventory->Containers()[0]), "2:1 3:7 - - - - - - - -");
+            EXPECT_TRUE(log.Entries().empty());
+        } else {
+            EXPECT_EQ(Contents(*inventory->Containers()[0]), "1:2 2:1 - - - - - - - -");
+            EXPECT_TRUE(log.Contains("The saved item list could not be read", LogLevel::Warning));
+            EXPECT_TRUE(log.Contains(PlayerLocalData::SavePath(), LogLevel::Warning));
+            EXPECT_TRUE(testing_support::BytesKept(kept, bad.bytes));
+        }
         engine::Object::DestroyImmediate(&character->GetSceneObject());
     }
 }
