@@ -1,12 +1,14 @@
 #include "engine/Content/SceneLoader.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <fmt/format.h>
 
 #include "engine/Content/ContentRoot.h"
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TreeBuilder.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"
@@ -45,12 +47,14 @@ void LoadCatalogue(CatalogueState& s) {
         return;
     }
     for (const auto& e : *scenes) {
-        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("id") ||
-            !e["id"].is_number_integer()) {
+        auto name = e.is_object() ? e.find("name") : e.end();
+        auto id = e.is_object() ? e.find("id") : e.end();
+        const std::optional<int> number = id != e.end() ? detail::WholeNumber<int>(*id) : std::nullopt;
+        if (name == e.end() || !name->is_string() || !number) {
             Log::Error("Scenes/Catalogue.json: an entry needs a text \"name\" and a whole-number \"id\"");
             continue;
         }
-        SceneEntry entry{e["name"].get<std::string>(), e["id"].get<int>()};
+        SceneEntry entry{name->get<std::string>(), *number};
         if (entry.name.find('/') != std::string::npos || entry.name.find("..") != std::string::npos) {
             Log::Error(fmt::format("Scenes/Catalogue.json: the scene name '{}' is not a plain name", entry.name));
             continue;

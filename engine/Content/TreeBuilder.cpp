@@ -1,5 +1,7 @@
 #include "engine/Content/TreeBuilder.h"
 
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "engine/Content/Instantiate.h"
@@ -39,8 +41,8 @@ public:
         if (instance && j.contains("name")) object->SetName(Text(j, "name", object->Name()));
         object->SetTag(Text(j, "tag", object->Tag()));
         if (auto layer = j.find("layer"); layer != j.end()) {
-            if (layer->is_number_integer() && layer->get<int>() >= 0 && layer->get<int>() <= 31)
-                object->SetLayer(layer->get<int>());
+            if (const std::optional<int> value = detail::WholeNumber<int>(*layer); value && *value >= 0 && *value <= 31)
+                object->SetLayer(*value);
             else
                 Problem(*object, "its layer is not a whole number from 0 to 31");
         }
@@ -123,12 +125,23 @@ public:
                     if (r->Name() == first) return TreeBuilder::FindByPath(*r, rest);
                 return nullptr;
             };
-            p.component->ReadFields(*p.json, _context);
+            ReadComponentFields(*p.component, *p.json);
         }
         _context.findObject = nullptr;
     }
 
 private:
+    // Fields are read one by one, each refused on its own; this only keeps a reader written by hand
+    // from taking the rest of the tree down with it.
+    void ReadComponentFields(Component& component, const nlohmann::json& fields) {
+        try {
+            component.ReadFields(fields, _context);
+        } catch (const std::exception& e) {
+            Problem(component.GetSceneObject(),
+                    fmt::format("the fields of its {} cannot be read: {}", TypeRegistry::NameOf(component), e.what()));
+        }
+    }
+
     void AddComponent(const nlohmann::json& c, SceneObject& object, SceneObject* root) {
         if (!c.is_object() || !c.contains("$type") || !c["$type"].is_string()) {
             Problem(object, "a component has no \"$type\"");
