@@ -1,9 +1,8 @@
 #include "engine/Content/Resources.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <optional>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -13,6 +12,7 @@
 #include "engine/Core/ComponentType.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Files/JsonText.h"
 #include "engine/Files/RelativePath.h"
 
 namespace engine {
@@ -52,25 +52,13 @@ std::string DisplayName(const std::string& path, std::string_view extension) {
 }
 
 // Makes the asset that a JSON file describes, without reading its fields yet.
-std::unique_ptr<DataAsset> MakeJsonAsset(const std::string& path, const std::string& shown,
-                                         const std::filesystem::path& file, nlohmann::json& json) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error(fmt::format("{}: cannot be read", shown));
-        return nullptr;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    json = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (json.is_discarded()) {
-        Log::Error(fmt::format("{}: malformed JSON", shown));
-        return nullptr;
-    }
-    if (!json.is_object() || !json.contains("$type") || !json["$type"].is_string()) {
+std::unique_ptr<DataAsset> MakeJsonAsset(const std::string& path, const std::string& shown, const nlohmann::json& json) {
+    auto type = json.is_object() ? json.find("$type") : json.end();
+    if (!json.is_object() || type == json.end() || !type->is_string()) {
         Log::Error(fmt::format("{}: has no \"$type\"", shown));
         return nullptr;
     }
-    const std::string typeName = json["$type"].get<std::string>();
+    const std::string& typeName = type->get_ref<const std::string&>();
     const TypeInfo* info = TypeRegistry::Find(typeName);
     if (!info || info->kind != TypeKind::Asset) {
         Log::Error(fmt::format("{}: unknown asset type '{}'", shown, typeName));
@@ -111,8 +99,8 @@ Object* Resources::LoadObject(std::string_view rawPath) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(jsonFile, ec)) {
         const std::string shown = DisplayName(path, ".json");
-        nlohmann::json json;
-        std::unique_ptr<DataAsset> asset = MakeJsonAsset(path, shown, jsonFile, json);
+        std::optional<nlohmann::json> json = ReadContentJson(jsonFile);
+        std::unique_ptr<DataAsset> asset = json ? MakeJsonAsset(path, shown, *json) : nullptr;
         if (!asset) {
             c.loaded[path] = nullptr;
             return nullptr;
@@ -121,7 +109,7 @@ Object* Resources::LoadObject(std::string_view rawPath) {
         DataAsset* raw = asset.get();
         c.loaded[path] = std::move(asset);
         // Read the fields only now that the asset is in the cache, so references back to it resolve.
-        raw->LoadFromJson(json, shown);
+        raw->LoadFromJson(*json, shown);
         return raw;
     }
     for (const auto& [extension, loader] : FileLoaders()) {

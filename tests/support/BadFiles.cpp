@@ -4,21 +4,41 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Core/Log.h"
+
 namespace testing_support {
 
 std::filesystem::path FixturesFolder() {
     return std::filesystem::path(CAMPER_TEST_FIXTURES);
 }
 
-std::vector<BadFile> BadJsonFiles() {
+std::vector<BadFile> FixtureFiles(std::string_view folder) {
     std::vector<BadFile> files;
-    for (const auto& entry : std::filesystem::directory_iterator(FixturesFolder() / "bad-json")) {
+    for (const auto& entry : std::filesystem::directory_iterator(FixturesFolder() / folder)) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         files.push_back({entry.path().filename().string(), text.str()});
     }
     std::sort(files.begin(), files.end(), [](const BadFile& a, const BadFile& b) { return a.name < b.name; });
+    return files;
+}
+
+std::string ValidFixture(std::string_view folder) {
+    for (BadFile& file : FixtureFiles(folder))
+        if (file.name == "valid.json") return std::move(file.bytes);
+    return {};
+}
+
+std::vector<BadFile> BadReaderFiles(std::string_view folder) {
+    std::vector<BadFile> files = BadJsonFiles();
+    for (BadFile& file : FixtureFiles(folder))
+        if (file.name != "valid.json") files.push_back(std::move(file));
+    return files;
+}
+
+std::vector<BadFile> BadJsonFiles() {
+    std::vector<BadFile> files = FixtureFiles("bad-json");
     files.push_back({"nested-100000-deep", NestedJson(100000)});
     files.push_back({"object-nested-100000-deep", [] {
                          std::string text;
@@ -28,6 +48,22 @@ std::vector<BadFile> BadJsonFiles() {
                          return text;
                      }()});
     return files;
+}
+
+::testing::AssertionResult RefusedNaming(const engine::LogCapture& log, std::string_view file) {
+    constexpr size_t longest = 400;
+    int problems = 0;
+    for (const engine::LogEntry& entry : log.Entries()) {
+        if (entry.level == engine::LogLevel::Info) continue;
+        ++problems;
+        if (entry.message.find(file) == std::string::npos)
+            return ::testing::AssertionFailure() << "a line does not name " << file << ": " << entry.message;
+        if (entry.message.size() > longest)
+            return ::testing::AssertionFailure() << "a line runs " << entry.message.size()
+                                                 << " characters: " << entry.message.substr(0, longest) << "...";
+    }
+    if (problems == 0) return ::testing::AssertionFailure() << "nothing was logged about " << file;
+    return ::testing::AssertionSuccess();
 }
 
 std::string NestedJson(int depth, std::string_view inner) {

@@ -5,6 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+namespace engine {
+class LogCapture;
+}
+
 namespace testing_support {
 
 // One bad file: a short name for the test's trace and the bytes to write.
@@ -20,6 +26,20 @@ std::filesystem::path FixturesFolder();
 // random bytes, the wrong type at the top, numbers beyond a double, bytes that are not UTF-8, text after
 // the value) and nesting 100,000 deep, which is made here rather than kept as a file.
 std::vector<BadFile> BadJsonFiles();
+
+// The files of tests/fixtures/<folder>, by name.
+std::vector<BadFile> FixtureFiles(std::string_view folder);
+
+// The "valid.json" of a reader's fixture folder: a file of its format that it takes whole.
+std::string ValidFixture(std::string_view folder);
+
+// What one reader must refuse, whole or a field of it, naming the file: every bad JSON file and its
+// own fixtures (tests/fixtures/<folder>) but "valid.json".
+std::vector<BadFile> BadReaderFiles(std::string_view folder);
+
+// At least one warning or error was logged, and every one names `file` and stays short enough for
+// a log line (a value printed in full could run to megabytes).
+::testing::AssertionResult RefusedNaming(const engine::LogCapture& log, std::string_view file);
 
 // `depth` lists, one inside the other, around `inner`.
 std::string NestedJson(int depth, std::string_view inner = "0");

@@ -15,8 +15,12 @@
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
+using testing_support::BadFile;
+using testing_support::BadReaderFiles;
 using testing_support::EngineTest;
 using testing_support::NestedJson;
+using testing_support::RefusedNaming;
+using testing_support::ValidFixture;
 
 // ---- types the content below names ----
 
@@ -84,6 +88,11 @@ CAMPER_REGISTER_TYPE(Gauge)
 
 class Content : public EngineTest {
 protected:
+    // The file name a bad file is written under, from its fixture name ("random.bin": "Bad/random").
+    static std::string PathFor(const BadFile& bad) {
+        return "Bad/" + std::filesystem::path(bad.name).stem().string();
+    }
+
     ContentFolder content;
 };
 
@@ -153,7 +162,7 @@ TEST_F(Content, BadContentIsReportedWithItsFileAndNeverStopsTheLoad) {
     content.Resource("Bad/Fields", R"({"$type": "Loot", "label": 12, "count": 7, "colour": "red",
                                        "sound": "Audio/Missing", "partner": {"object": "x"}})");
     EXPECT_EQ(Resources::Load<Loot>("Bad/Malformed"), nullptr);
-    EXPECT_TRUE(log.Contains("Bad/Malformed.json: malformed JSON"));
+    EXPECT_TRUE(log.Contains("Bad/Malformed.json' cannot be used: it is not valid JSON"));
     EXPECT_EQ(Resources::Load<Loot>("Bad/UnknownType"), nullptr);
     EXPECT_TRUE(log.Contains("Bad/UnknownType.json: unknown asset type 'Spaceship'"));
     EXPECT_EQ(Resources::Load<Loot>("Bad/NoType"), nullptr);
@@ -252,6 +261,53 @@ TEST_F(Content, ARefusedFieldShowsOnlyTheStartOfItsValue) {
     EXPECT_TRUE(log.Contains("field 'level' keeps its default: expected a number (the file gives [[[[...]]]])"));
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
     for (const LogEntry& entry : log.Entries()) EXPECT_LT(entry.message.size(), 300u) << entry.message;
+}
+
+TEST_F(Content, EveryBadResourceFileIsRefusedByNameAndTheRestLoads) {
+    std::vector<BadFile> files = BadReaderFiles("resource");
+    files.push_back({"label-nested-100000-deep", R"({"$type": "Loot", "label": )" + NestedJson(100000) + "}"});
+    for (const BadFile& bad : files) {
+        SCOPED_TRACE(bad.name);
+        const std::string path = PathFor(bad);
+        content.Resource(path, bad.bytes);
+        log.Clear();
+        Resources::Load<Loot>(path);
+        EXPECT_TRUE(RefusedNaming(log, path + ".json"));
+    }
+    log.Clear();
+    content.Resource("Loot/Valid", ValidFixture("resource"));
+    Loot* valid = Resources::Load<Loot>("Loot/Valid");
+    ASSERT_NE(valid, nullptr);
+    EXPECT_EQ(valid->count, 2);
+    EXPECT_TRUE(log.Entries().empty());
+    // A field refused costs that field only.
+    const Loot* pivot = Resources::Load<Loot>("Bad/pivot-beyond-float");
+    ASSERT_NE(pivot, nullptr);
+    EXPECT_EQ(pivot->pivot, glm::vec3(0, 1, 0));
+    EXPECT_EQ(Resources::Load<Loot>("Bad/count-2e19")->count, 3);
+}
+
+TEST_F(Content, EveryBadTemplateFileIsRefusedByNameAndNeverBreaksAnInstance) {
+    std::vector<BadFile> files = BadReaderFiles("template");
+    files.push_back({"name-nested-100000-deep",
+                     R"({"$type": "Template", "root": {"name": )" + NestedJson(100000) + "}}"});
+    for (const BadFile& bad : files) {
+        SCOPED_TRACE(bad.name);
+        const std::string path = PathFor(bad);
+        content.Resource(path, bad.bytes);
+        log.Clear();
+        if (const Template* t = Resources::Load<Template>(path); t && t->Root()) {
+            EXPECT_EQ(t->Root()->Layer(), 0);
+            EXPECT_NE(Instantiate(*t), nullptr);
+        }
+        EXPECT_TRUE(RefusedNaming(log, path + ".json"));
+    }
+    log.Clear();
+    content.Resource("Props/Valid", ValidFixture("template"));
+    const Template* valid = Resources::Load<Template>("Props/Valid");
+    ASSERT_TRUE(valid && valid->Root());
+    EXPECT_EQ(valid->Root()->Layer(), 9);
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST_F(Content, AssetsCopyAndWriteBack) {
@@ -473,6 +529,29 @@ TEST_F(Content, KeyedLoadsCompleteLaterAndReleaseUnloadsWhatNothingHolds) {
     EXPECT_EQ(missing.Status(), AsyncStatus::Failed);
     EXPECT_TRUE(log.Contains("There is no asset with the key 'nothing'."));
     EXPECT_EQ(AssetCatalog::LoadSceneAsync("crate"), nullptr);
+}
+
+TEST_F(Content, EveryBadKeysFileIsRefusedByNameAndLeavesNoKeys) {
+    for (const BadFile& bad : BadReaderFiles("asset-keys")) {
+        SCOPED_TRACE(bad.name);
+        content.Write("AssetKeys.json", bad.bytes);
+        Resources::Reset();
+        log.Clear();
+        EXPECT_FALSE(AssetCatalog::HasKey("crate"));
+        EXPECT_TRUE(RefusedNaming(log, "AssetKeys.json"));
+    }
+    content.Write("AssetKeys.json", ValidFixture("asset-keys"));
+    Resources::Reset();
+    log.Clear();
+    EXPECT_TRUE(AssetCatalog::HasKey("crate"));
+    EXPECT_TRUE(AssetCatalog::HasKey("level"));
+    EXPECT_TRUE(log.Entries().empty());
+
+    // Without the file nothing has a key, and that is no fault.
+    std::filesystem::remove(content.Root() / "AssetKeys.json");
+    Resources::Reset();
+    EXPECT_FALSE(AssetCatalog::HasKey("crate"));
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 CAMPER_DEFINE_FIELDS(Gauge)
