@@ -1,6 +1,7 @@
 #include "engine/Content/Resources.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -24,9 +25,24 @@ std::map<std::string, Resources::FileLoader>& FileLoaders() {
     return loaders;
 }
 
+// An asset made and cached whose fields are still to be read.
+struct Unread {
+    std::string path;
+    DataAsset* asset;
+    nlohmann::json json;
+    std::string shown;
+};
+
+// Loads nest while fields name assets that name assets in turn; past this many, the fields wait for
+// the outermost load to read them, so a chain of files however long never deepens the stack further.
+constexpr int MAX_NESTED_LOADS = 8;
+
 struct Cache {
     // A null entry remembers a path that has nothing to load.
     std::unordered_map<std::string, std::unique_ptr<DataAsset>> loaded;
+    // How many assets are having their fields read, one inside the other, right now.
+    int nestedLoads = 0;
+    std::deque<Unread> unread;
     std::map<std::string, std::unique_ptr<DataAsset>> manual;
     std::unordered_map<std::string, std::vector<std::string>> folders;
     ServiceRegistry derived;
@@ -70,6 +86,30 @@ std::unique_ptr<DataAsset> MakeJsonAsset(const std::string& path, const std::str
     return asset;
 }
 
+void ReadFieldsNested(Cache& c, DataAsset& asset, const nlohmann::json& json, const std::string& shown) {
+    ++c.nestedLoads;
+    asset.LoadFromJson(json, shown);
+    --c.nestedLoads;
+}
+
+// Reads now, or, this deep in nested loads, leaves the fields to the outermost load, which reads
+// every waiting asset before it returns.
+void ReadFields(Cache& c, DataAsset& asset, nlohmann::json json, std::string shown) {
+    if (c.nestedLoads >= MAX_NESTED_LOADS) {
+        c.unread.push_back({asset.ResourcePath(), &asset, std::move(json), std::move(shown)});
+        return;
+    }
+    ReadFieldsNested(c, asset, json, shown);
+    if (c.nestedLoads > 0) return;
+    while (!c.unread.empty()) {
+        Unread next = std::move(c.unread.front());
+        c.unread.pop_front();
+        // Skipped when it was unloaded meanwhile.
+        if (auto it = c.loaded.find(next.path); it != c.loaded.end() && it->second.get() == next.asset)
+            ReadFieldsNested(c, *next.asset, next.json, next.shown);
+    }
+}
+
 }  // namespace
 
 std::string Resources::NormalizePath(std::string_view path) {
@@ -109,7 +149,7 @@ Object* Resources::LoadObject(std::string_view rawPath) {
         DataAsset* raw = asset.get();
         c.loaded[path] = std::move(asset);
         // Read the fields only now that the asset is in the cache, so references back to it resolve.
-        raw->LoadFromJson(*json, shown);
+        ReadFields(c, *raw, std::move(*json), shown);
         return raw;
     }
     for (const auto& [extension, loader] : FileLoaders()) {

@@ -310,6 +310,70 @@ TEST_F(Content, EveryBadTemplateFileIsRefusedByNameAndNeverBreaksAnInstance) {
     EXPECT_TRUE(log.Entries().empty());
 }
 
+// A template's tree nested as deep as a file may hold it.
+std::string TemplateOfDepth(int levels, const std::string& deepest = "{}") {
+    std::string root;
+    for (int i = 1; i < levels; ++i) root += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+    root += deepest;
+    for (int i = 1; i < levels; ++i) root += "]}";
+    return R"({"$type": "Template", "root": )" + root + "}";
+}
+
+TEST_F(Content, TemplatesInsideTemplatesNeverStackATreeDeeperThanAFileHolds) {
+    content.Resource("Deep/Full", TemplateOfDepth(TreeBuilder::MAX_DEPTH));
+    content.Resource("Deep/Half", TemplateOfDepth(TreeBuilder::MAX_DEPTH / 2));
+    // Half placed at the bottom of half fits exactly; half at the bottom of the full one would not.
+    content.Resource("Deep/HalfAndHalf",
+                     TemplateOfDepth(TreeBuilder::MAX_DEPTH / 2 + 1, R"({"template": "Deep/Half"})"));
+    content.Resource("Deep/TooDeep", TemplateOfDepth(TreeBuilder::MAX_DEPTH, R"({"template": "Deep/Half"})"));
+
+    const Template* full = Resources::Load<Template>("Deep/Full");
+    ASSERT_TRUE(full && full->Root());
+    EXPECT_NE(Instantiate(*full), nullptr);
+    const Template* both = Resources::Load<Template>("Deep/HalfAndHalf");
+    ASSERT_TRUE(both && both->Root());
+    EXPECT_TRUE(log.Entries().empty());
+
+    const Template* tooDeep = Resources::Load<Template>("Deep/TooDeep");
+    ASSERT_TRUE(tooDeep && tooDeep->Root());
+    EXPECT_TRUE(log.Contains(fmt::format("Resources/Deep/TooDeep.json: 'Object': the template 'Deep/Half' would "
+                                         "nest objects deeper than {} levels here; a plain object stands in",
+                                         TreeBuilder::MAX_DEPTH)));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(Content, AChainOfFilesAnyLengthLoadsWholeAndTemplatesPlacedPastTheNestingLimitStandIn) {
+    // Each asset names the next: fields past a few files deep are read once the first load is done.
+    constexpr int links = 6000;  // enough to run a debug build out of stack, were each read inside the last
+    for (int i = 0; i < links; ++i)
+        content.Resource("Chain/" + std::to_string(i),
+                         fmt::format(R"({{"$type": "Loot", "label": "link {}", "partner": "Chain/{}"}})", i,
+                                     (i + 1) % links));
+    const Loot* link = Resources::Load<Loot>("Chain/0");
+    for (int i = 0; i < links; ++i) {
+        ASSERT_NE(link, nullptr) << i;
+        ASSERT_EQ(link->label, "link " + std::to_string(i));
+        link = link->partner.Get();
+    }
+    EXPECT_EQ(link, Resources::Load<Loot>("Chain/0"));
+    EXPECT_TRUE(log.Entries().empty());
+
+    // Templates that place each other: the ones beyond the limit are read later, so the one that
+    // places the first of them finds no tree yet.
+    for (int i = 0; i < 12; ++i)
+        content.Resource("Nest/" + std::to_string(i),
+                         fmt::format(R"({{"$type": "Template", "root": {{"name": "N{}", "children": [{{"template": "Nest/{}"}}]}}}})",
+                                     i, i + 1));
+    content.Resource("Nest/12", R"({"$type": "Template", "root": {"name": "N12"}})");
+    const Template* outer = Resources::Load<Template>("Nest/0");
+    ASSERT_TRUE(outer && outer->Root());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("there is no template 'Nest/8' with objects"));
+    const Template* later = Resources::Load<Template>("Nest/8");
+    ASSERT_TRUE(later && later->Root());
+    EXPECT_NE(later->Root()->GetTransform().Find("N9/N10/N11/N12"), nullptr);
+}
+
 TEST_F(Content, AssetsCopyAndWriteBack) {
     content.Resource("Audio/Step", R"({"$type": "SoundClip", "length": 0.25})");
     content.Resource("Loot/Crate", R"({"$type": "Loot", "label": "crate", "sound": "Audio/Step"})");
