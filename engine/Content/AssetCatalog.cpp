@@ -1,6 +1,6 @@
 #include "engine/Content/AssetCatalog.h"
 
-#include <fstream>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,6 +12,7 @@
 #include "engine/Content/Resources.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Files/JsonText.h"
 
 namespace engine {
 
@@ -47,11 +48,14 @@ Catalog& Get() {
     if (!c.loaded) {
         c.loaded = true;
         c.entries.clear();
-        std::ifstream in(ContentRoot::Path() / "AssetKeys.json", std::ios::binary);
-        if (!in) return c;
-        nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-        auto list = json.is_object() ? json.find("entries") : json.end();
-        if (json.is_discarded() || !json.is_object() || list == json.end() || !list->is_array()) {
+        // Without the file nothing is loaded by key, and that is no fault.
+        const std::filesystem::path file = ContentRoot::Path() / "AssetKeys.json";
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) return c;
+        const std::optional<nlohmann::json> json = ReadContentJson(file);
+        if (!json) return c;
+        auto list = json->is_object() ? json->find("entries") : json->end();
+        if (!json->is_object() || list == json->end() || !list->is_array()) {
             Log::Error("AssetKeys.json: expected {\"entries\": [{\"key\", \"path\" or \"scene\"}]}");
             return c;
         }

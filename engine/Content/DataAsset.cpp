@@ -28,7 +28,12 @@ void DataAsset::LoadFromJson(const nlohmann::json& json, const std::string& file
         context.Problem("an asset is a JSON object");
         return;
     }
-    ReadFields(json, context);
+    // Fields are refused one by one; this only keeps a reader written by hand from throwing past the load.
+    try {
+        ReadFields(json, context);
+    } catch (const std::exception& e) {
+        context.Problem(fmt::format("its fields cannot be read: {}", e.what()));
+    }
 }
 
 nlohmann::json DataAsset::SaveToJson() const {

@@ -1,6 +1,7 @@
 #include "engine/Content/DesignerEvent.h"
 
 #include <map>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -8,6 +9,7 @@
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Component.h"
 #include "engine/Core/Log.h"
+#include "engine/Files/JsonText.h"
 
 namespace engine {
 namespace {
@@ -92,16 +94,21 @@ void Serializer<DesignerEvent>::Read(const nlohmann::json& j, DesignerEvent& e, 
     if (!j.is_array()) throw std::invalid_argument("an event is a list of calls");
     e._calls.clear();
     for (const auto& entry : j) {
-        if (!entry.is_object() || !entry.contains("target") || !entry["target"].is_string() ||
-            !entry.contains("component") || !entry["component"].is_string() || !entry.contains("action") ||
-            !entry["action"].is_string()) {
+        auto text = [&entry](const char* key) -> const std::string* {
+            auto it = entry.is_object() ? entry.find(key) : entry.end();
+            return it != entry.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
+        };
+        const std::string* component = text("component");
+        const std::string* actionName = text("action");
+        const std::string* targetPath = text("target");
+        if (!component || !actionName || !targetPath) {
             c.Problem("an event call needs a text \"target\", \"component\" and \"action\"");
             continue;
         }
         DesignerCall call;
-        call.component = entry["component"].get<std::string>();
-        call.action = entry["action"].get<std::string>();
-        const std::string path = entry["target"].get<std::string>();
+        call.component = *component;
+        call.action = *actionName;
+        const std::string& path = *targetPath;
         SceneObject* target = c.findObject ? c.findObject(path) : nullptr;
         if (!target) {
             c.Problem(fmt::format("an event call targets the missing object '{}'", path));
@@ -109,11 +116,25 @@ void Serializer<DesignerEvent>::Read(const nlohmann::json& j, DesignerEvent& e, 
         }
         call.target = target;
         if (auto a = entry.find("argument"); a != entry.end()) {
-            if (a->is_boolean()) call.argument = a->get<bool>();
-            else if (a->is_number_integer()) call.argument = a->get<int>();
-            else if (a->is_number()) call.argument = a->get<float>();
-            else if (a->is_string()) call.argument = a->get<std::string>();
-            else if (!a->is_null()) c.Problem("an event argument is a number, true or false, or a text");
+            if (a->is_boolean()) {
+                call.argument = a->get<bool>();
+            } else if (a->is_number()) {
+                std::optional<ActionArgument> number;
+                if (a->is_number_integer()) {
+                    if (auto whole = detail::WholeNumber<int>(*a)) number = *whole;
+                } else if (auto real = detail::RealNumber<float>(*a)) {
+                    number = *real;
+                }
+                if (!number) {
+                    c.Problem(fmt::format("an event argument is out of range: {}", JsonPreview(*a)));
+                    continue;
+                }
+                call.argument = std::move(*number);
+            } else if (a->is_string()) {
+                call.argument = a->get<std::string>();
+            } else if (!a->is_null()) {
+                c.Problem(fmt::format("an event argument is a number, true or false, or a text, not {}", JsonPreview(*a)));
+            }
         }
         std::string problem;
         const DesignerActions::Action* action = Resolve(call, nullptr, problem);

@@ -36,6 +36,11 @@ template <class T, class = void>
 struct Serializer;
 
 // Defined in engine/Content/Serialization.h.
+namespace detail {
+// A whole number within T's range, else std::invalid_argument.
+template <class T>
+T ReadWhole(const nlohmann::json& j);
+}  // namespace detail
 template <class T>
 void ReadFieldList(const nlohmann::json& json, T& object, ReadContext& context);
 template <class T>

@@ -1,9 +1,9 @@
 #include "engine/Content/Resources.h"
 
 #include <algorithm>
-#include <fstream>
+#include <deque>
 #include <map>
-#include <sstream>
+#include <optional>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -13,6 +13,7 @@
 #include "engine/Core/ComponentType.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Files/JsonText.h"
 #include "engine/Files/RelativePath.h"
 
 namespace engine {
@@ -24,9 +25,24 @@ std::map<std::string, Resources::FileLoader>& FileLoaders() {
     return loaders;
 }
 
+// An asset made and cached whose fields are still to be read.
+struct Unread {
+    std::string path;
+    DataAsset* asset;
+    nlohmann::json json;
+    std::string shown;
+};
+
+// Loads nest while fields name assets that name assets in turn; past this many, the fields wait for
+// the outermost load to read them, so a chain of files however long never deepens the stack further.
+constexpr int MAX_NESTED_LOADS = 8;
+
 struct Cache {
     // A null entry remembers a path that has nothing to load.
     std::unordered_map<std::string, std::unique_ptr<DataAsset>> loaded;
+    // How many assets are having their fields read, one inside the other, right now.
+    int nestedLoads = 0;
+    std::deque<Unread> unread;
     std::map<std::string, std::unique_ptr<DataAsset>> manual;
     std::unordered_map<std::string, std::vector<std::string>> folders;
     ServiceRegistry derived;
@@ -52,25 +68,13 @@ std::string DisplayName(const std::string& path, std::string_view extension) {
 }
 
 // Makes the asset that a JSON file describes, without reading its fields yet.
-std::unique_ptr<DataAsset> MakeJsonAsset(const std::string& path, const std::string& shown,
-                                         const std::filesystem::path& file, nlohmann::json& json) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error(fmt::format("{}: cannot be read", shown));
-        return nullptr;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    json = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (json.is_discarded()) {
-        Log::Error(fmt::format("{}: malformed JSON", shown));
-        return nullptr;
-    }
-    if (!json.is_object() || !json.contains("$type") || !json["$type"].is_string()) {
+std::unique_ptr<DataAsset> MakeJsonAsset(const std::string& path, const std::string& shown, const nlohmann::json& json) {
+    auto type = json.is_object() ? json.find("$type") : json.end();
+    if (!json.is_object() || type == json.end() || !type->is_string()) {
         Log::Error(fmt::format("{}: has no \"$type\"", shown));
         return nullptr;
     }
-    const std::string typeName = json["$type"].get<std::string>();
+    const std::string& typeName = type->get_ref<const std::string&>();
     const TypeInfo* info = TypeRegistry::Find(typeName);
     if (!info || info->kind != TypeKind::Asset) {
         Log::Error(fmt::format("{}: unknown asset type '{}'", shown, typeName));
@@ -80,6 +84,30 @@ std::unique_ptr<DataAsset> MakeJsonAsset(const std::string& path, const std::str
     std::unique_ptr<DataAsset> asset(static_cast<DataAsset*>(made.release()));
     asset->SetName(std::filesystem::path(path).filename().string());
     return asset;
+}
+
+void ReadFieldsNested(Cache& c, DataAsset& asset, const nlohmann::json& json, const std::string& shown) {
+    ++c.nestedLoads;
+    asset.LoadFromJson(json, shown);
+    --c.nestedLoads;
+}
+
+// Reads now, or, this deep in nested loads, leaves the fields to the outermost load, which reads
+// every waiting asset before it returns.
+void ReadFields(Cache& c, DataAsset& asset, nlohmann::json json, std::string shown) {
+    if (c.nestedLoads >= MAX_NESTED_LOADS) {
+        c.unread.push_back({asset.ResourcePath(), &asset, std::move(json), std::move(shown)});
+        return;
+    }
+    ReadFieldsNested(c, asset, json, shown);
+    if (c.nestedLoads > 0) return;
+    while (!c.unread.empty()) {
+        Unread next = std::move(c.unread.front());
+        c.unread.pop_front();
+        // Skipped when it was unloaded meanwhile.
+        if (auto it = c.loaded.find(next.path); it != c.loaded.end() && it->second.get() == next.asset)
+            ReadFieldsNested(c, *next.asset, next.json, next.shown);
+    }
 }
 
 }  // namespace
@@ -111,8 +139,8 @@ Object* Resources::LoadObject(std::string_view rawPath) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(jsonFile, ec)) {
         const std::string shown = DisplayName(path, ".json");
-        nlohmann::json json;
-        std::unique_ptr<DataAsset> asset = MakeJsonAsset(path, shown, jsonFile, json);
+        std::optional<nlohmann::json> json = ReadContentJson(jsonFile);
+        std::unique_ptr<DataAsset> asset = json ? MakeJsonAsset(path, shown, *json) : nullptr;
         if (!asset) {
             c.loaded[path] = nullptr;
             return nullptr;
@@ -121,7 +149,7 @@ Object* Resources::LoadObject(std::string_view rawPath) {
         DataAsset* raw = asset.get();
         c.loaded[path] = std::move(asset);
         // Read the fields only now that the asset is in the cache, so references back to it resolve.
-        raw->LoadFromJson(json, shown);
+        ReadFields(c, *raw, std::move(*json), shown);
         return raw;
     }
     for (const auto& [extension, loader] : FileLoaders()) {

@@ -1,15 +1,17 @@
 #include "engine/Content/SceneLoader.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <fmt/format.h>
 
 #include "engine/Content/ContentRoot.h"
 #include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
 #include "engine/Content/TreeBuilder.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Files/AtomicFile.h"
+#include "engine/Files/JsonText.h"
 
 namespace engine {
 namespace {
@@ -33,24 +35,27 @@ void LoadCatalogue(CatalogueState& s) {
     s.loaded = true;
     s.entries.clear();
     const std::filesystem::path file = ContentRoot::Path() / "Scenes" / "Catalogue.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         Log::Warning("Scenes/Catalogue.json: not found; no scene can be loaded by name");
         return;
     }
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    auto scenes = json.is_object() ? json.find("scenes") : json.end();
-    if (json.is_discarded() || !json.is_object() || scenes == json.end() || !scenes->is_array()) {
+    const std::optional<nlohmann::json> json = ReadContentJson(file);
+    if (!json) return;
+    auto scenes = json->is_object() ? json->find("scenes") : json->end();
+    if (!json->is_object() || scenes == json->end() || !scenes->is_array()) {
         Log::Error("Scenes/Catalogue.json: expected {\"scenes\": [{\"name\", \"id\"}]}");
         return;
     }
     for (const auto& e : *scenes) {
-        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("id") ||
-            !e["id"].is_number_integer()) {
+        auto name = e.is_object() ? e.find("name") : e.end();
+        auto id = e.is_object() ? e.find("id") : e.end();
+        const std::optional<int> number = id != e.end() ? detail::WholeNumber<int>(*id) : std::nullopt;
+        if (name == e.end() || !name->is_string() || !number) {
             Log::Error("Scenes/Catalogue.json: an entry needs a text \"name\" and a whole-number \"id\"");
             continue;
         }
-        SceneEntry entry{e["name"].get<std::string>(), e["id"].get<int>()};
+        SceneEntry entry{name->get<std::string>(), *number};
         if (entry.name.find('/') != std::string::npos || entry.name.find("..") != std::string::npos) {
             Log::Error(fmt::format("Scenes/Catalogue.json: the scene name '{}' is not a plain name", entry.name));
             continue;
@@ -96,28 +101,26 @@ bool SceneLoader::Advance(SceneLoadOperation& op) {
     using Stage = SceneLoadOperation::Stage;
     switch (op._stage) {
         case Stage::Read: {
-            const std::string shown = fmt::format("Scenes/{}.json", op._entry.name);
-            std::ifstream in(ContentRoot::Path() / "Scenes" / (op._entry.name + ".json"), std::ios::binary);
-            if (!in) {
-                Fail(op, fmt::format("{}: cannot be read", shown));
+            const std::filesystem::path file = ContentRoot::Path() / "Scenes" / (op._entry.name + ".json");
+            JsonParse parsed = ParseJsonFile(AtomicFile::Read(file), kContentFileDepth);
+            if (parsed) {
+                const nlohmann::json& scene = *parsed.value;
+                auto objects = scene.is_object() ? scene.find("objects") : scene.end();
+                if (objects == scene.end() || !objects->is_array())
+                    parsed = {std::nullopt, "a scene is {\"objects\": [objects]}"};
+            }
+            if (!parsed) {
+                Fail(op, fmt::format("'{}' cannot be used: {}.", file.string(), parsed.error));
                 return true;
             }
-            std::stringstream buffer;
-            buffer << in.rdbuf();
-            op._json = nlohmann::json::parse(buffer.str(), nullptr, false);
-            if (op._json.is_discarded() || !op._json.is_object()) {
-                Fail(op, fmt::format("{}: malformed JSON", shown));
-                return true;
-            }
+            op._json = std::move(*parsed.value);
             op._stage = Stage::Build;
             op._progress = 0.3f;
             return false;
         }
         case Stage::Build: {
             const std::string shown = fmt::format("Scenes/{}.json", op._entry.name);
-            auto objects = op._json.find("objects");
-            if (objects != op._json.end())
-                op._roots = TreeBuilder::Build(*objects, TreeBuilder::Paths::FromScene, shown);
+            op._roots = TreeBuilder::Build(op._json["objects"], TreeBuilder::Paths::FromScene, shown);
             op._json = nullptr;
             op._stage = Stage::Activate;
             op._progress = 0.9f;

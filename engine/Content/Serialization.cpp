@@ -1,11 +1,14 @@
 #include "engine/Content/Serialization.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/Content/DataAsset.h"
 #include "engine/Content/Resources.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/SceneObject.h"
+#include "engine/Files/JsonText.h"
 #include "engine/Math/Quat.h"
 
 namespace engine {
@@ -21,11 +24,26 @@ std::string WriteContext::PathOf(const SceneObject& object) const {
     return path;
 }
 
+void FieldRefused(const ReadContext& context, const char* name, const nlohmann::json& value,
+                  const std::exception& why) {
+    // The JSON library's messages start with their own code, "[json.exception.type_error.302] ".
+    std::string_view reason = why.what();
+    if (reason.starts_with("[json.exception."))
+        if (const auto end = reason.find("] "); end != std::string_view::npos) reason.remove_prefix(end + 2);
+    context.Problem(fmt::format("field '{}' keeps its default: {} (the file gives {})", name, reason, JsonPreview(value)));
+}
+
 void Serializer<glm::quat>::Read(const nlohmann::json& j, glm::quat& q, ReadContext&) {
+    using detail::ReadReal;
     if (j.is_array() && j.size() == 3) {
-        q = Quat::Euler(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+        q = Quat::Euler(ReadReal<float>(j[0]), ReadReal<float>(j[1]), ReadReal<float>(j[2]));
     } else if (j.is_array() && j.size() == 4) {
-        q = glm::normalize(glm::quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+        // Normalised in doubles: the squares of large floats would overflow a float.
+        const glm::dvec4 v(ReadReal<float>(j[0]), ReadReal<float>(j[1]), ReadReal<float>(j[2]), ReadReal<float>(j[3]));
+        const double length = glm::length(v);
+        if (length == 0.0) throw std::invalid_argument("a rotation of four numbers cannot be all zeros");
+        q = glm::quat(static_cast<float>(v.w / length), static_cast<float>(v.x / length),
+                      static_cast<float>(v.y / length), static_cast<float>(v.z / length));
     } else {
         throw std::invalid_argument("a rotation is [x, y, z] in degrees or [x, y, z, w]");
     }
@@ -39,7 +57,9 @@ nlohmann::json Serializer<glm::quat>::Write(const glm::quat& q, WriteContext&) {
 void Serializer<Color>::Read(const nlohmann::json& j, Color& c, ReadContext&) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4))
         throw std::invalid_argument("a colour is [r, g, b] or [r, g, b, a]");
-    c = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f);
+    using detail::ReadReal;
+    c = Color(ReadReal<float>(j[0]), ReadReal<float>(j[1]), ReadReal<float>(j[2]),
+              j.size() == 4 ? ReadReal<float>(j[3]) : 1.0f);
 }
 
 nlohmann::json Serializer<Color>::Write(const Color& c, WriteContext&) {
@@ -47,15 +67,22 @@ nlohmann::json Serializer<Color>::Write(const Color& c, WriteContext&) {
 }
 
 void Serializer<AnimationCurve>::Read(const nlohmann::json& j, AnimationCurve& curve, ReadContext&) {
+    using detail::ReadReal;
     if (!j.is_array()) throw std::invalid_argument("a curve is a list of [time, value, inTangent, outTangent]");
-    AnimationCurve out;
+    std::vector<Keyframe> keys;
+    keys.reserve(j.size());
     for (const auto& key : j) {
         if (!key.is_array() || (key.size() != 2 && key.size() != 4))
             throw std::invalid_argument("a curve key is [time, value] or [time, value, inTangent, outTangent]");
-        float in = key.size() == 4 ? key[2].get<float>() : 0.0f;
-        float outTangent = key.size() == 4 ? key[3].get<float>() : 0.0f;
-        out.AddKey(Keyframe(key[0].get<float>(), key[1].get<float>(), in, outTangent));
+        const float in = key.size() == 4 ? ReadReal<float>(key[2]) : 0.0f;
+        const float outTangent = key.size() == 4 ? ReadReal<float>(key[3]) : 0.0f;
+        keys.emplace_back(ReadReal<float>(key[0]), ReadReal<float>(key[1]), in, outTangent);
     }
+    // Added in time order, each key lands at the end: keys listed backwards cost no quadratic shuffle.
+    // Stable, so of two keys at one time the first listed stays, as AddKey keeps it.
+    std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    AnimationCurve out;
+    for (const Keyframe& key : keys) out.AddKey(key);
     curve = out;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -32,9 +35,9 @@ nlohmann::json WriteObjectReference(const Object* target, WriteContext& context)
 
 namespace detail {
 // Whole-number fields take whole numbers in their range only; anything else would be a silent
-// truncation (or worse) of what the designer wrote.
+// truncation (or worse) of what the designer wrote. Empty for anything else.
 template <class T>
-T ReadWhole(const nlohmann::json& j) {
+std::optional<T> WholeNumber(const nlohmann::json& j) {
     if (j.is_number_unsigned()) {
         const uint64_t v = j.get<uint64_t>();
         if (v <= static_cast<uint64_t>(std::numeric_limits<T>::max())) return static_cast<T>(v);
@@ -43,10 +46,31 @@ T ReadWhole(const nlohmann::json& j) {
         if (v >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
             (v < 0 || static_cast<uint64_t>(v) <= static_cast<uint64_t>(std::numeric_limits<T>::max())))
             return static_cast<T>(v);
-    } else {
-        throw std::invalid_argument("expected a whole number");
     }
-    throw std::invalid_argument("the number is out of range");
+    return std::nullopt;
+}
+
+template <class T>
+T ReadWhole(const nlohmann::json& j) {
+    if (std::optional<T> v = WholeNumber<T>(j)) return *v;
+    throw std::invalid_argument(j.is_number_integer() ? "the number is out of range" : "expected a whole number");
+}
+
+// Real-number fields take finite numbers a T holds: converting one beyond a float's range is undefined,
+// and an infinity or NaN would spread through every sum it enters. Empty for anything else.
+template <class T>
+std::optional<T> RealNumber(const nlohmann::json& j) {
+    static_assert(std::is_floating_point_v<T>);
+    if (!j.is_number()) return std::nullopt;
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) return std::nullopt;
+    return static_cast<T>(v);
+}
+
+template <class T>
+T ReadReal(const nlohmann::json& j) {
+    if (std::optional<T> v = RealNumber<T>(j)) return *v;
+    throw std::invalid_argument(j.is_number() ? "the number is out of range" : "expected a number");
 }
 }  // namespace detail
 
@@ -57,6 +81,8 @@ struct Serializer {
             value = detail::ReadWhole<T>(j);
         else if constexpr (std::is_enum_v<T>)
             value = static_cast<T>(detail::ReadWhole<std::underlying_type_t<T>>(j));
+        else if constexpr (std::is_floating_point_v<T>)
+            value = detail::ReadReal<T>(j);
         else
             value = j.get<T>();
     }
@@ -72,6 +98,9 @@ concept FieldRecord = requires(T& t, const T& c, const nlohmann::json& j, nlohma
     t.CopyFieldsFrom(c, k);
 };
 
+// One line for a field whose value cannot be used: the file, the field, why, and a short form of the value.
+void FieldRefused(const ReadContext& context, const char* name, const nlohmann::json& value, const std::exception& why);
+
 template <class T>
 void ReadField(const nlohmann::json& json, const char* name, T& field, ReadContext& context) {
     auto it = json.find(name);
@@ -81,7 +110,7 @@ void ReadField(const nlohmann::json& json, const char* name, T& field, ReadConte
         Serializer<T>::Read(*it, value, context);
         field = std::move(value);
     } catch (const std::exception& e) {
-        context.Problem(std::string("field '") + name + "' keeps its default: " + e.what());
+        FieldRefused(context, name, *it, e);
     }
 }
 
@@ -167,7 +196,7 @@ void ReadVector(const nlohmann::json& j, V& v) {
         if constexpr (std::is_integral_v<typename V::value_type>)
             v[i] = ReadWhole<typename V::value_type>(j[i]);
         else
-            v[i] = j[i].get<typename V::value_type>();
+            v[i] = ReadReal<typename V::value_type>(j[i]);
     }
 }
 template <int N, class V>

@@ -1,5 +1,9 @@
 #include "engine/Content/TreeBuilder.h"
 
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
 #include <fmt/format.h>
 
 #include "engine/Content/Instantiate.h"
@@ -20,13 +24,56 @@ struct PendingFields {
     SceneObject* root;
 };
 
+// Levels of objects from `root` down, root included; walked without recursion.
+int TreeDepth(const SceneObject& root) {
+    int deepest = 0;
+    std::vector<std::pair<const SceneObject*, int>> open{{&root, 1}};
+    while (!open.empty()) {
+        const auto [object, depth] = open.back();
+        open.pop_back();
+        deepest = std::max(deepest, depth);
+        for (size_t i = 0; i < object->ChildCount(); ++i) open.push_back({object->ChildAt(i), depth + 1});
+    }
+    return deepest;
+}
+
+const std::string* TypeNameOf(const nlohmann::json& c) {
+    if (!c.is_object()) return nullptr;
+    auto type = c.find("$type");
+    return type != c.end() && type->is_string() ? type->get_ptr<const std::string*>() : nullptr;
+}
+
+// The components a template's copy brought, by type name, so that the n-th entry of a type finds the
+// n-th component of that type at once, however many entries there are.
+class TemplateComponents {
+public:
+    explicit TemplateComponents(const SceneObject& object) {
+        for (size_t i = 1; i < object.ComponentCount(); ++i)
+            _byType[TypeRegistry::NameOf(*object.ComponentAt(i))].components.push_back(object.ComponentAt(i));
+    }
+    // The next one of that type not yet given to an entry; null when none is left.
+    Component* Take(const std::string& typeName) {
+        auto it = _byType.find(typeName);
+        if (it == _byType.end() || it->second.taken == it->second.components.size()) return nullptr;
+        return it->second.components[it->second.taken++];
+    }
+
+private:
+    struct OfType {
+        std::vector<Component*> components;
+        size_t taken = 0;
+    };
+    std::unordered_map<std::string, OfType> _byType;
+};
+
 class Builder {
 public:
     Builder(const std::string& file) { _context.file = file; }
 
-    SceneObject* BuildObject(const nlohmann::json& j, SceneObject* parent, SceneObject* root) {
+    // `depth` counts the object's level in the whole tree, its root's being 1.
+    SceneObject* BuildObject(const nlohmann::json& j, SceneObject* parent, SceneObject* root, int depth) {
         // {"template": "Pickups/Beans", ...}: a copy of that template, with what the entry gives on top.
-        SceneObject* object = TemplateInstance(j, parent);
+        SceneObject* object = TemplateInstance(j, parent, depth);
         const bool instance = object != nullptr;
         if (!object) {
             Scene& holding = Runtime::Current().HoldingScene();
@@ -39,8 +86,8 @@ public:
         if (instance && j.contains("name")) object->SetName(Text(j, "name", object->Name()));
         object->SetTag(Text(j, "tag", object->Tag()));
         if (auto layer = j.find("layer"); layer != j.end()) {
-            if (layer->is_number_integer() && layer->get<int>() >= 0 && layer->get<int>() <= 31)
-                object->SetLayer(layer->get<int>());
+            if (const std::optional<int> value = detail::WholeNumber<int>(*layer); value && *value >= 0 && *value <= 31)
+                object->SetLayer(*value);
             else
                 Problem(*object, "its layer is not a whole number from 0 to 31");
         }
@@ -52,10 +99,10 @@ public:
             if (!list->is_array()) {
                 Problem(*object, "\"components\" is not a list");
             } else {
-                const size_t firstEntry = _pending.size();
+                std::optional<TemplateComponents> brought;
+                if (instance) brought.emplace(*object);
                 for (const auto& c : *list)
-                    if (!instance || !OverrideComponent(c, *object, root, firstEntry))
-                        AddComponent(c, *object, root);
+                    if (!brought || !OverrideComponent(c, *brought, root)) AddComponent(c, *object, root);
             }
         }
         if (auto children = j.find("children"); children != j.end()) {
@@ -64,7 +111,7 @@ public:
             } else {
                 for (const auto& child : *children) {
                     if (child.is_object())
-                        BuildObject(child, object, root);
+                        BuildObject(child, object, root, depth + 1);
                     else
                         Problem(*object, "a child is not an object");
                 }
@@ -73,7 +120,7 @@ public:
         return object;
     }
 
-    SceneObject* TemplateInstance(const nlohmann::json& j, SceneObject* parent) {
+    SceneObject* TemplateInstance(const nlohmann::json& j, SceneObject* parent, int depth) {
         auto path = j.find("template");
         if (path == j.end()) return nullptr;
         const std::string where = Text(j, "name", "Object");
@@ -82,35 +129,37 @@ public:
                 fmt::format("'{}': \"template\" is not a resource path; a plain object stands in", where));
             return nullptr;
         }
-        const Template* original = Resources::Load<Template>(path->get<std::string>());
-        SceneObject* copy = original ? detail::CopyForTree(*original, parent) : nullptr;
-        if (!copy)
+        const std::string& name = path->get_ref<const std::string&>();
+        const Template* original = Resources::Load<Template>(name);
+        if (!original || !original->Root()) {
             _context.Problem(
-                fmt::format("'{}': there is no template '{}' with objects; a plain object stands in", where,
-                            path->get<std::string>()));
-        return copy;
+                fmt::format("'{}': there is no template '{}' with objects; a plain object stands in", where, name));
+            return nullptr;
+        }
+        // Templates placed inside templates could otherwise stack trees deeper than any file holds.
+        if (depth - 1 + TreeDepth(*original->Root()) > TreeBuilder::MAX_DEPTH) {
+            _context.Problem(fmt::format(
+                "'{}': the template '{}' would nest objects deeper than {} levels here; a plain object stands in",
+                where, name, TreeBuilder::MAX_DEPTH));
+            return nullptr;
+        }
+        return detail::CopyForTree(*original, parent);
     }
 
     // The n-th entry of a type sets fields on the n-th component of that type the template's root
     // already has; entries beyond those add components.
-    bool OverrideComponent(const nlohmann::json& c, SceneObject& object, SceneObject* root,
-                           size_t firstEntry) {
-        if (!c.is_object() || !c.contains("$type") || !c["$type"].is_string()) return false;
-        const std::string typeName = c["$type"].get<std::string>();
-        for (size_t i = 1; i < object.ComponentCount(); ++i) {
-            Component* component = object.ComponentAt(i);
-            if (TypeRegistry::NameOf(*component) != typeName) continue;
-            bool taken = false;
-            for (size_t p = firstEntry; p < _pending.size(); ++p)
-                taken = taken || _pending[p].component == component;
-            if (taken) continue;
-            _pending.push_back({component, &c, root});
-            return true;
-        }
-        return false;
+    bool OverrideComponent(const nlohmann::json& c, TemplateComponents& brought, SceneObject* root) {
+        const std::string* typeName = TypeNameOf(c);
+        Component* component = typeName ? brought.Take(*typeName) : nullptr;
+        if (!component) return false;
+        _pending.push_back({component, &c, root});
+        return true;
     }
 
     void ReadAllFields(TreeBuilder::Paths paths, const std::vector<SceneObject*>& roots) {
+        // The first root of each name, as a scan in order would find it.
+        std::unordered_map<std::string, SceneObject*> rootsByName;
+        for (SceneObject* r : roots) rootsByName.emplace(r->Name(), r);
         for (const PendingFields& p : _pending) {
             SceneObject* root = p.root;
             _context.findObject = [&](std::string_view path) -> SceneObject* {
@@ -119,22 +168,33 @@ public:
                 std::string_view first = path.substr(0, slash);
                 std::string_view rest =
                     slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-                for (SceneObject* r : roots)
-                    if (r->Name() == first) return TreeBuilder::FindByPath(*r, rest);
-                return nullptr;
+                auto found = rootsByName.find(std::string(first));
+                return found == rootsByName.end() ? nullptr : TreeBuilder::FindByPath(*found->second, rest);
             };
-            p.component->ReadFields(*p.json, _context);
+            ReadComponentFields(*p.component, *p.json);
         }
         _context.findObject = nullptr;
     }
 
 private:
+    // Fields are read one by one, each refused on its own; this only keeps a reader written by hand
+    // from taking the rest of the tree down with it.
+    void ReadComponentFields(Component& component, const nlohmann::json& fields) {
+        try {
+            component.ReadFields(fields, _context);
+        } catch (const std::exception& e) {
+            Problem(component.GetSceneObject(),
+                    fmt::format("the fields of its {} cannot be read: {}", TypeRegistry::NameOf(component), e.what()));
+        }
+    }
+
     void AddComponent(const nlohmann::json& c, SceneObject& object, SceneObject* root) {
-        if (!c.is_object() || !c.contains("$type") || !c["$type"].is_string()) {
+        const std::string* type = TypeNameOf(c);
+        if (!type) {
             Problem(object, "a component has no \"$type\"");
             return;
         }
-        const std::string typeName = c["$type"].get<std::string>();
+        const std::string& typeName = *type;
         if (typeName == "Transform") {
             ReadTransform(c, object);
             return;
@@ -207,7 +267,7 @@ std::vector<SceneObject*> TreeBuilder::Build(const nlohmann::json& objects, Path
     }
     for (const auto& j : objects) {
         if (j.is_object())
-            roots.push_back(builder.BuildObject(j, nullptr, nullptr));
+            roots.push_back(builder.BuildObject(j, nullptr, nullptr, 1));
         else
             ReadContext{file, nullptr}.Problem("an object in the list is not a JSON object");
     }

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/Files/JsonText.h"
+
 namespace engine {
 
 class Scene;
@@ -19,6 +21,11 @@ class Transform;
 // so references to objects anywhere in the tree resolve.
 class TreeBuilder {
 public:
+    // How many levels of objects a tree built from content may have: as many as one file can nest
+    // (an object and its "children" list take two of the file's levels), so templates placed inside
+    // templates never stack up a deeper tree than a file could hold.
+    static constexpr int MAX_DEPTH = kContentFileDepth / 2;
+
     enum class Paths {
         FromRoot,   // a template: "" is the root, "Child/Grandchild" lies below it
         FromScene,  // a scene: paths start with a root object's name

@@ -92,7 +92,7 @@ struct engine::Serializer<DataIdReference<T>> {
     template <class Json>
     static void Read(const Json& j, DataIdReference<T>& ref, ReadContext&) {
         if (!j.is_number_integer()) throw std::invalid_argument("a definition reference is an integer id");
-        ref = DataIdReference<T>(j.template get<int32_t>());
+        ref = DataIdReference<T>(engine::detail::ReadWhole<int32_t>(j));
     }
     template <class Json = nlohmann::json>
     static Json Write(const DataIdReference<T>& ref, WriteContext&) { return ref.Id(); }

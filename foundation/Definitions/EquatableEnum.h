@@ -42,7 +42,7 @@ struct engine::Serializer<EquatableEnum<T>> {
     template <class Json>
     static void Read(const Json& j, EquatableEnum<T>& e, ReadContext&) {
         if (!j.is_number_integer()) throw std::invalid_argument("an enumeration value is an integer");
-        e = static_cast<T>(j.template get<std::underlying_type_t<T>>());
+        e = static_cast<T>(engine::detail::ReadWhole<std::underlying_type_t<T>>(j));
     }
     template <class Json = nlohmann::json>
     static Json Write(const EquatableEnum<T>& e, WriteContext&) {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Core/Log.h"
+
 namespace testing_support {
 
 namespace {
@@ -38,6 +40,19 @@ std::vector<BadFile> FixtureFiles(std::string_view folder) {
     return files;
 }
 
+std::string ValidFixture(std::string_view folder) {
+    for (BadFile& file : FixtureFiles(folder))
+        if (file.name == "valid.json") return std::move(file.bytes);
+    return {};
+}
+
+std::vector<BadFile> BadReaderFiles(std::string_view folder) {
+    std::vector<BadFile> files = BadJsonFiles();
+    for (BadFile& file : FixtureFiles(folder))
+        if (file.name != "valid.json") files.push_back(std::move(file));
+    return files;
+}
+
 std::vector<BadFile> BadJsonFiles() {
     std::vector<BadFile> files = FixtureFiles("bad-json");
     files.push_back({"nested-100000-deep", NestedJson(100000)});
@@ -60,6 +75,22 @@ bool BytesKept(const std::filesystem::path& file, std::string_view bytes) {
 
 void RemoveBrokenCopies(const std::filesystem::path& file) {
     for (const auto& copy : BrokenCopies(file)) std::filesystem::remove(copy);
+}
+
+::testing::AssertionResult RefusedNaming(const engine::LogCapture& log, std::string_view file) {
+    constexpr size_t longest = 400;
+    int problems = 0;
+    for (const engine::LogEntry& entry : log.Entries()) {
+        if (entry.level == engine::LogLevel::Info) continue;
+        ++problems;
+        if (entry.message.find(file) == std::string::npos)
+            return ::testing::AssertionFailure() << "a line does not name " << file << ": " << entry.message;
+        if (entry.message.size() > longest)
+            return ::testing::AssertionFailure() << "a line runs " << entry.message.size()
+                                                 << " characters: " << entry.message.substr(0, longest) << "...";
+    }
+    if (problems == 0) return ::testing::AssertionFailure() << "nothing was logged about " << file;
+    return ::testing::AssertionSuccess();
 }
 
 std::string NestedJson(int depth, std::string_view inner) {

@@ -5,6 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+namespace engine {
+class LogCapture;
+}
+
 namespace testing_support {
 
 // One bad file: a short name for the test's trace and the bytes to write.
@@ -33,6 +39,17 @@ bool BytesKept(const std::filesystem::path& file, std::string_view bytes);
 
 // Removes the copies moved aside beside `file`, so that a loop over files starts each case clean.
 void RemoveBrokenCopies(const std::filesystem::path& file);
+
+// The "valid.json" of a reader's fixture folder: a file of its format that it takes whole.
+std::string ValidFixture(std::string_view folder);
+
+// What one reader must refuse, whole or a field of it, naming the file: every bad JSON file and its
+// own fixtures (tests/fixtures/<folder>) but "valid.json".
+std::vector<BadFile> BadReaderFiles(std::string_view folder);
+
+// At least one warning or error was logged, and every one names `file` and stays short enough for
+// a log line (a value printed in full could run to megabytes).
+::testing::AssertionResult RefusedNaming(const engine::LogCapture& log, std::string_view file);
 
 // `depth` lists, one inside the other, around `inner`.
 std::string NestedJson(int depth, std::string_view inner = "0");

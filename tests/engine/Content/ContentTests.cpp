@@ -10,11 +10,17 @@
 #include "engine/Content/TreeBuilder.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Runtime.h"
+#include "tests/support/BadFiles.h"
 #include "tests/support/ContentFolder.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
+using testing_support::BadFile;
+using testing_support::BadReaderFiles;
 using testing_support::EngineTest;
+using testing_support::NestedJson;
+using testing_support::RefusedNaming;
+using testing_support::ValidFixture;
 
 // ---- types the content below names ----
 
@@ -63,8 +69,30 @@ CAMPER_REGISTER_TYPE(Lamp)
 
 struct Unregistered : Behaviour {};
 
+// One field of each kind of value a file gives numbers for.
+struct Gauge : DataAsset {
+    CAMPER_FIELDS(Gauge, DataAsset, level, precise, count, big, on, offset, cell, turn, tint, curve)
+public:
+    float level = 0.5f;
+    double precise = 0.25;
+    int count = 3;
+    int64_t big = 4;
+    bool on = true;
+    glm::vec3 offset{1, 2, 3};
+    glm::ivec2 cell{1, 1};
+    glm::quat turn{1, 0, 0, 0};
+    Color tint = Color::White;
+    AnimationCurve curve{Keyframe(0, 1)};
+};
+CAMPER_REGISTER_TYPE(Gauge)
+
 class Content : public EngineTest {
 protected:
+    // The file name a bad file is written under, from its fixture name ("random.bin": "Bad/random").
+    static std::string PathFor(const BadFile& bad) {
+        return "Bad/" + std::filesystem::path(bad.name).stem().string();
+    }
+
     ContentFolder content;
 };
 
@@ -134,7 +162,7 @@ TEST_F(Content, BadContentIsReportedWithItsFileAndNeverStopsTheLoad) {
     content.Resource("Bad/Fields", R"({"$type": "Loot", "label": 12, "count": 7, "colour": "red",
                                        "sound": "Audio/Missing", "partner": {"object": "x"}})");
     EXPECT_EQ(Resources::Load<Loot>("Bad/Malformed"), nullptr);
-    EXPECT_TRUE(log.Contains("Bad/Malformed.json: malformed JSON"));
+    EXPECT_TRUE(log.Contains("Bad/Malformed.json' cannot be used: it is not valid JSON"));
     EXPECT_EQ(Resources::Load<Loot>("Bad/UnknownType"), nullptr);
     EXPECT_TRUE(log.Contains("Bad/UnknownType.json: unknown asset type 'Spaceship'"));
     EXPECT_EQ(Resources::Load<Loot>("Bad/NoType"), nullptr);
@@ -154,6 +182,196 @@ TEST_F(Content, BadContentIsReportedWithItsFileAndNeverStopsTheLoad) {
     EXPECT_EQ(Resources::Load<Loot>("Bad/Huge")->count, 3);
     EXPECT_EQ(Resources::Load<Loot>("Bad/Fraction")->count, 3);
     EXPECT_TRUE(log.Contains("Bad/Huge.json: field 'count' keeps its default: expected a whole number"));
+}
+
+TEST_F(Content, FieldsRefuseValuesTheirTypeCannotHoldAndKeepTheirDefault) {
+    struct Case {
+        const char* fields;
+        const char* field;
+    };
+    const Case refused[] = {
+        {R"("level": 1e39)", "level"},        {R"("level": -1e39)", "level"},
+        {R"("level": "high")", "level"},      {R"("level": true)", "level"},
+        {R"("precise": [0.5])", "precise"},   {R"("count": 2e19)", "count"},
+        {R"("count": 4294967299)", "count"},  {R"("count": -2147483649)", "count"},
+        {R"("count": 1.5)", "count"},         {R"("big": 9223372036854775808)", "big"},
+        {R"("on": 1)", "on"},                 {R"("offset": [0, 1e39, 0])", "offset"},
+        {R"("offset": [0, "up", 0])", "offset"}, {R"("offset": [0, 1])", "offset"},
+        {R"("cell": [1, 2e19])", "cell"},     {R"("turn": [0, 0, 0, 0])", "turn"},
+        {R"("turn": [1e39, 0, 0])", "turn"},  {R"("turn": [0, 0, 0, -1e39])", "turn"},
+        {R"("tint": [1, 1e39, 1])", "tint"},  {R"("tint": [1, 1, "red"])", "tint"},
+        {R"("curve": [[0, 1], [1e39, 2]])", "curve"}, {R"("curve": [[0, 1, 0, "flat"]])", "curve"},
+    };
+    int n = 0;
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.fields);
+        const std::string path = "Gauges/" + std::to_string(n++);
+        content.Resource(path, std::string(R"({"$type": "Gauge", )") + c.fields + "}");
+        log.Clear();
+        Gauge* gauge = Resources::Load<Gauge>(path);
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(fmt::format("Resources/{}.json: field '{}' keeps its default", path, c.field)));
+        const Gauge defaults;
+        EXPECT_EQ(gauge->level, defaults.level);
+        EXPECT_EQ(gauge->precise, defaults.precise);
+        EXPECT_EQ(gauge->count, defaults.count);
+        EXPECT_EQ(gauge->big, defaults.big);
+        EXPECT_EQ(gauge->on, defaults.on);
+        EXPECT_EQ(gauge->offset, defaults.offset);
+        EXPECT_EQ(gauge->cell, defaults.cell);
+        EXPECT_EQ(gauge->turn, defaults.turn);
+        EXPECT_EQ(gauge->tint, defaults.tint);
+        EXPECT_EQ(gauge->curve.Length(), 1);
+    }
+
+    // The edges of what fits are taken: the largest float, a whole number as a real, a rotation
+    // of any length, keys in any order.
+    content.Resource("Gauges/Edges", R"({"$type": "Gauge", "level": -3.4028234e38, "precise": 1e300, "count": -2147483648,
+        "big": -9223372036854775808, "offset": [0, 7, 1e-40], "turn": [0, 0, 0, 1e38],
+        "curve": [[2, 20], [1, 10], [0, 0], [1, 11]]})");
+    log.Clear();
+    Gauge* edges = Resources::Load<Gauge>("Gauges/Edges");
+    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_EQ(edges->level, -std::numeric_limits<float>::max());
+    EXPECT_EQ(edges->precise, 1e300);
+    EXPECT_EQ(edges->count, std::numeric_limits<int>::min());
+    EXPECT_EQ(edges->big, std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(edges->offset.y, 7.0f);
+    EXPECT_EQ(edges->turn, glm::quat(1, 0, 0, 0));
+    ASSERT_EQ(edges->curve.Length(), 3);  // the second key at time 1 is dropped, as AddKey drops it
+    EXPECT_EQ(edges->curve.Evaluate(1), 10.0f);
+
+    // Values made in code may hold what no file can.
+    log.Clear();
+    Gauge inMemory;
+    inMemory.LoadFromJson({{"level", std::numeric_limits<double>::quiet_NaN()},
+                           {"precise", std::numeric_limits<double>::infinity()}}, "(made in code)");
+    EXPECT_EQ(inMemory.level, 0.5f);
+    EXPECT_EQ(inMemory.precise, 0.25);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_TRUE(log.Contains("(made in code): field 'level' keeps its default"));
+}
+
+TEST_F(Content, ARefusedFieldShowsOnlyTheStartOfItsValue) {
+    content.Resource("Gauges/Deep", R"({"$type": "Gauge", "level": )" + NestedJson(250) + "}");
+    content.Resource("Gauges/Long", R"({"$type": "Gauge", "level": ")" + std::string(100000, 'x') + R"("})");
+    EXPECT_NE(Resources::Load<Gauge>("Gauges/Deep"), nullptr);
+    EXPECT_NE(Resources::Load<Gauge>("Gauges/Long"), nullptr);
+    EXPECT_TRUE(log.Contains("field 'level' keeps its default: expected a number (the file gives [[[[...]]]])"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    for (const LogEntry& entry : log.Entries()) EXPECT_LT(entry.message.size(), 300u) << entry.message;
+}
+
+TEST_F(Content, EveryBadResourceFileIsRefusedByNameAndTheRestLoads) {
+    std::vector<BadFile> files = BadReaderFiles("resource");
+    files.push_back({"label-nested-100000-deep", R"({"$type": "Loot", "label": )" + NestedJson(100000) + "}"});
+    for (const BadFile& bad : files) {
+        SCOPED_TRACE(bad.name);
+        const std::string path = PathFor(bad);
+        content.Resource(path, bad.bytes);
+        log.Clear();
+        Resources::Load<Loot>(path);
+        EXPECT_TRUE(RefusedNaming(log, path + ".json"));
+    }
+    log.Clear();
+    content.Resource("Loot/Valid", ValidFixture("resource"));
+    Loot* valid = Resources::Load<Loot>("Loot/Valid");
+    ASSERT_NE(valid, nullptr);
+    EXPECT_EQ(valid->count, 2);
+    EXPECT_TRUE(log.Entries().empty());
+    // A field refused costs that field only.
+    const Loot* pivot = Resources::Load<Loot>("Bad/pivot-beyond-float");
+    ASSERT_NE(pivot, nullptr);
+    EXPECT_EQ(pivot->pivot, glm::vec3(0, 1, 0));
+    EXPECT_EQ(Resources::Load<Loot>("Bad/count-2e19")->count, 3);
+}
+
+TEST_F(Content, EveryBadTemplateFileIsRefusedByNameAndNeverBreaksAnInstance) {
+    std::vector<BadFile> files = BadReaderFiles("template");
+    files.push_back({"name-nested-100000-deep",
+                     R"({"$type": "Template", "root": {"name": )" + NestedJson(100000) + "}}"});
+    for (const BadFile& bad : files) {
+        SCOPED_TRACE(bad.name);
+        const std::string path = PathFor(bad);
+        content.Resource(path, bad.bytes);
+        log.Clear();
+        if (const Template* t = Resources::Load<Template>(path); t && t->Root()) {
+            EXPECT_EQ(t->Root()->Layer(), 0);
+            EXPECT_NE(Instantiate(*t), nullptr);
+        }
+        EXPECT_TRUE(RefusedNaming(log, path + ".json"));
+    }
+    log.Clear();
+    content.Resource("Props/Valid", ValidFixture("template"));
+    const Template* valid = Resources::Load<Template>("Props/Valid");
+    ASSERT_TRUE(valid && valid->Root());
+    EXPECT_EQ(valid->Root()->Layer(), 9);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+// A template's tree nested as deep as a file may hold it.
+std::string TemplateOfDepth(int levels, const std::string& deepest = "{}") {
+    std::string root;
+    for (int i = 1; i < levels; ++i) root += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+    root += deepest;
+    for (int i = 1; i < levels; ++i) root += "]}";
+    return R"({"$type": "Template", "root": )" + root + "}";
+}
+
+TEST_F(Content, TemplatesInsideTemplatesNeverStackATreeDeeperThanAFileHolds) {
+    content.Resource("Deep/Full", TemplateOfDepth(TreeBuilder::MAX_DEPTH));
+    content.Resource("Deep/Half", TemplateOfDepth(TreeBuilder::MAX_DEPTH / 2));
+    // Half placed at the bottom of half fits exactly; half at the bottom of the full one would not.
+    content.Resource("Deep/HalfAndHalf",
+                     TemplateOfDepth(TreeBuilder::MAX_DEPTH / 2 + 1, R"({"template": "Deep/Half"})"));
+    content.Resource("Deep/TooDeep", TemplateOfDepth(TreeBuilder::MAX_DEPTH, R"({"template": "Deep/Half"})"));
+
+    const Template* full = Resources::Load<Template>("Deep/Full");
+    ASSERT_TRUE(full && full->Root());
+    EXPECT_NE(Instantiate(*full), nullptr);
+    const Template* both = Resources::Load<Template>("Deep/HalfAndHalf");
+    ASSERT_TRUE(both && both->Root());
+    EXPECT_TRUE(log.Entries().empty());
+
+    const Template* tooDeep = Resources::Load<Template>("Deep/TooDeep");
+    ASSERT_TRUE(tooDeep && tooDeep->Root());
+    EXPECT_TRUE(log.Contains(fmt::format("Resources/Deep/TooDeep.json: 'Object': the template 'Deep/Half' would "
+                                         "nest objects deeper than {} levels here; a plain object stands in",
+                                         TreeBuilder::MAX_DEPTH)));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(Content, AChainOfFilesAnyLengthLoadsWholeAndTemplatesPlacedPastTheNestingLimitStandIn) {
+    // Each asset names the next: fields past a few files deep are read once the first load is done.
+    constexpr int links = 6000;  // enough to run a debug build out of stack, were each read inside the last
+    for (int i = 0; i < links; ++i)
+        content.Resource("Chain/" + std::to_string(i),
+                         fmt::format(R"({{"$type": "Loot", "label": "link {}", "partner": "Chain/{}"}})", i,
+                                     (i + 1) % links));
+    const Loot* link = Resources::Load<Loot>("Chain/0");
+    for (int i = 0; i < links; ++i) {
+        ASSERT_NE(link, nullptr) << i;
+        ASSERT_EQ(link->label, "link " + std::to_string(i));
+        link = link->partner.Get();
+    }
+    EXPECT_EQ(link, Resources::Load<Loot>("Chain/0"));
+    EXPECT_TRUE(log.Entries().empty());
+
+    // Templates that place each other: the ones beyond the limit are read later, so the one that
+    // places the first of them finds no tree yet.
+    for (int i = 0; i < 12; ++i)
+        content.Resource("Nest/" + std::to_string(i),
+                         fmt::format(R"({{"$type": "Template", "root": {{"name": "N{}", "children": [{{"template": "Nest/{}"}}]}}}})",
+                                     i, i + 1));
+    content.Resource("Nest/12", R"({"$type": "Template", "root": {"name": "N12"}})");
+    const Template* outer = Resources::Load<Template>("Nest/0");
+    ASSERT_TRUE(outer && outer->Root());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("there is no template 'Nest/8' with objects"));
+    const Template* later = Resources::Load<Template>("Nest/8");
+    ASSERT_TRUE(later && later->Root());
+    EXPECT_NE(later->Root()->GetTransform().Find("N9/N10/N11/N12"), nullptr);
 }
 
 TEST_F(Content, AssetsCopyAndWriteBack) {
@@ -302,6 +520,7 @@ TEST_F(Content, DesignerEventsCallActionsOnTheCopyInOrderAndSkipWhatIsGone) {
             {"target": "Spare", "component": "Glow", "action": "SetIntensity"},
             {"target": "Bulb", "component": "Glow", "action": "Explode"},
             {"target": "Bulb", "component": "Glow", "action": "Rename", "argument": 3},
+            {"target": "Bulb", "component": "Glow", "action": "SetIntensity", "argument": 1e39},
             {"target": "Nowhere", "component": "Glow", "action": "TurnOff"}]}],
         "children": [{"name": "Bulb", "components": [{"$type": "Glow"}]},
                      {"name": "Spare", "components": [{"$type": "Glow"}]}]}})");
@@ -310,6 +529,7 @@ TEST_F(Content, DesignerEventsCallActionsOnTheCopyInOrderAndSkipWhatIsGone) {
     EXPECT_TRUE(log.Contains("unknown action 'Explode' of Glow"));
     EXPECT_TRUE(log.Contains("the action 'Rename' of Glow does not take that argument"));
     EXPECT_TRUE(log.Contains("targets the missing object 'Nowhere'"));
+    EXPECT_TRUE(log.Contains("an event argument is out of range: 1e+39"));
 
     SceneObject* copy = Instantiate(*t);
     Switch* sw = copy->GetComponent<Switch>();
@@ -375,6 +595,30 @@ TEST_F(Content, KeyedLoadsCompleteLaterAndReleaseUnloadsWhatNothingHolds) {
     EXPECT_EQ(AssetCatalog::LoadSceneAsync("crate"), nullptr);
 }
 
+TEST_F(Content, EveryBadKeysFileIsRefusedByNameAndLeavesNoKeys) {
+    for (const BadFile& bad : BadReaderFiles("asset-keys")) {
+        SCOPED_TRACE(bad.name);
+        content.Write("AssetKeys.json", bad.bytes);
+        Resources::Reset();
+        log.Clear();
+        EXPECT_FALSE(AssetCatalog::HasKey("crate"));
+        EXPECT_TRUE(RefusedNaming(log, "AssetKeys.json"));
+    }
+    content.Write("AssetKeys.json", ValidFixture("asset-keys"));
+    Resources::Reset();
+    log.Clear();
+    EXPECT_TRUE(AssetCatalog::HasKey("crate"));
+    EXPECT_TRUE(AssetCatalog::HasKey("level"));
+    EXPECT_TRUE(log.Entries().empty());
+
+    // Without the file nothing has a key, and that is no fault.
+    std::filesystem::remove(content.Root() / "AssetKeys.json");
+    Resources::Reset();
+    EXPECT_FALSE(AssetCatalog::HasKey("crate"));
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+CAMPER_DEFINE_FIELDS(Gauge)
 CAMPER_DEFINE_FIELDS(SoundClip)
 CAMPER_DEFINE_FIELDS(Loot)
 CAMPER_DEFINE_FIELDS(Glow)

@@ -5,9 +5,13 @@
 
 #include "engine/Content/Localization.h"
 #include "engine/Content/Resources.h"
+#include "tests/support/BadFiles.h"
 #include "tests/support/ContentFolder.h"
 
 using namespace engine;
+using testing_support::BadFile;
+using testing_support::NestedJson;
+using testing_support::RefusedNaming;
 
 class LocalizationTest : public ContentFolderTest {
 protected:
@@ -99,4 +103,20 @@ TEST_F(LocalizationTest, ReloadPicksUpChangedContentAndKeepsTheLanguage) {
     Localization::Reload();
     EXPECT_EQ(Localization::CurrentLanguage(), "Deutsch");
     EXPECT_EQ(Localization::Translate("DreamsKey"), "Zu durstig");
+}
+
+TEST_F(LocalizationTest, EveryBadTableIsRefusedByNameAndTheOtherTablesStillTranslate) {
+    Write("Localization/Valid.json", testing_support::ValidFixture("localisation"));
+    std::vector<BadFile> files = testing_support::BadReaderFiles("localisation");
+    files.push_back({"term-nested-100000-deep", R"({"$type": "LocalizationTable", "_terms": {"PickedUpKey": )" +
+                                                    NestedJson(100000) + "}}"});
+    for (const BadFile& bad : files) {
+        SCOPED_TRACE(bad.name);
+        Write("Localization/Bad.json", bad.bytes);
+        Resources::Reset();
+        log.Clear();
+        EXPECT_TRUE(Localization::SetCurrentLanguage("Deutsch"));
+        EXPECT_EQ(Localization::Translate("PickedUpKey"), "Aufgehoben");
+        EXPECT_TRUE(RefusedNaming(log, "Localization/Bad.json"));
+    }
 }

@@ -1,15 +1,22 @@
 #include <gmock/gmock.h>
 
+#include "engine/Content/Resources.h"
 #include "engine/Content/SceneLoader.h"
 #include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Runtime.h"
+#include "tests/support/BadFiles.h"
 #include "tests/support/ContentFolder.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
+using testing_support::BadFile;
+using testing_support::BadReaderFiles;
 using testing_support::EngineTest;
+using testing_support::NestedJson;
+using testing_support::RefusedNaming;
+using testing_support::ValidFixture;
 
 namespace {
 // Looks, when it wakes, for the object its field names in another root of the scene.
@@ -105,13 +112,59 @@ TEST_F(SceneLoading, UnknownOrBrokenScenesFailAndLeaveTheOpenScenesAlone) {
         const char* error;
     };
     for (Case c : {Case{"Nowhere", "There is no scene 'Nowhere' in the catalogue."},
-                   Case{"Broken", "Scenes/Broken.json: malformed JSON"},
-                   Case{"Missing", "Scenes/Missing.json: cannot be read"}}) {
+                   Case{"Broken", "Scenes/Broken.json' cannot be used: it is not valid JSON"},
+                   Case{"Missing", "Scenes/Missing.json' cannot be used: there is no such file."}}) {
         EXPECT_EQ(SceneLoader::Load(c.name), nullptr) << c.name;
         EXPECT_TRUE(log.Contains(c.error, LogLevel::Error)) << c.name;
     }
     EXPECT_NE(runtime->FindObject("old"), nullptr);
     EXPECT_EQ(SceneLoader::Load(99), nullptr);
+}
+
+TEST_F(SceneLoading, EveryBadSceneFileFailsOrLosesWhatItCannotUseByName) {
+    content.Write("Scenes/Catalogue.json", R"({"scenes": [{"name": "Bad", "id": 1}, {"name": "Valid", "id": 2}]})");
+    std::vector<BadFile> files = BadReaderFiles("scene");
+    files.push_back({"tag-nested-100000-deep", R"({"objects": [{"name": "A", "tag": )" + NestedJson(100000) + "}]}"});
+    for (const BadFile& bad : files) {
+        SCOPED_TRACE(bad.name);
+        content.Write("Scenes/Bad.json", bad.bytes);
+        log.Clear();
+        if (Scene* scene = SceneLoader::Load("Bad")) {
+            for (size_t i = 0; i < scene->RootCount(); ++i) EXPECT_EQ(scene->RootAt(i)->Layer(), 0);
+        }
+        EXPECT_TRUE(RefusedNaming(log, "Scenes/Bad.json"));
+    }
+    // The game goes on: the next scene loads whole.
+    content.Write("Scenes/Valid.json", ValidFixture("scene"));
+    log.Clear();
+    ASSERT_NE(SceneLoader::Load("Valid"), nullptr);
+    EXPECT_TRUE(log.Entries().empty());
+    const Beacon* beacon = runtime->FindFirstObjectOfType<Beacon>();
+    ASSERT_NE(beacon, nullptr);
+    EXPECT_EQ(beacon->partner.Get(), runtime->FindObject("Child"));
+
+    // A scene file refused on its own: it never opens, and the open scene stays.
+    content.Write("Scenes/Bad.json", R"({"objects": "none"})");
+    EXPECT_EQ(SceneLoader::Load("Bad"), nullptr);
+    EXPECT_NE(runtime->FindObject("Child"), nullptr);
+}
+
+TEST_F(SceneLoading, EveryBadCatalogueFileIsRefusedByNameAndLeavesNoScene) {
+    for (const BadFile& bad : BadReaderFiles("scene-catalogue")) {
+        SCOPED_TRACE(bad.name);
+        content.Write("Scenes/Catalogue.json", bad.bytes);
+        Resources::Reset();
+        log.Clear();
+        EXPECT_EQ(SceneCatalogue::Find("Level"), nullptr);
+        EXPECT_EQ(SceneCatalogue::Find(1), nullptr);
+        EXPECT_TRUE(RefusedNaming(log, "Scenes/Catalogue.json"));
+    }
+    content.Write("Scenes/Catalogue.json", ValidFixture("scene-catalogue"));
+    Resources::Reset();
+    log.Clear();
+    ASSERT_NE(SceneCatalogue::Find("Level"), nullptr);
+    EXPECT_EQ(SceneCatalogue::Find("Level")->id, 1);
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST_F(SceneLoading, AsyncLoadReportsProgressWaitsForActivationAndCompletesOnce) {

@@ -7,6 +7,8 @@
 #include "engine/Content/Serialization.h"
 #include "foundation/Definitions/DataDefinition.h"
 #include "tests/foundation/SampleContent.h"
+#include "tests/support/BadFiles.h"
+#include "tests/support/ContentFolder.h"
 
 using engine::Resources;
 using sample::SampleCategoryDefinition;
@@ -173,4 +175,29 @@ TEST_F(DataDefinitionTest, AMemberListWithAnythingButMembersInItIsRefusedWhole) 
     group.LoadFromJson({{"_members", {"SampleItems/Rope"}}});
     ASSERT_EQ(group.Members().size(), 1u);
     EXPECT_EQ(group.Members()[0]->Name(), "Rope");
+}
+
+class DefinitionFilesTest : public ContentFolderTest {};
+
+TEST_F(DefinitionFilesTest, EveryBadDefinitionFileIsRefusedByNameAndTheKindStillLoads) {
+    Write("SampleItems/Valid.json", testing_support::ValidFixture("definitions"));
+    std::vector<testing_support::BadFile> files = testing_support::BadReaderFiles("definitions");
+    files.push_back({"description-nested-100000-deep", R"({"$type": "SampleItemDefinition", "_description": )" +
+                                                           testing_support::NestedJson(100000) + "}"});
+    for (const testing_support::BadFile& bad : files) {
+        SCOPED_TRACE(bad.name);
+        Write("SampleItems/Bad.json", bad.bytes);
+        Resources::Reset();
+        log.Clear();
+        const std::vector<SampleItemDefinition*>& all = Items::Definitions();
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(all.back()->ResourcePath(), "SampleItems/Valid");
+        EXPECT_EQ(all.back()->Id(), 7);
+        EXPECT_EQ(all.back()->Name(), "Pear");
+        // A refused id is no id at all, never one cut down to fit (4294967303 is 7 once cut to 32 bits).
+        if (bad.name.starts_with("id-") && all.front()->ResourcePath() == "SampleItems/Bad") {
+            EXPECT_EQ(all.front()->Id(), -1);
+        }
+        EXPECT_TRUE(testing_support::RefusedNaming(log, "SampleItems/Bad.json"));
+    }
 }

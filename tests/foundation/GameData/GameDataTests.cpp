@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "foundation/GameData/DBSO.h"
+#include "engine/Content/Resources.h"
 #include "foundation/GameData/GameSettingsSO.h"
+#include "tests/support/BadFiles.h"
 #include "tests/support/ContentFolder.h"
 
 using namespace engine;
@@ -115,6 +117,25 @@ TEST_F(GameDataContentTest, MissingOrMistypedResourcesAreNoneAndReportedOnce) {
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
     EXPECT_TRUE(log.Contains("SOs/Data/DB", LogLevel::Error));
     EXPECT_TRUE(log.Contains("SOs/Settings/GameSettings", LogLevel::Error));
+}
+
+TEST_F(GameDataContentTest, EveryBadCatalogueFileIsRefusedByNameAndCallersGoOnWithoutIt) {
+    for (const testing_support::BadFile& bad : testing_support::BadReaderFiles("catalogue")) {
+        SCOPED_TRACE(bad.name);
+        Write("SOs/Data/DB.json", bad.bytes);
+        Resources::Reset();
+        log.Clear();
+        if (const DBSO* db = DBSO::Instance()) {
+            EXPECT_TRUE(db->GetVehicleSOs().empty());
+            EXPECT_TRUE(db->GetSceneSOs().empty());
+        }
+        EXPECT_TRUE(testing_support::RefusedNaming(log, "SOs/Data/DB"));
+    }
+    Write("SOs/Data/DB.json", testing_support::ValidFixture("catalogue"));
+    Resources::Reset();
+    log.Clear();
+    EXPECT_NE(DBSO::Instance(), nullptr);
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 }  // namespace
