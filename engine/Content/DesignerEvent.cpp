@@ -121,8 +121,8 @@ void Serializer<DesignerEvent>::Read(const nlohmann::json& j, DesignerEvent& e, 
             } else if (a->is_number()) {
                 std::optional<ActionArgument> number;
                 if (a->is_number_integer()) {
-                    if (auto whole = detail::WholeNumber<int>(*a)) number = *whole;
-                } else if (auto real = detail::RealNumber<float>(*a)) {
+                    if (auto whole = JsonWhole<int>(*a)) number = *whole;
+                } else if (auto real = JsonReal<float>(*a)) {
                     number = *real;
                 }
                 if (!number) {

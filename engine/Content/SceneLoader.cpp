@@ -50,7 +50,7 @@ void LoadCatalogue(CatalogueState& s) {
     for (const auto& e : *scenes) {
         auto name = e.is_object() ? e.find("name") : e.end();
         auto id = e.is_object() ? e.find("id") : e.end();
-        const std::optional<int> number = id != e.end() ? detail::WholeNumber<int>(*id) : std::nullopt;
+        const std::optional<int> number = id != e.end() ? JsonWhole<int>(*id) : std::nullopt;
         if (name == e.end() || !name->is_string() || !number) {
             Log::Error("Scenes/Catalogue.json: an entry needs a text \"name\" and a whole-number \"id\"");
             continue;

@@ -18,6 +18,7 @@
 #include "engine/Core/FieldContexts.h"
 #include "engine/Core/Object.h"
 #include "engine/Core/Ref.h"
+#include "engine/Files/JsonText.h"
 #include "engine/Math/AnimationCurve.h"
 #include "engine/Math/Color.h"
 
@@ -34,42 +35,18 @@ Object* ResolveObjectReference(const nlohmann::json& value, ReadContext& context
 nlohmann::json WriteObjectReference(const Object* target, WriteContext& context);
 
 namespace detail {
-// Whole-number fields take whole numbers in their range only; anything else would be a silent
-// truncation (or worse) of what the designer wrote. Empty for anything else.
-template <class T>
-std::optional<T> WholeNumber(const nlohmann::json& j) {
-    if (j.is_number_unsigned()) {
-        const uint64_t v = j.get<uint64_t>();
-        if (v <= static_cast<uint64_t>(std::numeric_limits<T>::max())) return static_cast<T>(v);
-    } else if (j.is_number_integer()) {
-        const int64_t v = j.get<int64_t>();
-        if (v >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
-            (v < 0 || static_cast<uint64_t>(v) <= static_cast<uint64_t>(std::numeric_limits<T>::max())))
-            return static_cast<T>(v);
-    }
-    return std::nullopt;
-}
-
+// Whole-number fields take whole numbers in their range only, real-number fields finite numbers their
+// type holds (JsonWhole, JsonReal); anything else would be a silent truncation (or worse) of what the
+// designer wrote.
 template <class T>
 T ReadWhole(const nlohmann::json& j) {
-    if (std::optional<T> v = WholeNumber<T>(j)) return *v;
+    if (std::optional<T> v = JsonWhole<T>(j)) return *v;
     throw std::invalid_argument(j.is_number_integer() ? "the number is out of range" : "expected a whole number");
-}
-
-// Real-number fields take finite numbers a T holds: converting one beyond a float's range is undefined,
-// and an infinity or NaN would spread through every sum it enters. Empty for anything else.
-template <class T>
-std::optional<T> RealNumber(const nlohmann::json& j) {
-    static_assert(std::is_floating_point_v<T>);
-    if (!j.is_number()) return std::nullopt;
-    const double v = j.get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) return std::nullopt;
-    return static_cast<T>(v);
 }
 
 template <class T>
 T ReadReal(const nlohmann::json& j) {
-    if (std::optional<T> v = RealNumber<T>(j)) return *v;
+    if (std::optional<T> v = JsonReal<T>(j)) return *v;
     throw std::invalid_argument(j.is_number() ? "the number is out of range" : "expected a number");
 }
 }  // namespace detail

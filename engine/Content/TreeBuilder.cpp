@@ -86,7 +86,7 @@ public:
         if (instance && j.contains("name")) object->SetName(Text(j, "name", object->Name()));
         object->SetTag(Text(j, "tag", object->Tag()));
         if (auto layer = j.find("layer"); layer != j.end()) {
-            if (const std::optional<int> value = detail::WholeNumber<int>(*layer); value && *value >= 0 && *value <= 31)
+            if (const std::optional<int> value = JsonWhole<int>(*layer); value && *value >= 0 && *value <= 31)
                 object->SetLayer(*value);
             else
                 Problem(*object, "its layer is not a whole number from 0 to 31");

@@ -59,7 +59,10 @@ JsonParse ParseJson(std::string_view text, int maxDepth) {
         // Drop the library's "[json.exception.parse_error.101] " prefix; the rest says where and why.
         std::string_view what = e.what();
         if (const auto end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
-        result.error = fmt::format("it is not valid JSON ({})", what);
+        // The library quotes what it last read, which for a long broken string is the whole string.
+        constexpr size_t longest = 160;
+        result.error = what.size() > longest ? fmt::format("it is not valid JSON ({}...)", what.substr(0, longest))
+                                             : fmt::format("it is not valid JSON ({})", what);
     }
     return result;
 }
@@ -102,12 +105,22 @@ std::optional<int64_t> JsonWhole(const nlohmann::json& value, int64_t min, int64
     return std::nullopt;
 }
 
-std::optional<float> JsonFloat(const nlohmann::json& value) {
+std::optional<uint64_t> JsonWholeUnsigned(const nlohmann::json& value, uint64_t max) {
+    if (value.is_number_unsigned()) {
+        const uint64_t v = value.get<uint64_t>();
+        if (v <= max) return v;
+    } else if (value.is_number_integer()) {
+        const int64_t v = value.get<int64_t>();
+        if (v >= 0 && static_cast<uint64_t>(v) <= max) return static_cast<uint64_t>(v);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> JsonReal(const nlohmann::json& value, double limit) {
     if (!value.is_number()) return std::nullopt;
-    // Checked as a double: a double beyond the float range has no float to become.
     const double v = value.get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
-    return static_cast<float>(v);
+    if (!std::isfinite(v) || std::fabs(v) > limit) return std::nullopt;
+    return v;
 }
 
 namespace {

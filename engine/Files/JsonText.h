@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -45,15 +46,31 @@ std::optional<nlohmann::json> ReadContentJson(const std::filesystem::path& file)
 // A whole number within [min, max]. A number written with a fraction or an exponent (3.0, 2e19) is no
 // whole number, whatever its value; nothing is ever cast into range.
 std::optional<int64_t> JsonWhole(const nlohmann::json& value, int64_t min, int64_t max);
+// The same for unsigned numbers up to `max`.
+std::optional<uint64_t> JsonWholeUnsigned(const nlohmann::json& value, uint64_t max);
 template <class T>
 std::optional<T> JsonWhole(const nlohmann::json& value) {
-    static_assert(std::numeric_limits<T>::max() <= std::numeric_limits<int64_t>::max());
-    const auto whole = JsonWhole(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
-    return whole ? std::optional<T>(static_cast<T>(*whole)) : std::nullopt;
+    static_assert(std::numeric_limits<T>::is_integer);
+    if constexpr (std::numeric_limits<T>::max() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+        const auto whole = JsonWholeUnsigned(value, std::numeric_limits<T>::max());
+        return whole ? std::optional<T>(static_cast<T>(*whole)) : std::nullopt;
+    } else {
+        const auto whole = JsonWhole(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+        return whole ? std::optional<T>(static_cast<T>(*whole)) : std::nullopt;
+    }
 }
 
-// A number a float holds as a finite value (whole numbers included); nullopt for anything else.
-std::optional<float> JsonFloat(const nlohmann::json& value);
+// A finite number no larger than `limit` either way (whole numbers included); nullopt for anything
+// else. Converting a double beyond a float's range is undefined, and an infinity or NaN would spread
+// through every sum it enters.
+std::optional<double> JsonReal(const nlohmann::json& value, double limit);
+template <class T>
+std::optional<T> JsonReal(const nlohmann::json& value) {
+    static_assert(std::is_floating_point_v<T>);
+    const auto real = JsonReal(value, static_cast<double>(std::numeric_limits<T>::max()));
+    return real ? std::optional<T>(static_cast<T>(*real)) : std::nullopt;
+}
+inline std::optional<float> JsonFloat(const nlohmann::json& value) { return JsonReal<float>(value); }
 
 // A short printable form of a value for log lines: at most `maxChars` characters, never a walk
 // deeper than the value's first few levels.

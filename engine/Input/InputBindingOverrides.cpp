@@ -88,7 +88,7 @@ std::string InputBindingOverrides::SaveToJson() {
         list.push_back({{"action", key.first}, {"index", key.second}, {"path", path}});
     nlohmann::ordered_json json;
     json["bindings"] = std::move(list);
-    return json.dump();
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool InputBindingOverrides::LoadFromJson(std::string_view text, std::string_view source) {

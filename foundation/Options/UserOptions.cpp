@@ -37,7 +37,7 @@ std::string UserOptions<>::ToFileText() const {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     for (const NamedOption& named : _options)
         if (named.option) json[named.name] = named.option->ToJson();
-    return json.dump(4) + "\n";
+    return json.dump(4, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 bool UserOptions<>::SaveToFile() const {

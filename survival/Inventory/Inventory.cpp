@@ -275,7 +275,7 @@ std::string Inventory::SavedListOf(const IItemContainer& container) {
         entry["stackCount"] = slot->Item()->StackCount();
         list.push_back(std::move(entry));
     }
-    return list.dump();
+    return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void Inventory::OnDestroy() {

@@ -428,6 +428,10 @@ TEST(JsonTextTest, NestingIsCountedOutsideStringsAndLimitedBeforeParsing) {
     EXPECT_NE(deep.error.find("64"), std::string::npos);
     EXPECT_TRUE(ParseJson(NestedJson(65), kContentFileDepth));
     EXPECT_EQ(JsonNestingDepth(NestedJson(100000), 10), 11);  // stops counting once past the limit
+    // A long string cut short: the reason quotes what was read, but not all of it.
+    const JsonParse cut = ParseJson("[\"" + std::string(100000, 'x'), kPlayerFileDepth);
+    EXPECT_FALSE(cut);
+    EXPECT_LT(cut.error.size(), 300u);
 }
 
 TEST(JsonTextTest, PreviewIsShortWhateverTheValue) {
