@@ -156,12 +156,15 @@ Routine LevelManager::SaveRoutine(int saveFileIndex) {
     data->Data = std::vector<SceneSaveData>{std::move(scene)};
     co_await NextFrame();
 
-    auto task = engine::WorkerTasks::Run([data] {
-        SaveLoadManager* slots = SaveLoadManager::Instance();
-        return slots && slots->SaveDataToFile(*data);
-    });
-    while (!task.IsDone()) co_await NextFrame();
-    const bool saved = !task.Failed() && !task.IsCancelled() && task.Result();
+    bool saved = false;
+    if (SaveLoadManager* slots = SaveLoadManager::Instance(); slots && !slots->IsSlotKeptForNewerGame(saveFileIndex)) {
+        auto task = engine::WorkerTasks::Run([data] {
+            SaveLoadManager* slots = SaveLoadManager::Instance();
+            return slots && slots->SaveDataToFile(*data);
+        });
+        while (!task.IsDone()) co_await NextFrame();
+        saved = !task.Failed() && !task.IsCancelled() && task.Result();
+    }
 
     if (LoadScreen* screen = _runtimeLoadScreen.Get()) screen->HideSaveIcon();
     _isSaving = false;
