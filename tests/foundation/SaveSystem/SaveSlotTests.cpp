@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/Resources.h"
@@ -421,6 +422,55 @@ TEST_F(SaveSlots, BadSlotHeadersAreRefusedNamedAndKept) {
             EXPECT_EQ(Take(aside[0]), file.bytes);
         }
     }
+}
+
+TEST_F(SaveSlots, ASlotAppliedTwiceInOneFrameMakesEachCopyOnce) {
+    Template* vans = VanTemplate(Guid::NewGuid());
+    Instantiate(*vans, {1, 0, 0}, glm::quat(1, 0, 0, 0));
+    Instantiate(*vans, {2, 0, 0}, glm::quat(1, 0, 0, 0));
+    Step();
+    SaveAndWait(0);
+    std::set<std::string> saved;
+    for (SaveableObject* s : runtime->FindObjectsOfType<SaveableObject>()) saved.insert(s->InstanceGuid().ToString());
+    ASSERT_EQ(saved.size(), 2u);
+    auto identities = [&] {
+        std::multiset<std::string> out;
+        for (SaveableObject* s : runtime->FindObjectsOfType<SaveableObject>()) out.insert(s->InstanceGuid().ToString());
+        return out;
+    };
+    const std::multiset<std::string> expected(saved.begin(), saved.end());
+
+    // Both gone: each apply in the frame would make them again from the template.
+    for (SaveableObject* s : runtime->FindObjectsOfType<SaveableObject>()) Object::Destroy(&s->GetSceneObject());
+    Step();
+    ASSERT_TRUE(levels->TryLoadGame(0));
+    ASSERT_TRUE(levels->TryLoadGame(0));
+    Step();
+    EXPECT_EQ(identities(), expected);
+    EXPECT_EQ(levels->SaveableCount(), 2u);
+
+    // Destroyed in the frame the slot comes back: the copy that replaces it takes its identity.
+    for (SaveableObject* s : runtime->FindObjectsOfType<SaveableObject>()) Object::Destroy(&s->GetSceneObject());
+    ASSERT_TRUE(levels->TryLoadGame(0));
+    Step();
+    EXPECT_EQ(identities(), expected);
+
+    // The usual way, a frame apart, stays right as well.
+    ASSERT_TRUE(levels->TryLoadGame(0));
+    Step();
+    ASSERT_TRUE(levels->TryLoadGame(0));
+    Step();
+    EXPECT_EQ(identities(), expected);
+    EXPECT_EQ(levels->SaveableCount(), 2u);
+
+    // Saved in the frame of an apply, the copies not started yet are in the slot too.
+    for (SaveableObject* s : runtime->FindObjectsOfType<SaveableObject>()) Object::Destroy(&s->GetSceneObject());
+    Step();
+    ASSERT_TRUE(levels->TryLoadGame(0));
+    SaveAndWait(1);
+    std::optional<std::vector<SceneSaveData>> again = slots->LoadSceneSaveData(1);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->front()._objectData.size(), 2u);
 }
 
 CAMPER_DEFINE_FIELDS(Fuel::Record)
