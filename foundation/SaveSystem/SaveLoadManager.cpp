@@ -1,5 +1,7 @@
 #include "foundation/SaveSystem/SaveLoadManager.h"
 
+#include <fstream>
+
 #include <fmt/format.h>
 
 #include "engine/Content/Serialization.h"
@@ -178,10 +180,16 @@ bool SaveLoadManager::IsSlotKeptForNewerGame(int saveId) const {
     const std::pair<std::filesystem::path, engine::FileFormat> files[] = {
         {GetSaveDataPath(saveId), SAVE_DATA_FORMAT}, {GetSaveInfoPath(saveId), SAVE_INFO_FORMAT}};
     for (const auto& [path, format] : files) {
-        const engine::ReadResult read = engine::AtomicFile::Read(path);
+        // The header alone: a slot's data may be large, and this runs on the main thread. Only a
+        // regular file is opened, so nothing at the path can make the open wait.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        std::ifstream in(path, std::ios::binary);
+        char header[8] = {};
+        in.read(header, sizeof header);
         uint32_t version = 0;
         try {
-            version = engine::PeekFormatVersion(read.contents, format);
+            version = engine::PeekFormatVersion(std::string_view(header, static_cast<size_t>(in.gcount())), format);
         } catch (const engine::ArchiveError&) {
             continue;  // a broken file is no newer game's
         }
