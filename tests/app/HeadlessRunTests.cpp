@@ -25,6 +25,16 @@ Outcome Play(std::vector<std::string> args) {
     int code = RunHeadless(*options, out, err);
     return {code, out.str(), err.str()};
 }
+std::optional<std::string> Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+void Restore(const char* name, const std::optional<std::string>& value) {
+    if (value)
+        setenv(name, value->c_str(), 1);
+    else
+        unsetenv(name);
+}
 }  // namespace
 
 TEST(HeadlessRun, PlaysTheSampleSceneFromContentAndReportsWhatItMade) {
@@ -137,8 +147,8 @@ TEST(HeadlessRun, KeepsOffThePlayersSavesUnlessToldWhereToWrite) {
     const std::filesystem::path playerSaves = home / "camper" / "Saves";
     std::filesystem::create_directories(playerSaves);
     std::ofstream(playerSaves / "Save0.sav") << "the player's own slot";
-    const char* oldHome = std::getenv("XDG_DATA_HOME");
-    const std::string keptHome = oldHome ? oldHome : "";
+    const std::optional<std::string> oldHome = Environment("XDG_DATA_HOME");
+    const std::optional<std::string> oldData = Environment("PERSISTENT_DATA_DIR");
     setenv("XDG_DATA_HOME", home.c_str(), 1);
     unsetenv("PERSISTENT_DATA_DIR");
 
@@ -168,10 +178,8 @@ TEST(HeadlessRun, KeepsOffThePlayersSavesUnlessToldWhereToWrite) {
                 HasSubstr("camper: data folder '" + chosen.string() + "', from PERSISTENT_DATA_DIR"));
     EXPECT_TRUE(std::filesystem::exists(chosen / "Saves" / "Save0.sav"));
 
-    if (oldHome)
-        setenv("XDG_DATA_HOME", keptHome.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
+    Restore("XDG_DATA_HOME", oldHome);
+    Restore("PERSISTENT_DATA_DIR", oldData);
 }
 
 TEST(HeadlessRun, UnknownSceneEndsWithAClearMessage) {
