@@ -4,6 +4,11 @@
 #include "app/CourseRun.h"
 #include "app/HeadlessAct.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
 #include <fmt/format.h>
 
 #include "app/Sample/SampleBehaviours.h"
@@ -31,6 +36,52 @@ using namespace engine;
 namespace {
 
 constexpr int DEFAULT_FRAMES = 300;
+
+// Where the run writes: never the player's own folder, as the run saves a sample slot and the sample's
+// state. --data-dir or PERSISTENT_DATA_DIR name a folder to keep; otherwise the run makes a fresh one
+// and removes it at its end.
+class RunDataFolder {
+public:
+    explicit RunDataFolder(const Options& options) {
+        if (!options.dataDir.empty()) {
+            _path = options.dataDir;
+            _origin = "from --data-dir";
+            setenv("PERSISTENT_DATA_DIR", _path.c_str(), 1);
+        } else if (const char* given = std::getenv("PERSISTENT_DATA_DIR"); given && *given) {
+            _path = given;
+            _origin = "from PERSISTENT_DATA_DIR";
+        } else {
+            std::error_code ec;
+            std::string pattern = (std::filesystem::temp_directory_path(ec) / "camper-run-XXXXXX").string();
+            if (!ec && mkdtemp(pattern.data())) {
+                _path = pattern;
+                _made = true;
+                _origin = "made for this run and removed at its end";
+                setenv("PERSISTENT_DATA_DIR", _path.c_str(), 1);
+            } else {
+                _error = std::strerror(errno);
+            }
+        }
+    }
+    ~RunDataFolder() {
+        if (!_made) return;
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+        unsetenv("PERSISTENT_DATA_DIR");
+    }
+    RunDataFolder(const RunDataFolder&) = delete;
+    RunDataFolder& operator=(const RunDataFolder&) = delete;
+
+    bool Ready() const { return !_path.empty(); }
+    const std::string& Error() const { return _error; }
+    std::string Line() const { return fmt::format("camper: data folder '{}', {}\n", _path, _origin); }
+
+private:
+    std::string _path;
+    std::string _origin;
+    std::string _error;
+    bool _made = false;
+};
 
 // What the null audio back end heard.
 void ReportSounds(SampleReport& report) {
@@ -142,6 +193,11 @@ void FillBackpackToItsWeightLimit(SampleReport& report) {
 }  // namespace
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
+    const RunDataFolder dataFolder(options);
+    if (!dataFolder.Ready()) {
+        err << fmt::format("camper: no data folder could be made for the run: {}\n", dataFolder.Error());
+        return 1;
+    }
     // Log lines come before, during and after the runtime, so they have a report of their own.
     SampleReport logReport;
     logReport.out = &out;
@@ -181,6 +237,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
             out << fmt::format(
                 "camper: headless run of scene '{}', {} at {:.0f} frames per second, seed {}\n", sceneName,
                 length, 1.0f / HEADLESS_FRAME_TIME, options.seed);
+            out << dataFolder.Line();
             StartupHooks::RunAll();
             if (auto* settings = sample::SampleWorldSettings::Instance())
                 report.Line("start-up: {} hook(s) ran; SampleWorldSettings {}", StartupHooks::Count(),

@@ -22,7 +22,8 @@ const char* UsageText() {
            "                     docs/input-scripts.md); the run lasts as long as the script\n"
            "                     unless --frames says otherwise\n"
            "  --frames N         stop after N frames\n"
-           "  --data-dir DIR     the persistent data folder (as PERSISTENT_DATA_DIR)\n"
+           "  --data-dir DIR     the persistent data folder (as PERSISTENT_DATA_DIR); without\n"
+           "                     either, a headless run writes into a folder of its own\n"
            "  --seed N           the random seed\n"
            "  --screenshot FILE  play the scene in a hidden window for a few frames and write the last\n"
            "                     one to FILE as PNG (needs no display)\n";

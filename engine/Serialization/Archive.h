@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -21,10 +22,33 @@ struct ArchiveError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What a file written with an ArchiveWriter starts with: four bytes naming the kind of file, then the
+// version of its format as 32 bits, little-endian, then the archive. `version` is the one this game
+// writes and the newest it reads.
+struct FileFormat {
+    std::string_view magic;
+    uint32_t version;
+};
+
+// Files written before they carried a header read as this version.
+inline constexpr uint32_t kHeaderlessFormatVersion = 1;
+
+// The format version `bytes` start with; kHeaderlessFormatVersion when they do not start with the
+// magic. Throws ArchiveError for a header cut short or of version 0.
+uint32_t PeekFormatVersion(std::string_view bytes, const FileFormat& format);
+
+// A file of a newer format than this game reads. The file may be perfectly good for a newer game.
+struct NewerFormatError : ArchiveError {
+    NewerFormatError(uint32_t fileVersion, uint32_t newestKnown);
+    uint32_t version;
+};
+
 // Writes a compact, byte-order independent binary form (cereal's portable binary archive).
 class ArchiveWriter {
 public:
     ArchiveWriter();
+    // Starts with the header of `format`.
+    explicit ArchiveWriter(const FileFormat& format);
     ~ArchiveWriter();
 
     template <class T>
@@ -55,6 +79,10 @@ private:
 class ArchiveReader {
 public:
     explicit ArchiveReader(std::string bytes);
+    // Bytes of a file of `format`: its header first, or none for a file from before headers (read as
+    // kHeaderlessFormatVersion). Throws NewerFormatError for a version above format.version. `source`
+    // names the bytes in the lines a record's fields log.
+    ArchiveReader(std::string bytes, const FileFormat& format, std::string source);
     ~ArchiveReader();
 
     template <class T>
@@ -73,6 +101,9 @@ public:
         } else {
             T value{};
             (*_archive)(value);
+            // What is saved is a place, a speed, an amount: never infinite, never NaN.
+            if constexpr (std::is_floating_point_v<T>)
+                if (!std::isfinite(value)) throw ArchiveError("a number in the data is not finite");
             return value;
         }
     }
@@ -80,16 +111,24 @@ public:
     size_t ReadSize(size_t minElementBytes = 1);
     std::string ReadString();
     std::vector<uint8_t> ReadBytes();
-    // Null for "no record"; throws for a type that is not a registered record.
+    // Null for "no record"; throws for a type that is not a registered record, and for fields that
+    // nest deeper than kPlayerFileDepth or hold a number no float can (not finite, or beyond its range).
     std::unique_ptr<SaveRecord> ReadRecord();
 
     size_t Remaining();
     bool AtEnd() { return Remaining() == 0; }
+    // Throws when anything follows what was read: a file is refused whole, not read in part.
+    void ExpectEnd();
+    // The format version of the file; kHeaderlessFormatVersion for bytes read without a format.
+    uint32_t Version() const { return _version; }
 
 private:
+    void Open();
     void Need(size_t bytes);
     std::istringstream _stream;
-    size_t _size;
+    size_t _size = 0;
+    uint32_t _version = kHeaderlessFormatVersion;
+    std::string _source;
     std::unique_ptr<cereal::PortableBinaryInputArchive> _archive;
 };
 

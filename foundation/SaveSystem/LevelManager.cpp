@@ -80,7 +80,10 @@ void LevelManager::ApplyAutosave(bool enabled) {
 
 void LevelManager::ResetAutoSaveTimer() { _autosaveTimer = Now() + _autosaveDelay; }
 
-void LevelManager::RegisterSaveable(SaveableObject& saveable) { _sceneSaveables.emplace_back(&saveable); }
+void LevelManager::RegisterSaveable(SaveableObject& saveable) {
+    std::erase_if(_unstartedCopies, [&](const engine::Ref<SaveableObject>& s) { return s.Get() == &saveable || !s; });
+    _sceneSaveables.emplace_back(&saveable);
+}
 
 void LevelManager::UnregisterSaveable(SaveableObject& saveable) {
     std::erase_if(_sceneSaveables, [&](const engine::Ref<SaveableObject>& s) { return s.Get() == &saveable || !s; });
@@ -150,18 +153,20 @@ Routine LevelManager::SaveRoutine(int saveFileIndex) {
     SceneSaveData scene;
     engine::Scene* active = engine::Runtime::Current().ActiveScene();
     scene._scene = active ? active->Name() : std::string();
-    for (const auto& ref : _sceneSaveables)
-        if (SaveableObject* s = ref.Get()) scene._objectData.push_back(s->GetSaveData());
+    for (SaveableObject* s : CurrentSaveables()) scene._objectData.push_back(s->GetSaveData());
     data->Info = CreateGameSaveInfo(saveFileIndex, scene._scene);
     data->Data = std::vector<SceneSaveData>{std::move(scene)};
     co_await NextFrame();
 
-    auto task = engine::WorkerTasks::Run([data] {
-        SaveLoadManager* slots = SaveLoadManager::Instance();
-        return slots && slots->SaveDataToFile(*data);
-    });
-    while (!task.IsDone()) co_await NextFrame();
-    const bool saved = !task.Failed() && !task.IsCancelled() && task.Result();
+    bool saved = false;
+    if (SaveLoadManager* slots = SaveLoadManager::Instance(); slots && !slots->IsSlotKeptForNewerGame(saveFileIndex)) {
+        auto task = engine::WorkerTasks::Run([data] {
+            SaveLoadManager* slots = SaveLoadManager::Instance();
+            return slots && slots->SaveDataToFile(*data);
+        });
+        while (!task.IsDone()) co_await NextFrame();
+        saved = !task.Failed() && !task.IsCancelled() && task.Result();
+    }
 
     if (LoadScreen* screen = _runtimeLoadScreen.Get()) screen->HideSaveIcon();
     _isSaving = false;
@@ -204,14 +209,33 @@ bool LevelManager::TryLoadGame(int saveFileIndex) {
     return true;
 }
 
+namespace {
+bool Leaving(const SaveableObject& saveable) {
+    if (saveable.IsDestroyRequested()) return true;
+    for (const engine::SceneObject* o = &saveable.GetSceneObject(); o; o = o->Parent())
+        if (o->IsDestroyRequested()) return true;
+    return false;
+}
+}  // namespace
+
+std::vector<SaveableObject*> LevelManager::CurrentSaveables() const {
+    std::vector<SaveableObject*> out;
+    for (const auto* list : {&_sceneSaveables, &_unstartedCopies})
+        for (const auto& ref : *list)
+            if (SaveableObject* s = ref.Get(); s && !Leaving(*s)) out.push_back(s);
+    return out;
+}
+
 void LevelManager::ApplySlot(const std::vector<SceneSaveData>& scenes) {
     const SceneSaveData& scene = scenes.front();
+    // An object already on its way out keeps its identity until the end of the frame; let go of it
+    // now, so the copy that takes its place can have it.
+    for (const auto* list : {&_sceneSaveables, &_unstartedCopies})
+        for (const auto& ref : *list)
+            if (SaveableObject* s = ref.Get(); s && Leaving(*s)) s->SetInstanceGuid(engine::Guid::Empty());
+
     std::vector<bool> used(scene._objectData.size(), false);
-    // Last registered first, as a saveable destroyed here leaves the list.
-    auto saveables = _sceneSaveables;
-    for (auto it = saveables.rbegin(); it != saveables.rend(); ++it) {
-        SaveableObject* saveable = it->Get();
-        if (!saveable) continue;
+    for (SaveableObject* saveable : CurrentSaveables()) {
         auto match = std::find_if(scene._objectData.begin(), scene._objectData.end(),
                                   [&](const ObjectSaveData& d) { return d.InstanceGuid == saveable->InstanceGuid(); });
         if (match == scene._objectData.end()) {
@@ -228,7 +252,11 @@ void LevelManager::ApplySlot(const std::vector<SceneSaveData>& scenes) {
         engine::Template* moldpiece = slots ? slots->GetMoldpieceWithGuid(record.MoldpieceGuid) : nullptr;
         if (!moldpiece) continue;
         engine::SceneObject* made = engine::Instantiate(*moldpiece);
-        if (auto* saveable = made ? made->GetComponent<SaveableObject>() : nullptr) saveable->LoadData(record);
+        if (auto* saveable = made ? made->GetComponent<SaveableObject>() : nullptr) {
+            saveable->LoadData(record);
+            // One that will never start would never have registered either.
+            if (saveable->IsSaveable() && saveable->IsActiveAndEnabled()) _unstartedCopies.emplace_back(saveable);
+        }
     }
 }
 

@@ -67,6 +67,9 @@ private:
     engine::Routine AutosaveRoutine();
     void ApplyAutosave(bool enabled);
     void ApplySlot(const std::vector<SceneSaveData>& scenes);
+    // The saveables the scene holds now: those registered, then the copies a slot made that have not
+    // started yet; none that is being destroyed.
+    std::vector<SaveableObject*> CurrentSaveables() const;
     static double Now();
 
     // Seconds of game time between autosaves; two minutes keeps little at risk without saving often.
@@ -77,6 +80,9 @@ private:
     engine::Ref<InputContext> _loadContext;
 
     std::vector<engine::Ref<SaveableObject>> _sceneSaveables;
+    // Copies made from templates by applying a slot, until they start and register: another slot
+    // applied before then finds them here instead of making them a second time.
+    std::vector<engine::Ref<SaveableObject>> _unstartedCopies;
     engine::Ref<LoadScreen> _runtimeLoadScreen;
     engine::RoutineHandle _autoSaveRoutine;
     // The one clock of every autosave deadline: game time, so a paused game does not save itself.

@@ -1,5 +1,7 @@
 #include "foundation/SaveSystem/SaveLoadManager.h"
 
+#include <fstream>
+
 #include <fmt/format.h>
 
 #include "engine/Content/Serialization.h"
@@ -19,6 +21,47 @@ struct BusyMark {
     explicit BusyMark(std::atomic<bool>& f) : flag(f) { flag = true; }
     ~BusyMark() { flag = false; }
 };
+
+// A file is refused whole: nothing may follow what was read.
+std::vector<SceneSaveData> ReadScenes(engine::ArchiveReader& r) {
+    const size_t count = r.ReadSize(8);
+    std::vector<SceneSaveData> scenes;
+    for (size_t i = 0; i < count; ++i) scenes.push_back(SceneSaveData::Read(r));
+    r.ExpectEnd();
+    return scenes;
+}
+
+GameSaveInfo ReadInfo(engine::ArchiveReader& r) {
+    GameSaveInfo info = GameSaveInfo::Read(r);
+    r.ExpectEnd();
+    return info;
+}
+
+template <class Decode>
+auto ReadSlotFile(const std::filesystem::path& path, const engine::FileFormat& format, std::string_view what,
+                  Decode decode) -> std::optional<decltype(decode(std::declval<engine::ArchiveReader&>()))> {
+    engine::ReadResult read = engine::AtomicFile::Read(path);
+    if (read.status == engine::ReadStatus::Missing) return std::nullopt;
+    std::string problem;
+    if (read.status == engine::ReadStatus::Empty) {
+        problem = "the file is empty";
+    } else if (read.status == engine::ReadStatus::Unreadable) {
+        problem = read.error;
+    } else {
+        try {
+            engine::ArchiveReader r(std::move(read.contents), format, path.string());
+            return decode(r);
+        } catch (const engine::NewerFormatError& e) {
+            engine::Log::Error(fmt::format("'{}' is left as it is, unread: {}.", path.string(), e.what()));
+            return std::nullopt;
+        } catch (const std::exception& e) {
+            problem = e.what();
+        }
+    }
+    engine::AtomicFile::MoveAside(path, fmt::format("the {} cannot be read: {}", what, problem));
+    return std::nullopt;
+}
+
 }  // namespace
 
 void SaveLoadManager::OnInitialized() {
@@ -56,7 +99,7 @@ std::filesystem::path SaveLoadManager::GetSavePathForId(int saveId, const char* 
 }
 
 std::string SaveLoadManager::EncodeScenes(const std::vector<SceneSaveData>& scenes) {
-    engine::ArchiveWriter w;
+    engine::ArchiveWriter w(SAVE_DATA_FORMAT);
     w.WriteSize(scenes.size());
     for (const auto& s : scenes) s.Write(w);
     return w.Bytes();
@@ -65,13 +108,10 @@ std::string SaveLoadManager::EncodeScenes(const std::vector<SceneSaveData>& scen
 std::optional<std::vector<SceneSaveData>> SaveLoadManager::DecodeScenes(const std::string& bytes,
                                                                          const std::string& file) {
     try {
-        engine::ArchiveReader r(bytes);
-        const size_t count = r.ReadSize(8);
-        std::vector<SceneSaveData> scenes;
-        for (size_t i = 0; i < count; ++i) scenes.push_back(SceneSaveData::Read(r));
-        return scenes;
+        engine::ArchiveReader r(bytes, SAVE_DATA_FORMAT, file);
+        return ReadScenes(r);
     } catch (const std::exception& e) {
-        engine::Log::Error(fmt::format("{}: the save data cannot be read: {}", file, e.what()));
+        engine::Log::Error(fmt::format("'{}' cannot be used: the save data cannot be read: {}.", file, e.what()));
         return std::nullopt;
     }
 }
@@ -88,7 +128,7 @@ bool SaveLoadManager::SaveDataToFile(const GameSaveData& data) {
     // The data before the header: a slot that lists is a slot that loads.
     if (data.Data) ok = engine::AtomicFile::Write(GetSaveDataPath(id), EncodeScenes(*data.Data));
     if (ok) {
-        engine::ArchiveWriter w;
+        engine::ArchiveWriter w(SAVE_INFO_FORMAT);
         data.Info->Write(w);
         ok = engine::AtomicFile::Write(GetSaveInfoPath(id), w.Bytes());
     }
@@ -96,23 +136,11 @@ bool SaveLoadManager::SaveDataToFile(const GameSaveData& data) {
 }
 
 std::optional<GameSaveInfo> SaveLoadManager::LoadSaveInfo(int saveId) {
-    const std::filesystem::path path = GetSaveInfoPath(saveId);
-    engine::ReadResult read = engine::AtomicFile::Read(path);
-    if (!read.ok()) return std::nullopt;
-    try {
-        engine::ArchiveReader r(read.contents);
-        return GameSaveInfo::Read(r);
-    } catch (const std::exception& e) {
-        engine::Log::Error(fmt::format("{}: the save header cannot be read: {}", path.string(), e.what()));
-        return std::nullopt;
-    }
+    return ReadSlotFile(GetSaveInfoPath(saveId), SAVE_INFO_FORMAT, "save header", ReadInfo);
 }
 
 std::optional<std::vector<SceneSaveData>> SaveLoadManager::LoadSceneSaveData(int saveId) {
-    const std::filesystem::path path = GetSaveDataPath(saveId);
-    engine::ReadResult read = engine::AtomicFile::Read(path);
-    if (!read.ok()) return std::nullopt;
-    return DecodeScenes(read.contents, path.string());
+    return ReadSlotFile(GetSaveDataPath(saveId), SAVE_DATA_FORMAT, "save data", ReadScenes);
 }
 
 std::optional<GameSaveData> SaveLoadManager::LoadSaveDataFromFile(int saveId) {
@@ -136,14 +164,42 @@ std::optional<std::vector<GameSaveInfo>> SaveLoadManager::LoadSavesInfo(int coun
         return std::nullopt;
     }
     std::vector<GameSaveInfo> out;
+    // A header whose data was moved aside describes nothing that could be loaded.
     for (int i = 0; i < count; ++i)
-        if (auto info = LoadSaveInfo(i)) out.push_back(std::move(*info));
+        if (SaveFileExists(i))
+            if (auto info = LoadSaveInfo(i)) out.push_back(std::move(*info));
     return out;
 }
 
 bool SaveLoadManager::SaveFileExists(int saveFileIndex) const {
     std::error_code ec;
     return std::filesystem::is_regular_file(GetSaveDataPath(saveFileIndex), ec);
+}
+
+bool SaveLoadManager::IsSlotKeptForNewerGame(int saveId) const {
+    const std::pair<std::filesystem::path, engine::FileFormat> files[] = {
+        {GetSaveDataPath(saveId), SAVE_DATA_FORMAT}, {GetSaveInfoPath(saveId), SAVE_INFO_FORMAT}};
+    for (const auto& [path, format] : files) {
+        // The header alone: a slot's data may be large, and this runs on the main thread. Only a
+        // regular file is opened, so nothing at the path can make the open wait.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        std::ifstream in(path, std::ios::binary);
+        char header[8] = {};
+        in.read(header, sizeof header);
+        uint32_t version = 0;
+        try {
+            version = engine::PeekFormatVersion(std::string_view(header, static_cast<size_t>(in.gcount())), format);
+        } catch (const engine::ArchiveError&) {
+            continue;  // a broken file is no newer game's
+        }
+        if (version <= format.version) continue;
+        engine::Log::Error(fmt::format("'{}' is of format version {}, newer than this game writes ({}); it is kept "
+                                       "and the slot is not saved over.",
+                                       path.string(), version, format.version));
+        return true;
+    }
+    return false;
 }
 
 void SaveLoadManager::DeleteSaveFile(int saveId) {

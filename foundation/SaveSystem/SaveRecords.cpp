@@ -1,5 +1,8 @@
 #include "foundation/SaveSystem/SaveRecords.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include <fmt/format.h>
 
 #include "engine/Content/TypeRegistry.h"
@@ -66,6 +69,22 @@ std::vector<T> ReadList(ArchiveReader& r, size_t minElementBytes, F each) {
     out.reserve(count);
     for (size_t i = 0; i < count; ++i) out.push_back(each());
     return out;
+}
+
+// The registered component type of that name when it keeps state in a slot, else null: a slot may
+// name nothing else, so a file cannot make a collider, a body or a light appear. Saveable or not is a
+// fact of the type, so one instance made and dropped outside every scene answers for the whole run.
+const engine::TypeInfo* SaveableComponentType(const std::string& name) {
+    const engine::TypeInfo* info = engine::TypeRegistry::Find(name);
+    if (!info || info->kind != engine::TypeKind::Component) return nullptr;
+    // Main thread only, as every reading and applying of a slot.
+    static std::unordered_map<std::type_index, bool> saveable;
+    auto [it, added] = saveable.try_emplace(info->type, false);
+    if (added) {
+        const std::unique_ptr<engine::Object> probe = info->create();
+        it->second = dynamic_cast<ISaveableComponent*>(probe.get()) != nullptr;
+    }
+    return it->second ? info : nullptr;
 }
 
 // One record per entry, a default one for an entry that is gone.
@@ -209,8 +228,8 @@ void SerializedComponentData::ApplyToObject(engine::SceneObject& root,
         } else if (engine::Transform* t = root.GetTransform().Find(d.WorldObjectPath)) {
             target = &t->GetSceneObject();
         }
-        const engine::TypeInfo* info = engine::TypeRegistry::Find(d.ComponentType);
-        if (!target || !info || info->kind != engine::TypeKind::Component || !d.Data) continue;
+        const engine::TypeInfo* info = SaveableComponentType(d.ComponentType);
+        if (!target || !info || !d.Data) continue;
         engine::Component* component = nullptr;
         for (size_t i = 0; i < target->ComponentCount() && !component; ++i)
             if (std::type_index(typeid(*target->ComponentAt(i))) == info->type)
@@ -234,10 +253,9 @@ SerializedComponentData SerializedComponentData::Read(ArchiveReader& r) {
     SerializedComponentData d;
     d.WorldObjectPath = r.ReadString();
     d.ComponentType = r.ReadString();
-    const engine::TypeInfo* info = engine::TypeRegistry::Find(d.ComponentType);
-    if (!info || info->kind != engine::TypeKind::Component)
-        throw engine::ArchiveError(
-            fmt::format("the data names the component type '{}', which is not registered", d.ComponentType));
+    if (!SaveableComponentType(d.ComponentType))
+        throw engine::ArchiveError(fmt::format(
+            "the data names the component type '{}', which is not a saveable component type", d.ComponentType));
     d.Data = r.ReadRecord();
     return d;
 }
@@ -316,7 +334,10 @@ GameSaveInfo GameSaveInfo::Read(ArchiveReader& r) {
     info._saveId = r.Read<int32_t>();
     info._scene = r.ReadString();
     info._screenshot = SerializedImage::Read(r);
-    info._dateTime = engine::DateTime::FromRaw(r.Read<uint64_t>());
+    const uint64_t dateTime = r.Read<uint64_t>();
+    if ((dateTime >> 62) > static_cast<uint64_t>(engine::DateTime::Kind::Local))
+        throw engine::ArchiveError("the date in the data is not one");
+    info._dateTime = engine::DateTime::FromRaw(dateTime);
     const int32_t difficulty = r.Read<int32_t>();
     if (difficulty < 0 || difficulty > 3) throw engine::ArchiveError("the difficulty in the data is not one");
     info._difficulty = static_cast<GameDifficulty>(difficulty);

@@ -25,12 +25,24 @@ Outcome Play(std::vector<std::string> args) {
     int code = RunHeadless(*options, out, err);
     return {code, out.str(), err.str()};
 }
+std::optional<std::string> Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+void Restore(const char* name, const std::optional<std::string>& value) {
+    if (value)
+        setenv(name, value->c_str(), 1);
+    else
+        unsetenv(name);
+}
 }  // namespace
 
 TEST(HeadlessRun, PlaysTheSampleSceneFromContentAndReportsWhatItMade) {
     Outcome run = Play({"--frames", "120", "--seed", "7"});
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_THAT(run.out, HasSubstr("headless run of scene 'Sample', 120 frames"));
+    const std::string dataDir = ScratchPath("PlaysTheSampleSceneFromContentAndReportsWhatItMade").string();
+    EXPECT_THAT(run.out, HasSubstr("camper: data folder '" + dataDir + "', from --data-dir"));
     // The lines the run prints, whatever the sample content holds.
     for (const char* line : {
              "SampleWorldSettings loaded from [^ ]+\n",
@@ -127,6 +139,47 @@ TEST(HeadlessRun, ABrokenScriptEndsTheRunBeforeItStarts) {
     const Outcome missing = Play({"--script", file.string()});
     EXPECT_EQ(missing.code, 2);
     EXPECT_THAT(missing.err, HasSubstr("cannot be played: there is no such file"));
+}
+
+TEST(HeadlessRun, KeepsOffThePlayersSavesUnlessToldWhereToWrite) {
+    // The player's own folder, with a slot in it, is where the game would write by default.
+    const std::filesystem::path home = ScratchPath("player-home");
+    const std::filesystem::path playerSaves = home / "camper" / "Saves";
+    std::filesystem::create_directories(playerSaves);
+    std::ofstream(playerSaves / "Save0.sav") << "the player's own slot";
+    const std::optional<std::string> oldHome = Environment("XDG_DATA_HOME");
+    const std::optional<std::string> oldData = Environment("PERSISTENT_DATA_DIR");
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    unsetenv("PERSISTENT_DATA_DIR");
+
+    std::string error;
+    std::optional<Options> options = ParseOptions({"--scene", "Sample", "--frames", "10"}, error);
+    ASSERT_TRUE(options) << error;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunHeadless(*options, out, err), 0) << out.str() << err.str();
+    std::smatch used;
+    const std::string text = out.str();
+    const std::regex made("camper: data folder '([^']+)', made for this run and removed at its end");
+    ASSERT_TRUE(std::regex_search(text, used, made)) << text;
+    EXPECT_THAT(text, testing::ContainsRegex("save: slot 0 written"));
+    EXPECT_NE(std::filesystem::path(used[1].str()), home / "camper");
+    EXPECT_FALSE(std::filesystem::exists(used[1].str()));
+    EXPECT_EQ(getenv("PERSISTENT_DATA_DIR"), nullptr);
+    std::ifstream slot(playerSaves / "Save0.sav");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(slot), {}), "the player's own slot");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(playerSaves), {}), 1);
+
+    // A folder named in the environment is used and kept.
+    const std::filesystem::path chosen = ScratchPath("chosen-data");
+    setenv("PERSISTENT_DATA_DIR", chosen.c_str(), 1);
+    std::ostringstream again;
+    EXPECT_EQ(RunHeadless(*options, again, err), 0) << again.str() << err.str();
+    EXPECT_THAT(again.str(),
+                HasSubstr("camper: data folder '" + chosen.string() + "', from PERSISTENT_DATA_DIR"));
+    EXPECT_TRUE(std::filesystem::exists(chosen / "Saves" / "Save0.sav"));
+
+    Restore("XDG_DATA_HOME", oldHome);
+    Restore("PERSISTENT_DATA_DIR", oldData);
 }
 
 TEST(HeadlessRun, UnknownSceneEndsWithAClearMessage) {

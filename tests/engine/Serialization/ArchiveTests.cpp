@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/DateTime.h"
 #include "engine/Core/Guid.h"
+#include "engine/Core/Log.h"
+#include "engine/Files/JsonText.h"
 #include "engine/Media/Jpeg.h"
 #include "engine/Rendering/RenderBackend.h"
 #include "engine/Rendering/ScreenCapture.h"
@@ -88,6 +91,104 @@ TEST(Archive, TruncatedCorruptOrForeignDataIsRefused) {
     } catch (const ArchiveError& e) {
         EXPECT_STREQ(e.what(), "the data names the record type 'Launcher', which is not a saved record type");
     }
+}
+
+namespace {
+// A record of type Bag whose payload is the given CBOR bytes.
+std::string BagWithPayload(std::vector<uint8_t> cbor) {
+    ArchiveWriter w;
+    w.WriteString("Bag");
+    w.WriteBytes(cbor);
+    return w.Bytes();
+}
+// {"items": [[...[0]...]]}: the object and `lists` lists inside it.
+std::vector<uint8_t> NestedItems(size_t lists) {
+    std::vector<uint8_t> cbor = {0xa1, 0x65, 'i', 't', 'e', 'm', 's'};
+    cbor.insert(cbor.end(), lists, 0x81);
+    cbor.push_back(0x00);
+    return cbor;
+}
+// {"weight": <the CBOR number given>}
+std::vector<uint8_t> Weight(std::vector<uint8_t> number) {
+    std::vector<uint8_t> cbor = {0xa1, 0x66, 'w', 'e', 'i', 'g', 'h', 't'};
+    cbor.insert(cbor.end(), number.begin(), number.end());
+    return cbor;
+}
+}  // namespace
+
+TEST(Archive, FilesStartWithTheirKindAndFormatVersion) {
+    constexpr FileFormat format{"TEST", 2};
+    ArchiveWriter w(format);
+    w.Write<int32_t>(5);
+    const std::string bytes = w.Bytes();
+    EXPECT_EQ(bytes.substr(0, 8), std::string("TEST\x02\x00\x00\x00", 8));
+    ArchiveReader r(bytes, format, "test.bin");
+    EXPECT_EQ(r.Version(), 2u);
+    EXPECT_EQ(r.Read<int32_t>(), 5);
+    EXPECT_TRUE(r.AtEnd());
+
+    // Bytes from before the header read as the first version.
+    ArchiveWriter old;
+    old.Write<int32_t>(6);
+    ArchiveReader legacy(old.Bytes(), format, "old.bin");
+    EXPECT_EQ(legacy.Version(), kHeaderlessFormatVersion);
+    EXPECT_EQ(legacy.Read<int32_t>(), 6);
+
+    try {
+        ArchiveReader(bytes, FileFormat{"TEST", 1}, "test.bin");
+        FAIL();
+    } catch (const NewerFormatError& e) {
+        EXPECT_EQ(e.version, 2u);
+        EXPECT_STREQ(e.what(), "it is of format version 2, and this game reads versions up to 1");
+    }
+    for (const std::string& bad : {std::string("TEST\x02", 5), std::string("TEST\x00\x00\x00\x00\x01", 9),
+                                   std::string("TEST\x01\x00\x00\x00", 8)})
+        EXPECT_THROW(ArchiveReader(bad, format, "bad.bin"), ArchiveError) << bad.size();
+    EXPECT_THROW(ArchiveWriter(FileFormat{"TOOLONG", 1}), std::invalid_argument);
+}
+
+TEST(Archive, WhatFollowsTheEndAndNumbersThatAreNoNumberAreRefused) {
+    ArchiveWriter w;
+    w.Write(1.0f);
+    w.Write(std::numeric_limits<float>::quiet_NaN());
+    w.Write(std::numeric_limits<double>::infinity());
+    w.Write(-std::numeric_limits<float>::infinity());
+    ArchiveReader r(w.Bytes());
+    EXPECT_THROW(r.ExpectEnd(), ArchiveError);
+    EXPECT_EQ(r.Read<float>(), 1.0f);
+    EXPECT_THROW(r.Read<float>(), ArchiveError);
+    EXPECT_THROW(r.Read<double>(), ArchiveError);
+    EXPECT_THROW(r.Read<float>(), ArchiveError);
+    EXPECT_NO_THROW(r.ExpectEnd());
+}
+
+TEST(Archive, RecordFieldsAreRefusedPastTheDepthLimitOrWithNumbersNoFloatHolds) {
+    LogCapture log;
+    // The record's own object is the first level.
+    EXPECT_NE(ArchiveReader(BagWithPayload(NestedItems(kPlayerFileDepth - 1))).ReadRecord(), nullptr);
+    for (size_t lists : {size_t(kPlayerFileDepth), size_t(5000), size_t(1000000)}) {
+        try {
+            ArchiveReader(BagWithPayload(NestedItems(lists))).ReadRecord();
+            ADD_FAILURE() << lists;
+        } catch (const ArchiveError& e) {
+            EXPECT_STREQ(e.what(), "the Bag record is corrupt: its fields nest deeper than 64 levels");
+        }
+    }
+    const std::vector<std::vector<uint8_t>> numbers = {
+        {0xf9, 0x7e, 0x00},                                      // NaN
+        {0xf9, 0x7c, 0x00},                                      // infinity
+        {0xfa, 0xff, 0x80, 0x00, 0x00},                          // minus infinity
+        {0xfb, 0x7e, 0x37, 0xe4, 0x3c, 0x88, 0x00, 0x75, 0x9c},  // 1e300
+    };
+    for (const auto& number : numbers)
+        EXPECT_THROW(ArchiveReader(BagWithPayload(Weight(number))).ReadRecord(), ArchiveError) << int(number[1]);
+    auto fine = ArchiveReader(BagWithPayload(Weight({0xfa, 0x3f, 0xc0, 0x00, 0x00}))).ReadRecord();
+    ASSERT_NE(dynamic_cast<Bag*>(fine.get()), nullptr);
+    EXPECT_EQ(static_cast<Bag*>(fine.get())->weight, 1.5f);
+    // Bytes after the record's fields are not fields.
+    std::vector<uint8_t> trailing = Weight({0x01});
+    trailing.push_back(0x00);
+    EXPECT_THROW(ArchiveReader(BagWithPayload(trailing)).ReadRecord(), ArchiveError);
 }
 
 TEST(Identity, GuidsAreRandomNonEmptyAndPrintable) {
