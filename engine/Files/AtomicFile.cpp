@@ -50,11 +50,11 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
 }
 
 // Makes the rename itself durable. Some file systems cannot sync a folder; that is not an error there.
-void SyncFolder(const std::filesystem::path& folder, const std::filesystem::path& path) {
+void SyncFolder(const std::filesystem::path& folder, const std::filesystem::path& path, bool warn) {
     const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    if (Retrying([&] { return ::fsync(fd); }) != 0 && errno != EINVAL && errno != EROFS)
+    if (Retrying([&] { return ::fsync(fd); }) != 0 && errno != EINVAL && errno != EROFS && warn)
         Log::Warning(fmt::format("'{}' was written, but its folder could not be flushed to disk: {}.",
                                  path.string(), Reason(errno)));
     ::close(fd);
@@ -71,10 +71,15 @@ std::string Timestamp() {
 
 }  // namespace
 
-bool AtomicFile::Write(const std::filesystem::path& path, std::string_view contents, Durability durability) {
+bool AtomicFile::Write(const std::filesystem::path& path, std::string_view contents, Durability durability,
+                       std::string* error) {
     if (!path.has_filename()) throw std::invalid_argument("AtomicFile::Write: the path names no file");
-    auto fail = [&path](std::string_view step, int error) {
-        Log::Error(fmt::format("Could not write '{}': {}: {}.", path.string(), step, Reason(error)));
+    auto fail = [&path, error](std::string_view step, int code) {
+        std::string message = fmt::format("Could not write '{}': {}: {}.", path.string(), step, Reason(code));
+        if (error)
+            *error = std::move(message);
+        else
+            Log::Error(message);
         return false;
     };
 
@@ -113,7 +118,7 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
         ::unlink(temporary.c_str());
         return fail("the new file cannot replace the old one", error);
     }
-    if (synced) SyncFolder(folder, path);
+    if (synced) SyncFolder(folder, path, !error);
     return true;
 }
 

@@ -32,8 +32,10 @@ public:
     // Writes a temporary file next to `path`, flushes it (to disk when Synced) and renames it over `path`;
     // an existing file keeps its permissions. On failure the old file is untouched, one error is logged,
     // and it returns false.
+    // With `error`, a failure is written there instead of logged (what a worker job does: jobs never log),
+    // and a folder that could not be flushed after the rename goes unreported.
     static bool Write(const std::filesystem::path& path, std::string_view contents,
-                      Durability durability = Durability::Synced);
+                      Durability durability = Durability::Synced, std::string* error = nullptr);
     static ReadResult Read(const std::filesystem::path& path);
     // Renames the file to "<name>.broken-<yyyyMMdd-HHmmss>" (with -1, -2 ... when taken) in its folder and
     // logs a warning with both paths and the reason. Returns the new path, or an empty one (logged) when

@@ -159,13 +159,21 @@ Routine LevelManager::SaveRoutine(int saveFileIndex) {
     co_await NextFrame();
 
     bool saved = false;
-    if (SaveLoadManager* slots = SaveLoadManager::Instance(); slots && !slots->IsSlotKeptForNewerGame(saveFileIndex)) {
-        auto task = engine::WorkerTasks::Run([data] {
-            SaveLoadManager* slots = SaveLoadManager::Instance();
-            return slots && slots->SaveDataToFile(*data);
-        });
+    if (SaveLoadManager* slots = SaveLoadManager::Instance();
+        slots && !slots->IsSlotKeptForNewerGame(saveFileIndex) && slots->BeginSave()) {
+        // The job gets the paths and the copied records only; what went wrong is logged here.
+        auto task = engine::WorkerTasks::Run(
+            [data, dataPath = SaveLoadManager::GetSaveDataPath(saveFileIndex),
+             infoPath = SaveLoadManager::GetSaveInfoPath(saveFileIndex)] {
+                return SaveLoadManager::WriteSlotFiles(*data, dataPath, infoPath);
+            });
         while (!task.IsDone()) co_await NextFrame();
-        saved = !task.Failed() && !task.IsCancelled() && task.Result();
+        if (SaveLoadManager* after = SaveLoadManager::Instance()) after->EndSave();
+        const std::string error = task.Failed()        ? "the save could not be written: " + task.Error()
+                                  : task.IsCancelled() ? std::string("the save was cancelled")
+                                                       : task.Result();
+        if (!error.empty()) engine::Log::Error(error);
+        saved = error.empty();
     }
 
     if (LoadScreen* screen = _runtimeLoadScreen.Get()) screen->HideSaveIcon();

@@ -116,23 +116,40 @@ std::optional<std::vector<SceneSaveData>> SaveLoadManager::DecodeScenes(const st
     }
 }
 
-bool SaveLoadManager::SaveDataToFile(const GameSaveData& data) {
+bool SaveLoadManager::BeginSave() {
     if (_isSavingOrLoading) {
         engine::Log::Error("Cannot save to file while saving or loading.");
         return false;
     }
-    BusyMark busy(_isSavingOrLoading);
-    if (!data.Info) return false;
-    const int id = data.Info->_saveId;
-    bool ok = true;
-    // The data before the header: a slot that lists is a slot that loads.
-    if (data.Data) ok = engine::AtomicFile::Write(GetSaveDataPath(id), EncodeScenes(*data.Data));
-    if (ok) {
+    _isSavingOrLoading = true;
+    return true;
+}
+
+std::string SaveLoadManager::WriteSlotFiles(const GameSaveData& data, const std::filesystem::path& dataPath,
+                                            const std::filesystem::path& infoPath) {
+    if (!data.Info) return "there is no save header to write";
+    std::string error;
+    try {
+        // The data before the header: a slot that lists is a slot that loads.
+        if (data.Data && !engine::AtomicFile::Write(dataPath, EncodeScenes(*data.Data), engine::Durability::Synced, &error))
+            return error;
         engine::ArchiveWriter w(SAVE_INFO_FORMAT);
         data.Info->Write(w);
-        ok = engine::AtomicFile::Write(GetSaveInfoPath(id), w.Bytes());
+        engine::AtomicFile::Write(infoPath, w.Bytes(), engine::Durability::Synced, &error);
+    } catch (const std::exception& e) {
+        error = fmt::format("'{}' cannot be written: {}", dataPath.string(), e.what());
     }
-    return ok;
+    return error;
+}
+
+bool SaveLoadManager::SaveDataToFile(const GameSaveData& data) {
+    if (!BeginSave()) return false;
+    BusyMark busy(_isSavingOrLoading);
+    if (!data.Info) return false;
+    const std::string error =
+        WriteSlotFiles(data, GetSaveDataPath(data.Info->_saveId), GetSaveInfoPath(data.Info->_saveId));
+    if (!error.empty()) engine::Log::Error(error);
+    return error.empty();
 }
 
 std::optional<GameSaveInfo> SaveLoadManager::LoadSaveInfo(int saveId) {

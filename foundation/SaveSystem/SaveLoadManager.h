@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +29,14 @@ public:
     // Writes the scene data first and the header second, each atomically, so a listed slot always has
     // its data. False (logged) when busy or a write fails.
     bool SaveDataToFile(const GameSaveData& data);
+    // The same in three steps, for a save written on a worker task: BeginSave on the main thread (false,
+    // logged, when busy), WriteSlotFiles in the job, which logs nothing, touches no manager and gives back
+    // what went wrong (empty when both files were written), then EndSave on the main thread.
+    bool BeginSave();
+    void EndSave() { _isSavingOrLoading = false; }
+    bool IsBusy() const { return _isSavingOrLoading; }
+    static std::string WriteSlotFiles(const GameSaveData& data, const std::filesystem::path& dataPath,
+                                      const std::filesystem::path& infoPath);
     // Reading a slot file: a missing one gives nothing quietly. One of a newer format is left where it
     // is, for the game that wrote it; any other that cannot be read is moved aside ("<name>.broken-
     // <time>"), so the slot lists as empty and no later save overwrites the only copy. Either is

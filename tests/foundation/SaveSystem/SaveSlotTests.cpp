@@ -241,6 +241,9 @@ TEST_F(SaveSlots, AFailedWriteRaisesTheFailureNotTheSave) {
     SaveAndWait(1);
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(failed, 1);
+    // The job only reports; the main thread logs what it reported, naming the file.
+    EXPECT_TRUE(log.Contains(SaveLoadManager::GetSaveDataPath(1).string(), engine::LogLevel::Error));
+    EXPECT_FALSE(slots->IsBusy());
     EXPECT_FALSE(levels->LastSaveSucceeded());
     EXPECT_EQ(levels->CurrentSaveFileIndex(), -1);
 }
