@@ -1,16 +1,14 @@
 #include "engine/Audio/AudioDecoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 
 #include <fmt/format.h>
 
-// Debian builds stb_vorbis into libstb; the header alone declares it.
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 namespace engine {
 
@@ -19,6 +17,11 @@ namespace {
 constexpr uint16_t FORMAT_PCM = 1;
 constexpr uint16_t FORMAT_FLOAT = 3;
 constexpr uint16_t FORMAT_EXTENSIBLE = 0xFFFE;
+// Hz; above any rate sound hardware plays.
+constexpr uint32_t MAX_RATE = 384000;
+// Longer than any sound the game decodes whole (music included). A few bytes of Vorbis can stand for
+// minutes of silence, so a stream past this is refused before it fills memory.
+constexpr size_t MAX_VORBIS_SECONDS = 600;
 
 uint16_t U16(std::span<const uint8_t> b, size_t at) {
     return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
@@ -68,7 +71,7 @@ bool ReadFormat(std::span<const uint8_t> chunk, WavFormat& f, std::string& why) 
         why = fmt::format("{} channels are not supported (mono or stereo)", f.channels);
         return false;
     }
-    if (f.rate == 0 || f.rate > 384000) {
+    if (f.rate == 0 || f.rate > MAX_RATE) {
         why = fmt::format("the sample rate {} is not usable", f.rate);
         return false;
     }
@@ -78,6 +81,40 @@ bool ReadFormat(std::span<const uint8_t> chunk, WavFormat& f, std::string& why) 
         return false;
     }
     return true;
+}
+
+// The file's bytes as the Vorbis decoder reads them: forward only.
+struct MemoryStream {
+    std::span<const uint8_t> bytes;
+    size_t at = 0;
+};
+
+size_t ReadMemory(void* to, size_t size, size_t count, void* source) {
+    auto& stream = *static_cast<MemoryStream*>(source);
+    if (size == 0) return 0;
+    const size_t items = std::min(count, (stream.bytes.size() - stream.at) / size);
+    if (items > 0) std::memcpy(to, stream.bytes.data() + stream.at, items * size);
+    stream.at += items * size;
+    return items;
+}
+
+const char* VorbisError(int code) {
+    switch (code) {
+        case OV_ENOTVORBIS:
+            return "no Vorbis data";
+        case OV_EVERSION:
+            return "an unknown Vorbis version";
+        case OV_EBADHEADER:
+            return "a damaged Vorbis header";
+        case OV_HOLE:
+            return "a damaged or missing page";
+        case OV_EBADLINK:
+            return "a damaged link between streams";
+        case OV_EREAD:
+            return "a read error";
+        default:
+            return "unreadable data";
+    }
 }
 
 }  // namespace
@@ -96,7 +133,8 @@ bool AudioDecoder::DecodeWav(std::span<const uint8_t> bytes, AudioClipData& out,
     }
     const uint64_t riffSize = U32(bytes, 4);
     if (riffSize < 4 || riffSize > bytes.size() - 8) {
-        why = fmt::format("the RIFF header says {} bytes follow, the file has {}", riffSize, bytes.size() - 8);
+        why =
+            fmt::format("the RIFF header says {} bytes follow, the file has {}", riffSize, bytes.size() - 8);
         return false;
     }
     const size_t end = 8 + static_cast<size_t>(riffSize);
@@ -161,34 +199,84 @@ bool AudioDecoder::DecodeWav(std::span<const uint8_t> bytes, AudioClipData& out,
 }
 
 bool AudioDecoder::DecodeVorbis(std::span<const uint8_t> bytes, AudioClipData& out, std::string& why) {
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
-        why = "the file is too large";
+    // The reference decoder checks every page (capture pattern, version, sizes, checksum) and every
+    // header field, and refuses what does not hold. Read as a stream: nothing seeks through the bytes.
+    MemoryStream stream{bytes};
+    OggVorbis_File file;
+    const ov_callbacks callbacks{ReadMemory, nullptr, nullptr, nullptr};
+    if (const int error = ov_open_callbacks(&stream, &file, nullptr, 0, callbacks); error < 0) {
+        why = fmt::format("not a readable Ogg Vorbis stream ({})", VorbisError(error));
         return false;
     }
-    int channels = 0;
-    int rate = 0;
-    short* decoded = nullptr;
-    const int frames =
-        stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &decoded);
-    struct Free {
-        short* p;
-        ~Free() { std::free(p); }
-    } owner{decoded};
-    if (frames < 0 || !decoded) {
-        why = "not a readable Ogg Vorbis stream";
+    struct Close {
+        OggVorbis_File* file;
+        ~Close() { ov_clear(file); }
+    } closer{&file};
+
+    const vorbis_info* info = ov_info(&file, -1);
+    if (!info || info->channels < 1 || info->rate < 1) {
+        why = "the Ogg Vorbis stream has no channels or no sample rate";
         return false;
     }
-    if (channels != 1 && channels != 2) {
+    const int channels = info->channels;
+    const long rate = info->rate;
+    if (channels > 2) {
         why = fmt::format("{} channels are not supported (mono or stereo)", channels);
         return false;
     }
-    if (frames == 0 || rate <= 0) {
+    if (rate > MAX_RATE) {
+        why = fmt::format("the sample rate {} is not usable", rate);
+        return false;
+    }
+    const size_t maxSamples = static_cast<size_t>(rate) * channels * MAX_VORBIS_SECONDS;
+    constexpr int BIG_ENDIAN_HOST = std::endian::native == std::endian::big ? 1 : 0;
+    constexpr size_t CHUNK = 4096;
+    // Every hole the decoder steps over costs it at least one page header of input, so more than that
+    // many means it no longer moves on.
+    const size_t maxHoles = bytes.size() / 27 + 1;
+    size_t holes = 0;
+    out.samples.clear();
+    int link = -1;
+    while (true) {
+        const size_t at = out.samples.size();
+        out.samples.resize(at + CHUNK);
+        int current = 0;
+        const long got = ov_read(&file, reinterpret_cast<char*>(out.samples.data() + at),
+                                 static_cast<int>(CHUNK * sizeof(int16_t)), BIG_ENDIAN_HOST, 2, 1, &current);
+        if (got == OV_HOLE && ++holes <= maxHoles) {
+            // A gap in the pages (the decoder also reports one where two chained streams meet): it
+            // goes on after it, as a player would.
+            out.samples.resize(at);
+            continue;
+        }
+        if (got < 0) {
+            why = fmt::format("the Ogg Vorbis stream is damaged ({})", VorbisError(static_cast<int>(got)));
+            return false;
+        }
+        out.samples.resize(at + static_cast<size_t>(got) / sizeof(int16_t));
+        if (got == 0) break;
+        if (current != link) {
+            // A chained file: each part has its own headers, and a clip has one format.
+            link = current;
+            const vorbis_info* part = ov_info(&file, -1);
+            if (!part || part->channels != channels || part->rate != rate) {
+                why = "the Ogg Vorbis stream changes its channels or sample rate part way";
+                return false;
+            }
+        }
+        if (out.samples.size() > maxSamples) {
+            why = fmt::format("the Ogg Vorbis stream plays longer than {} seconds", MAX_VORBIS_SECONDS);
+            return false;
+        }
+    }
+    // A partial frame cannot come out of the decoder, but a clip must never hold one.
+    out.samples.resize(out.samples.size() / channels * channels);
+    if (out.samples.empty()) {
         why = "the stream holds no samples";
         return false;
     }
     out.channels = channels;
-    out.frequency = rate;
-    out.samples.assign(decoded, decoded + static_cast<size_t>(frames) * channels);
+    out.frequency = static_cast<int>(rate);
     return true;
 }
 

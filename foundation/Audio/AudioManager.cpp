@@ -193,6 +193,39 @@ void AudioManager::ReleaseEndedAttachments() {
     }
 }
 
+void AudioManager::WatchLentSources() {
+    if (_lentWatch.IsRunning() || !_runtimeComponent) return;
+    _lentWatch = _runtimeComponent->StartRoutine(WatchRoutine(Ref<AudioManager>(this)));
+}
+
+// An object destroyed after the runtime component's update (by a later behaviour, a routine, a late
+// update) would take a lent source with it at the end of the frame. Deferred destruction runs after
+// the end-of-frame routines, so this one takes the sources back first.
+engine::Routine AudioManager::WatchRoutine(Ref<AudioManager> manager) {
+    do {
+        co_await engine::EndOfFrame();
+    } while (manager && manager->RescueFromDestroyedObjects());
+}
+
+bool AudioManager::RescueFromDestroyedObjects() {
+    ReleaseEndedAttachments();
+    bool lent = std::find(_3dAttached.begin(), _3dAttached.end(), 1) != _3dAttached.end();
+    const Transform* home = _runtimeComponent ? &RuntimeObject().GetTransform() : nullptr;
+    for (const Ref<AudioSource>& slot : _loopAudioSources) {
+        AudioSource* source = slot.Get();
+        if (!source || source->GetTransform().Parent() == home) continue;
+        if (OwnerIsGoing(*source, home)) {
+            // As the loop routine does once it sees the object going: nothing is left to hear.
+            source->SetKeepPlaying(false);
+            source->Stop();
+            ReturnToRuntimeObject(*source);
+        } else {
+            lent = true;
+        }
+    }
+    return lent;
+}
+
 void AudioManager::RuntimeComponent::OnUpdate() {
     if (AudioManager* manager = _manager.Get()) manager->ReleaseEndedAttachments();
 }
@@ -230,6 +263,7 @@ void AudioManager::PlayClipAtTransformDelayed(AudioClip* clip, Transform& transf
     source->GetTransform().SetParent(&transform, false);
     source->GetTransform().SetLocalPosition(glm::vec3(0.0f));
     _3dAttached[index] = 1;
+    WatchLentSources();
     source->SetClip(clip);
     source->SetVolume(volume);
     source->SetPitch(pitch);
@@ -295,6 +329,7 @@ int AudioManager::StartLoopOn(AudioClip* clip, Transform* transform, const glm::
     if (transform) {
         source->GetTransform().SetParent(transform, false);
         source->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+        WatchLentSources();
     } else {
         ReturnToRuntimeObject(*source);
         source->GetTransform().SetPosition(position);

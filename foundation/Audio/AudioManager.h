@@ -59,7 +59,8 @@ public:
     // Spatial pool: moved to the position; starts after `delay` seconds.
     void PlayClipAtPositionDelayed(engine::AudioClip* clip, const glm::vec3& position, float delay,
                                    float volume = 1.0f, float pitch = 1.0f);
-    // Spatial pool: placed on the object and following it until the sound is over, then handed back.
+    // Spatial pool: placed on the object and following it until the sound is over, then handed back. An
+    // object destroyed meanwhile leaves the sound playing on where it was.
     void PlayClipAtTransformDelayed(engine::AudioClip* clip, engine::Transform& transform, float delay,
                                     float volume = 1.0f, float pitch = 1.0f);
     // Flat pool.
@@ -132,6 +133,12 @@ private:
     engine::AudioSource* NextFlatSource(std::vector<engine::Ref<engine::AudioSource>>& pool, int& lastIndex);
     void ReturnToRuntimeObject(engine::AudioSource& source) const;
     void ReleaseEndedAttachments();
+    // Watches, at the end of every frame while a source is lent, for objects about to be destroyed.
+    void WatchLentSources();
+    // Takes back every source lent to an object that is about to be destroyed: a one-shot plays on
+    // where the object was, a loop stops. True while a source is still lent.
+    bool RescueFromDestroyedObjects();
+    static engine::Routine WatchRoutine(engine::Ref<AudioManager> manager);
     int StartLoopOn(engine::AudioClip* clip, engine::Transform* transform, const glm::vec3& position,
                     bool spatialize, float volume, float pitch, float duration);
     bool DecodeLoopId(int loopId, int& index, int& generation) const;
@@ -175,6 +182,8 @@ private:
     // Per loop source: the generation of its latest loop, -1 before the first.
     std::vector<int> _loopGenerations;
     engine::Ref<RuntimeComponent> _runtimeComponent;
+    // Runs on the runtime component while a source is lent to an object.
+    engine::RoutineHandle _lentWatch;
 
     AudioMixerParameters _mixerParameters;
     // The volumes follow the audio options through MixerVolumes while this is set.

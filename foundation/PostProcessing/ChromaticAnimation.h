@@ -9,7 +9,7 @@ class ChromaticAnimation final : public VolumeAnimation<engine::ChromaticAberrat
 
 protected:
     void AddAnimations(VolumeParameterAnimationCollection& collection,
-                       engine::ChromaticAberration& settings) override {
+                       engine::ChromaticAberration& settings) const override {
         collection.Add(_intensity.SetParameter(settings, settings.intensity));
     }
 

@@ -12,7 +12,7 @@ class DepthOfFieldAnimation final : public VolumeAnimation<engine::DepthOfField>
 
 protected:
     void AddAnimations(VolumeParameterAnimationCollection& collection,
-                       engine::DepthOfField& settings) override {
+                       engine::DepthOfField& settings) const override {
         collection.Add(_aperture.SetParameter(settings, settings.aperture));
         collection.Add(_focusDistance.SetParameter(settings, settings.focusDistance));
     }

@@ -9,7 +9,7 @@ class DistortionAnimation final : public VolumeAnimation<engine::LensDistortion>
 
 protected:
     void AddAnimations(VolumeParameterAnimationCollection& collection,
-                       engine::LensDistortion& settings) override {
+                       engine::LensDistortion& settings) const override {
         collection.Add(_intensity.SetParameter(settings, settings.intensity));
     }
 

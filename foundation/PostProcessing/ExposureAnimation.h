@@ -9,7 +9,7 @@ class ExposureAnimation final : public VolumeAnimation<engine::ColorGrading> {
 
 protected:
     void AddAnimations(VolumeParameterAnimationCollection& collection,
-                       engine::ColorGrading& settings) override {
+                       engine::ColorGrading& settings) const override {
         collection.Add(_postExposure.SetParameter(settings, settings.postExposure));
     }
 

@@ -56,11 +56,10 @@ bool VolumeAnimPlayer::Play(engine::Behaviour& behaviour, VolumeAnimationProfile
     _behaviour = &behaviour;
     _animProfile = &animProfile;
     _volumeProfile = volumeProfile;
-    _animations = animProfile.Animations();
     const uint64_t run = _run;
-    engine::RoutineHandle handle =
-        behaviour.StartRoutine(PlayRoutine(run, animProfile.Mode(), animProfile.PlayDuration(),
-                                           animProfile.CancelDuration(), durationMod, useUnscaledTime));
+    engine::RoutineHandle handle = behaviour.StartRoutine(
+        PlayRoutine(run, animProfile.Animations(), animProfile.Mode(), animProfile.PlayDuration(),
+                    animProfile.CancelDuration(), durationMod, useUnscaledTime));
     if (!handle) {
         // Refused before its first step, so nothing was bound.
         Release();
@@ -85,33 +84,31 @@ bool VolumeAnimPlayer::Cancel(bool instant) {
 }
 
 void VolumeAnimPlayer::Animate(float t) const {
-    for (const auto& animation : _animations)
-        if (animation) animation->Animate(t);
+    _bound.Animate(t);
 }
 
 void VolumeAnimPlayer::Finish(uint64_t run) {
     if (run != _run || _state == VolumeAnimState::Idle) return;
-    auto animations = std::move(_animations);
-    PostProcessProfile* volume = _volumeProfile.Get();
+    VolumeParameterAnimationCollection bound = std::move(_bound);
     Release();
-    for (const auto& animation : animations)
-        if (animation) animation->Dispose(volume);
+    bound.Dispose();
 }
 
 void VolumeAnimPlayer::Release() {
     _state = VolumeAnimState::Idle;
-    _animations.clear();
     _behaviour = nullptr;
     _routine.Reset();
     _animProfile = nullptr;
     _volumeProfile = nullptr;
 }
 
-engine::Routine VolumeAnimPlayer::PlayRoutine(uint64_t run, AnimateMode mode, float playDuration,
-                                              float cancelDuration, float durationMod, bool useUnscaledTime) {
+engine::Routine VolumeAnimPlayer::PlayRoutine(uint64_t run,
+                                              std::vector<engine::Ref<VolumeAnimation<>>> animations,
+                                              AnimateMode mode, float playDuration, float cancelDuration,
+                                              float durationMod, bool useUnscaledTime) {
     RunEnd end{this, run};
-    for (const auto& animation : _animations)
-        if (animation) animation->SetProfile(_volumeProfile.Get());
+    for (const auto& animation : animations)
+        if (animation) animation->SetProfile(_volumeProfile.Get(), _bound);
 
     float t = 0.0f;
     float speed = SpeedFor(playDuration * durationMod);
@@ -192,7 +189,11 @@ bool PostProcessingManager::PlayAnimationInternal(engine::Behaviour& behaviour,
 
     PostProcessProfile* volume = GetActiveProfile();
     if (!volume) engine::Log::Warning("No Global Volume active in the scene.");
-    return free->Play(behaviour, animProfile, volume, durationMod, useUnscaledTime);
+    if (!free->Play(behaviour, animProfile, volume, durationMod, useUnscaledTime)) return false;
+    // Every other run began before this one, so this one goes on top wherever they hold the same values.
+    for (const VolumeAnimPlayer& other : _animPlayers)
+        if (&other != free && other.IsActive()) free->_bound.StackOver(other._bound);
+    return true;
 }
 
 bool PostProcessingManager::CancelAnimation(const engine::Behaviour& behaviour,
@@ -204,8 +205,8 @@ bool PostProcessingManager::CancelAnimation(const engine::Behaviour& behaviour,
 }
 
 void PostProcessingManager::CancelAllAnimations() {
-    // Newest run first: runs that overlap on one parameter each remember what they found, so giving
-    // them back in reverse leaves the value from before the first.
+    // Newest run first: each one on top of its stacks gives back what it found, which leaves the
+    // value from before the first without any hand-over.
     std::array<VolumeAnimPlayer*, ANIM_PLAYER_COUNT> order;
     for (int i = 0; i < ANIM_PLAYER_COUNT; ++i) order[i] = &_animPlayers[i];
     std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->_run > b->_run; });

@@ -12,10 +12,13 @@
 #include "foundation/PostProcessing/AnimateMode.h"
 #include "foundation/PostProcessing/VolumeAnimation.h"
 #include "foundation/PostProcessing/VolumeAnimationProfile.h"
+#include "foundation/PostProcessing/VolumeParameterAnimationCollection.h"
 
 // Plays short full-screen effects by animating the settings of the active global profile. Global
 // volumes register their profiles on a stack; the last one registered that still exists is the one
-// animated. At most four effects run at once; the routine of each runs on the caller's component.
+// animated. At most four effects run at once; the routine of each runs on the caller's component. Runs
+// that overlap on one parameter stack: the newest drives it, and the value from before the first comes
+// back once all of them are over, whichever ends first.
 //
 // Always made fresh at start-up, never loaded from content.
 class PostProcessingManager final : public Manager<PostProcessingManager> {
@@ -53,14 +56,15 @@ public:
         friend class PostProcessingManager;
         struct RunEnd;
 
-        engine::Routine PlayRoutine(uint64_t run, AnimateMode mode, float playDuration, float cancelDuration,
+        engine::Routine PlayRoutine(uint64_t run, std::vector<engine::Ref<VolumeAnimation<>>> animations,
+                                    AnimateMode mode, float playDuration, float cancelDuration,
                                     float durationMod, bool useUnscaledTime);
         bool IsPlaying(uint64_t run) const { return _run == run && _state == VolumeAnimState::Playing; }
         bool IsCancelling(uint64_t run) const { return _run == run && _state == VolumeAnimState::Cancelling; }
         void Animate(float t) const;
         // Ends the run: disposes what it bound and frees the player. Does nothing for a run already over.
         void Finish(uint64_t run);
-        // Frees the player without disposing, for a run that never bound anything.
+        // Frees the player; what the run held must have been given back or never bound.
         void Release();
 
         VolumeAnimState _state = VolumeAnimState::Idle;
@@ -68,8 +72,9 @@ public:
         engine::Ref<engine::PostProcessProfile> _volumeProfile;
         engine::Ref<engine::Behaviour> _behaviour;
         engine::RoutineHandle _routine;
-        // The animations this run bound, kept so they are disposed even if the profile changes or goes.
-        std::vector<engine::Ref<VolumeAnimation<>>> _animations;
+        // What this run holds and found, kept with the run: given back even if the profile or its
+        // animation assets change or go, and never shared with another run of the same assets.
+        VolumeParameterAnimationCollection _bound;
         // Increases with every run of every player: tells a run's late clean-up from a newer run's, and
         // orders the runs for CancelAllAnimations.
         uint64_t _run = 0;

@@ -9,7 +9,7 @@ class SaturationAnimation final : public VolumeAnimation<engine::ColorGrading> {
 
 protected:
     void AddAnimations(VolumeParameterAnimationCollection& collection,
-                       engine::ColorGrading& settings) override {
+                       engine::ColorGrading& settings) const override {
         collection.Add(_saturation.SetParameter(settings, settings.saturation));
     }
 

@@ -8,7 +8,8 @@ class VignetteAnimation final : public VolumeAnimation<engine::Vignette> {
     CAMPER_FIELDS(VignetteAnimation, VolumeAnimation<engine::Vignette>, _intensity)
 
 protected:
-    void AddAnimations(VolumeParameterAnimationCollection& collection, engine::Vignette& settings) override {
+    void AddAnimations(VolumeParameterAnimationCollection& collection,
+                       engine::Vignette& settings) const override {
         collection.Add(_intensity.SetParameter(settings, settings.intensity));
     }
 

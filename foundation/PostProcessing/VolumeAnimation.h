@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <type_traits>
 
 #include "engine/Content/DataAsset.h"
 #include "engine/Rendering/PostProcessing/PostProcessProfile.h"
+#include "foundation/PostProcessing/VolumeParameterAnimation.h"
 #include "foundation/PostProcessing/VolumeParameterAnimationCollection.h"
 
 template <class T = void>
@@ -11,16 +13,15 @@ class VolumeAnimation;
 
 // Drives the parameters of one kind of effect settings of a profile along curves. Volume animations
 // are assets that animation profiles list; VolumeAnimation<> is what a player calls, whatever the kind.
-// An asset keeps the state of its current run, so one asset drives one run at a time.
+// An asset is designer data only: what a run found and drives is in the run's own collection, so one
+// asset may drive any number of runs at once.
 template <>
 class VolumeAnimation<void> : public engine::DataAsset {
 public:
-    // Binds to the profile for a run; null leaves nothing to drive.
-    virtual void SetProfile(engine::PostProcessProfile* profile) = 0;
-    // Gives back what SetProfile found: parameter values, override states, the settings' active flag.
-    virtual void Dispose(engine::PostProcessProfile* profile) = 0;
-    // Sets every bound parameter for progress t (0 to 1).
-    virtual void Animate(float t) = 0;
+    // Binds to the profile for a run: the settings' active flag and each enabled parameter go into
+    // `run`, which animates them and gives them back. Null leaves nothing to drive.
+    virtual void SetProfile(engine::PostProcessProfile* profile,
+                            VolumeParameterAnimationCollection& run) const = 0;
 
 protected:
     VolumeAnimation() = default;
@@ -31,38 +32,21 @@ class VolumeAnimation : public VolumeAnimation<> {
     static_assert(std::is_base_of_v<engine::PostProcessEffectSettings, T>, "T must be effect settings");
 
 public:
-    // Settings the profile lacks are added; either way they are switched on for the run.
-    void SetProfile(engine::PostProcessProfile* profile) override {
+    // Settings the profile lacks are added; either way they are switched on for the run, and switched
+    // off again after it when they were off (or added). Added settings stay in the profile.
+    void SetProfile(engine::PostProcessProfile* profile,
+                    VolumeParameterAnimationCollection& run) const override {
         if (!profile) return;
         T* settings = profile->TryGet<T>();
-        if (settings) {
-            _wasComponentEnabled = settings->active;
-        } else {
-            settings = profile->Add<T>();
-            _wasComponentEnabled = false;
-        }
+        const bool wasActive = settings && settings->active;
+        if (!settings) settings = profile->Add<T>();
+        run.Add(std::make_unique<HeldVolumeValue<bool>>(*settings, settings->active, wasActive));
         settings->active = true;
-        AddAnimations(_animatedParameters, *settings);
-    }
-
-    // Settings that were off (or added for the run) are switched off again but stay in the profile.
-    void Dispose(engine::PostProcessProfile* profile) override {
-        for (int i = 0; i < _animatedParameters.Count(); ++i) _animatedParameters[i]->Dispose();
-        _animatedParameters.Clear();
-        if (_wasComponentEnabled || !profile) return;
-        if (T* settings = profile->TryGet<T>()) settings->active = false;
-    }
-
-    void Animate(float t) override {
-        for (int i = 0; i < _animatedParameters.Count(); ++i) _animatedParameters[i]->Animate(t);
+        AddAnimations(run, *settings);
     }
 
 protected:
-    // Binds each parameter animation to its parameter of `settings` and offers it to the collection,
-    // which takes the enabled ones.
-    virtual void AddAnimations(VolumeParameterAnimationCollection& collection, T& settings) = 0;
-
-private:
-    VolumeParameterAnimationCollection _animatedParameters;
-    bool _wasComponentEnabled = false;
+    // Binds each parameter animation to its parameter of `settings`; the collection takes the holds of
+    // the enabled ones.
+    virtual void AddAnimations(VolumeParameterAnimationCollection& collection, T& settings) const = 0;
 };

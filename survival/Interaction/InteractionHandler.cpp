@@ -97,8 +97,7 @@ void InteractionHandler::StartInteraction() {
     ICharacter* character = Character();
     auto* interactable = dynamic_cast<IInteractable*>(_hoverable.Get());
     if (!interactable || !interactable->InteractionEnabled()) {
-        if (character)
-            AudioDataExtensions::PlaySafe(character->AudioPlayer(), _failedAudio.Get(), BodyPoint::Hands);
+        PlayRefusal();
         return;
     }
     if (!character) return;
@@ -135,8 +134,17 @@ engine::Routine InteractionHandler::C_Hold() {
         if (now >= endTime) break;
         co_await engine::NextFrame();
     }
-    if (ICharacter* character = Character()) target->OnInteract(*character);
+    // Switched off during the hold: refused as it would have been at the press.
+    if (!target->InteractionEnabled())
+        PlayRefusal();
+    else if (ICharacter* character = Character())
+        target->OnInteract(*character);
     StopInteraction();
+}
+
+void InteractionHandler::PlayRefusal() {
+    if (ICharacter* character = Character())
+        AudioDataExtensions::PlaySafe(character->AudioPlayer(), _failedAudio.Get(), BodyPoint::Hands);
 }
 
 CAMPER_DEFINE_FIELDS(InteractionHandler)

@@ -49,6 +49,8 @@ private:
     engine::Routine C_Hold();
     void SetHoverable(IHoverable* hoverable);
     void SetInteractProgress(float progress);
+    // The refusal sound at the hands, subject to its cooldown.
+    void PlayRefusal();
     bool Interacting() const { return _interactable.ControlBlock() != nullptr; }
 
     // The camera: the ray starts at its position and runs along its forward direction. Required.

@@ -15,6 +15,7 @@
 #include "engine/Content/ContentRoot.h"
 #include "engine/Content/Resources.h"
 #include "tests/engine/Audio/AudioTestFiles.h"
+#include "tests/support/BadFiles.h"
 #include "tests/support/ContentFolder.h"
 
 using namespace engine;
@@ -35,9 +36,13 @@ std::string Float(float v) {
     return s;
 }
 
-std::string ShippedOgg() {
-    std::ifstream in(ContentRoot::Path() / "Audio/CampfireLoop.ogg", std::ios::binary);
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string ShippedOgg() {
+    return ReadFile(ContentRoot::Path() / "Audio/CampfireLoop.ogg");
 }
 
 }  // namespace
@@ -189,4 +194,50 @@ TEST_F(AudioClipFileTest, AnUnusableFileIsLoggedOnceByNameAndTheContentValuesSta
         Clip(fmt::format("Again{}", n), c.file)->Length();
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
     }
+}
+
+TEST_F(AudioClipFileTest, MalformedOggFilesAreRefusedByNameAndAValidOneDecodes) {
+    const std::filesystem::path folder = testing_support::FixturesFolder() / "ogg";
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    // Each is valid.ogg (or its first bytes) broken one way. The segment table, the channel count and
+    // four bytes of the setup header are broken under a correct page checksum, so the decoder has to
+    // read them to refuse them; that setup header made the earlier decoder ask for an allocation of
+    // nearly 2^64 bytes.
+    for (const Case c : {Case{"empty.ogg", "not a WAV or Ogg Vorbis file"},
+                         Case{"truncated-after-first-page.ogg", "not a readable Ogg Vorbis stream"},
+                         Case{"corrupted-segment-table.ogg", "not a readable Ogg Vorbis stream"},
+                         Case{"page-length-beyond-file.ogg", "the stream holds no samples"},
+                         Case{"random-after-oggs.ogg", "not a readable Ogg Vorbis stream"},
+                         Case{"zero-channels.ogg", "not a readable Ogg Vorbis stream"},
+                         Case{"damaged-setup-header.ogg", "not a readable Ogg Vorbis stream"}}) {
+        SCOPED_TRACE(c.file);
+        log.Clear();
+        content.Write(std::string("Sounds/") + c.file, ReadFile(folder / c.file));
+        AudioClip* clip = Clip(c.file, std::string("Sounds/") + c.file);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->Data(), nullptr);
+        EXPECT_FLOAT_EQ(clip->Length(), 9.0f) << "the content's values stand";
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(
+            log.Contains(fmt::format("{}' cannot be decoded: {}", c.file, c.reason), LogLevel::Error));
+    }
+
+    content.Write("Sounds/valid.ogg", ReadFile(folder / "valid.ogg"));
+    AudioClip* valid = Clip("valid.ogg", "Sounds/valid.ogg");
+    ASSERT_NE(valid->Data(), nullptr);
+    EXPECT_EQ(valid->Channels(), 1);
+    EXPECT_EQ(valid->Frequency(), 8000);
+    EXPECT_NEAR(valid->Length(), 0.25f, 1e-6f);
+}
+
+TEST(AudioDecodeTest, AnOggStreamChainedToAnotherOfADifferentFormatIsRefused) {
+    // Two streams one after the other form one chained file; the shipped one plays at 22050 Hz.
+    const std::string chained = ReadFile(testing_support::FixturesFolder() / "ogg/valid.ogg") + ShippedOgg();
+    AudioClipData data;
+    std::string why;
+    EXPECT_FALSE(AudioDecoder::Decode(Bytes(chained), data, why));
+    EXPECT_NE(why.find("changes its channels or sample rate"), std::string::npos) << why;
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -224,6 +226,117 @@ TEST_F(AudioManagerTest, ASourceLentToADyingObjectPlaysOnAtItsPlaceOrIsReplacedW
     EXPECT_EQ(manager.AudioSources3D()[1]->Name(), "Parented Audio Source");
     EXPECT_TRUE(manager.AudioSources3D()[1]->IsPlaying());
     EXPECT_EQ(manager.AudioSources3D()[0].Get(), kept);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(AudioManagerTest, SoundsOnAnObjectStartAndStayWhereTheObjectIsAsItMoves) {
+    AudioManager& manager = Load();
+    // A part of a moving object: the sound goes by the part's world position, not its parent's.
+    SceneObject* van = SceneObject::Create("Van");
+    SceneObject* exhaust = SceneObject::Create("Exhaust", &van->GetTransform());
+    exhaust->GetTransform().SetLocalPosition({0, 0, -2});
+    manager.PlayClipAtTransformDelayed(clips[0].get(), exhaust->GetTransform(), 0.25f);
+    const int loop = manager.StartLoopAtTransform(hum.get(), exhaust->GetTransform());
+    const AudioSource& delayed = *manager.AudioSources3D()[0];
+    const AudioSource& looped = *manager.LoopAudioSources()[loop % 4];
+    ASSERT_NE(Null().LastPlay(), nullptr);
+    EXPECT_EQ(Null().LastPlay()->position, glm::vec3(0, 0, -2)) << "the loop starts at once, at the part";
+
+    // Driven away between the call and the delayed start: it starts where the part is then.
+    for (int frame = 0; frame < 4; ++frame) {
+        van->GetTransform().SetPosition({0, 0, 10.0f * (frame + 1)});
+        Step(1, DT);
+    }
+    ASSERT_EQ(Null().PlaysOf("A"), 1u);
+    EXPECT_EQ(Null().LastPlay()->clip, "A");
+    EXPECT_EQ(Null().LastPlay()->position, glm::vec3(0, 0, 38));
+
+    // And both follow it while they play.
+    van->GetTransform().SetPosition({5, 0, 0});
+    van->GetTransform().SetEulerAngles({0, 90, 0});
+    Step(1, DT);
+    EXPECT_TRUE(delayed.IsPlaying());
+    EXPECT_TRUE(manager.IsLoopPlaying(loop));
+    for (const AudioSource* source : {&delayed, &looped}) {
+        const glm::vec3 at = source->GetTransform().Position();
+        EXPECT_NEAR(at.x, 3.0f, 1e-4f);
+        EXPECT_NEAR(at.z, 0.0f, 1e-4f);
+    }
+}
+
+// Destroys its object in the chosen hook of the chosen frame; made after the audio manager, so its
+// hooks run after the manager's own.
+class Wrecker final : public Behaviour {
+public:
+    enum class When { Update, LateUpdate, Routine };
+    void Arm(When when) {
+        if (when == When::Routine)
+            StartRoutine([](Wrecker* self) -> Routine {
+                co_await NextFrame();
+                Object::Destroy(&self->GetSceneObject());
+            }(this));
+        else
+            _when = when;
+    }
+
+protected:
+    void OnUpdate() override { Wreck(When::Update); }
+    void OnLateUpdate() override { Wreck(When::LateUpdate); }
+
+private:
+    void Wreck(When now) {
+        if (_when == now) Object::Destroy(&GetSceneObject());
+    }
+    std::optional<When> _when;
+};
+
+TEST_F(AudioManagerTest, AnObjectDestroyedAnywhereInTheFrameLeavesItsOneShotPlayingWhereItWasAndEndsItsLoop) {
+    AudioManager& manager = Load();
+    struct Case {
+        const char* label;
+        Wrecker::When when;
+        float delay;
+    };
+    const Case cases[] = {
+        {"in an update, while the sound waits", Wrecker::When::Update, 0.5f},
+        {"in a late update, while the sound waits", Wrecker::When::LateUpdate, 0.5f},
+        {"from a routine, while the sound waits", Wrecker::When::Routine, 0.5f},
+        {"in a late update, while the sound plays", Wrecker::When::LateUpdate, 0.0f},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.label);
+        Null().ClearLog();
+        SceneObject* crate = SceneObject::Create("Crate");
+        crate->GetTransform().SetPosition({7, 1, 0});
+        auto* wrecker = crate->AddComponent<Wrecker>();
+        manager.PlayClipAtTransformDelayed(clips[0].get(), crate->GetTransform(), c.delay);
+        const int loop = manager.StartLoopAtTransform(hum.get(), crate->GetTransform());
+        Step(2, DT);
+        wrecker->Arm(c.when);
+        Step(2, DT);
+
+        AudioSource* oneShot = manager.AudioSources3D()[i].Get();
+        ASSERT_NE(oneShot, nullptr) << "the source went with the object";
+        EXPECT_EQ(oneShot->GetTransform().Parent(), &Home());
+        EXPECT_EQ(oneShot->GetTransform().Position(), glm::vec3(7, 1, 0));
+        EXPECT_TRUE(oneShot->IsPlaying());
+        Step(6, DT);
+        ASSERT_EQ(Null().PlaysOf("A"), 1u) << "a waiting sound still starts";
+        for (const auto& play : Null().Plays()) {
+            if (play.clip == "A") {
+                EXPECT_EQ(play.position, glm::vec3(7, 1, 0));
+            }
+        }
+
+        const AudioSource* looped = manager.LoopAudioSources()[loop % 4].Get();
+        ASSERT_NE(looped, nullptr);
+        EXPECT_FALSE(manager.IsLoopPlaying(loop));
+        EXPECT_FALSE(looped->IsPlaying());
+        EXPECT_EQ(looped->GetTransform().Parent(), &Home());
+    }
+    Step(20, DT);
+    EXPECT_EQ(manager.GetRuntimeComponent()->RunningRoutineCount(), 0u) << "nothing is lent any more";
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 

@@ -215,6 +215,44 @@ TEST_F(PostProcessingManagerTest, CancelAllGivesEveryParameterBackInTheSameFrame
     EXPECT_FLOAT_EQ(Intensity().value, 0.2f);
 }
 
+TEST_F(PostProcessingManagerTest, TheSameProfileRunAgainWhileItFadesOutDrivesTheValueAndEndsRestored) {
+    AddGlobalVolume("Volume", global);
+    Host* other = SceneObject::Create("Other")->AddComponent<Host>();
+    VolumeAnimationProfile* held = Profile("Held", AnimateMode::PlayUntilManualStop, {"Vignette"});
+    for (bool cancelAll : {false, true}) {
+        SCOPED_TRACE(cancelAll ? "cancelled all at once" : "each run ends by itself");
+        manager->PlayAnimation(*host, *held);
+        Step(8, DT);
+        manager->CancelAnimation(*host, *held);
+        Step(2, DT);
+        // The second run starts from what the fading one reached: three quarters of the way up.
+        ASSERT_TRUE(manager->PlayAnimation(*other, *held));
+        EXPECT_NEAR(Intensity().value, 0.8f, 1e-5f);
+        if (cancelAll) {
+            Step(1, DT);
+            manager->CancelAllAnimations();
+        } else {
+            std::vector<float> values;
+            for (int i = 0; i < 12; ++i) {
+                Step(1, DT);
+                values.push_back(Intensity().value);
+            }
+            EXPECT_FALSE(manager->AnimPlayers()[0].IsActive()) << "the first run ended on the third frame";
+            // Up over eight frames, before and after the first run ended, then held.
+            for (size_t i = 1; i < 8; ++i) EXPECT_GT(values[i], values[i - 1]) << "frame " << i;
+            EXPECT_FLOAT_EQ(values.back(), 1.0f);
+            EXPECT_TRUE(Intensity().overrideState);
+            EXPECT_TRUE(global->TryGet<Vignette>()->active);
+            manager->CancelAnimation(*other, *held);
+            Step(8, DT);
+        }
+        EXPECT_FALSE(AnyActive());
+        EXPECT_FLOAT_EQ(Intensity().value, 0.2f);
+        EXPECT_FALSE(Intensity().overrideState);
+        EXPECT_FALSE(global->TryGet<Vignette>()->active);
+    }
+}
+
 TEST_F(PostProcessingManagerTest, AFifthRequestIsDroppedUntilAPlayerIsFree) {
     AddGlobalVolume("Volume", global);
     const char* kinds[] = {"Vignette", "Exposure", "Saturation", "Chromatic"};

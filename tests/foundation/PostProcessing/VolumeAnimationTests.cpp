@@ -27,56 +27,96 @@ VolumeParameterAnimation<float> LinearTo(float target) {
 
 }  // namespace
 
-TEST(VolumeParameterAnimation, MovesFromTheValueFoundTowardsTheTargetAndGivesItBack) {
-    Vignette settings;
-    settings.intensity = {0.2f, false};
-    VolumeParameterAnimation<float> animation = LinearTo(0.6f);
+TEST(VolumeParameterAnimation, EachBindingMovesFromTheValueItFoundAndGivesItBack) {
+    Vignette first;
+    first.intensity = {0.2f, false};
+    Vignette second;
+    second.intensity = {0.4f, true};
+    const VolumeParameterAnimation<float> animation = LinearTo(0.6f);
 
-    ASSERT_EQ(animation.SetParameter(settings, settings.intensity), &animation);
-    EXPECT_TRUE(settings.intensity.overrideState);
+    // One record, two runs at once: each keeps what it found.
+    auto a = animation.SetParameter(first, first.intensity);
+    auto b = animation.SetParameter(second, second.intensity);
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(first.intensity.overrideState);
     for (float t : {0.0f, 0.25f, 1.0f}) {
-        animation.Animate(t);
-        EXPECT_NEAR(settings.intensity.value, 0.2f + 0.4f * t, 1e-5f) << t;
+        a->Animate(t);
+        b->Animate(t / 2);
+        EXPECT_NEAR(first.intensity.value, 0.2f + 0.4f * t, 1e-5f) << t;
+        EXPECT_NEAR(second.intensity.value, 0.4f + 0.2f * t / 2, 1e-5f) << t;
     }
-    animation.Dispose();
-    EXPECT_FLOAT_EQ(settings.intensity.value, 0.2f);
-    EXPECT_FALSE(settings.intensity.overrideState);
-    animation.Animate(1.0f);  // unbound now
-    EXPECT_FLOAT_EQ(settings.intensity.value, 0.2f);
+    a->Dispose();
+    EXPECT_FLOAT_EQ(first.intensity.value, 0.2f);
+    EXPECT_FALSE(first.intensity.overrideState);
+    a->Animate(1.0f);  // given back: writes nothing more
+    a->Dispose();
+    EXPECT_FLOAT_EQ(first.intensity.value, 0.2f);
+    b.reset();  // dropped without Dispose, it still gives back
+    EXPECT_FLOAT_EQ(second.intensity.value, 0.4f);
+    EXPECT_TRUE(second.intensity.overrideState);
 
-    animation.SetEnabled(false);
-    EXPECT_EQ(animation.SetParameter(settings, settings.intensity), nullptr);
-    EXPECT_FALSE(settings.intensity.overrideState);
+    VolumeParameterAnimation<float> disabled = LinearTo(0.6f);
+    disabled.SetEnabled(false);
+    EXPECT_EQ(disabled.SetParameter(first, first.intensity), nullptr);
+    EXPECT_FALSE(first.intensity.overrideState);
 }
 
 TEST(VolumeParameterAnimation, NeverWritesAParameterWhoseSettingsLeftTheirProfile) {
     auto profile = DataAsset::CreateInstance<PostProcessProfile>();
     Vignette* settings = profile->Add<Vignette>();
-    VolumeParameterAnimation<float> animation = LinearTo(1.0f);
-    animation.SetParameter(*settings, settings->intensity);
+    auto hold = LinearTo(1.0f).SetParameter(*settings, settings->intensity);
     profile->Remove<Vignette>();
-    EXPECT_FALSE(animation.IsBound());
-    animation.Animate(0.5f);  // the sanitizer build sees any write into the freed settings
-    animation.Dispose();
+    hold->Animate(0.5f);  // the sanitizer build sees any write into the freed settings
+    hold->Dispose();
 }
 
-TEST(VolumeParameterAnimationCollection, TakesEachEnabledAnimationOnce) {
-    VolumeParameterAnimation<float> first;
-    VolumeParameterAnimation<float> disabled;
-    disabled.SetEnabled(false);
-    VolumeParameterAnimationCollection collection;
+TEST(VolumeParameterAnimationCollection, RunsOnOneParameterGiveBackTheFirstOnesValueWhicheverEndsFirst) {
+    Vignette settings;
+    settings.intensity = {0.2f, false};
+    const VolumeParameterAnimation<float> up = LinearTo(1.0f);
+    const VolumeParameterAnimation<float> down = LinearTo(0.0f);
+    for (bool olderEndsFirst : {true, false}) {
+        SCOPED_TRACE(olderEndsFirst ? "older ends first" : "newer ends first");
+        VolumeParameterAnimationCollection older;
+        ASSERT_TRUE(older.Add(up.SetParameter(settings, settings.intensity)));
+        older.Animate(0.5f);  // 0.6
+        VolumeParameterAnimationCollection newer;
+        newer.Add(down.SetParameter(settings, settings.intensity));
+        newer.StackOver(older);
 
-    EXPECT_FALSE(collection.Add(nullptr));
-    EXPECT_FALSE(collection.Add(&disabled));
-    EXPECT_TRUE(collection.Add(&first));
-    EXPECT_FALSE(collection.CanAdd(&first));
-    EXPECT_FALSE(collection.Add(&first));
-    EXPECT_EQ(collection.Count(), 1);
-    EXPECT_EQ(collection[0], &first);
-    EXPECT_THROW(collection[1], std::out_of_range);
-    EXPECT_TRUE(collection.Remove(&first));
-    EXPECT_FALSE(collection.Remove(&first));
-    EXPECT_EQ(collection.Count(), 0);
+        // Only the newest run writes, from the 0.6 it found.
+        older.Animate(0.75f);
+        newer.Animate(0.5f);
+        older.Animate(1.0f);
+        EXPECT_NEAR(settings.intensity.value, 0.3f, 1e-5f);
+
+        (olderEndsFirst ? older : newer).Dispose();
+        if (olderEndsFirst) {
+            newer.Animate(0.25f);
+            EXPECT_NEAR(settings.intensity.value, 0.45f, 1e-5f) << "goes on from what it found";
+        } else {
+            older.Animate(0.25f);
+            EXPECT_NEAR(settings.intensity.value, 0.4f, 1e-5f) << "drives again";
+        }
+        (olderEndsFirst ? newer : older).Dispose();
+        EXPECT_FLOAT_EQ(settings.intensity.value, 0.2f);
+        EXPECT_FALSE(settings.intensity.overrideState);
+    }
+
+    // Within one run the same: a second hold on a value stacks over the first.
+    VolumeParameterAnimationCollection both;
+    both.Add(up.SetParameter(settings, settings.intensity));
+    both.Add(down.SetParameter(settings, settings.intensity));
+    EXPECT_FALSE(both.Add(nullptr));
+    ASSERT_EQ(both.Count(), 2);
+    EXPECT_THROW(both[2], std::out_of_range);
+    both.Animate(0.5f);
+    EXPECT_FLOAT_EQ(settings.intensity.value, 0.1f);
+    both[0].Dispose();
+    both.Dispose();
+    EXPECT_FLOAT_EQ(settings.intensity.value, 0.2f);
+    EXPECT_FALSE(settings.intensity.overrideState);
+    EXPECT_EQ(both.Count(), 0);
 }
 
 class VolumeAnimationTest : public ContentFolderTest {
@@ -129,8 +169,9 @@ TEST_F(VolumeAnimationTest, EachAnimationDrivesItsOwnParameter) {
         parameter->value = 2.0f;
         const nlohmann::json before = fresh->SaveToJson();
 
-        animation->SetProfile(fresh.get());
-        animation->Animate(0.5f);
+        VolumeParameterAnimationCollection run;
+        animation->SetProfile(fresh.get(), run);
+        run.Animate(0.5f);
         EXPECT_NEAR(parameter->value, 5.0f, 1e-5f) << c.type << c.field;
         EXPECT_TRUE(parameter->overrideState) << c.type << c.field;
         nlohmann::json during = fresh->SaveToJson();
@@ -140,7 +181,7 @@ TEST_F(VolumeAnimationTest, EachAnimationDrivesItsOwnParameter) {
                 changed += during["settings"][s][name] != value;
         EXPECT_EQ(changed, 1) << c.type << c.field << ": only the parameter moves";
 
-        animation->Dispose(fresh.get());
+        run.Dispose();
         EXPECT_EQ(fresh->SaveToJson(), before) << c.type << c.field;
     }
     EXPECT_TRUE(log.Entries().empty());
@@ -155,8 +196,9 @@ TEST_F(VolumeAnimationTest, FocusRangeAnimationsDriveNothing) {
     ASSERT_NE(animation, nullptr);
     profile->Add<DepthOfField>();
     const nlohmann::json before = profile->SaveToJson();
-    animation->SetProfile(profile.get());
-    animation->Animate(1.0f);
+    VolumeParameterAnimationCollection run;
+    animation->SetProfile(profile.get(), run);
+    run.Animate(1.0f);
     EXPECT_EQ(profile->SaveToJson(), before);
 }
 
@@ -169,17 +211,18 @@ TEST_F(VolumeAnimationTest, SettingsAreOnForTheRunAndAfterwardsAsTheyWereFound) 
     for (Case c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
         profile = DataAsset::CreateInstance<PostProcessProfile>();
         if (c.present) profile->Add<Vignette>()->active = c.active;
-        animation->SetProfile(profile.get());
+        VolumeParameterAnimationCollection run;
+        animation->SetProfile(profile.get(), run);
         ASSERT_TRUE(profile->Has<Vignette>());
         EXPECT_TRUE(profile->TryGet<Vignette>()->active);
-        animation->Dispose(profile.get());
+        run.Dispose();
         // Settings added for the run stay in the profile, switched off.
         ASSERT_TRUE(profile->Has<Vignette>()) << c.present;
         EXPECT_EQ(profile->TryGet<Vignette>()->active, c.active) << c.present;
     }
-    animation->SetProfile(nullptr);  // nothing to drive
-    animation->Animate(1.0f);
-    animation->Dispose(nullptr);
+    VolumeParameterAnimationCollection none;
+    animation->SetProfile(nullptr, none);  // nothing to drive
+    EXPECT_EQ(none.Count(), 0);
 }
 
 TEST_F(VolumeAnimationTest, ProfilesReadTheirModeAndAnimationsAndRefuseUnknownModes) {

@@ -256,6 +256,47 @@ TEST_F(InteractionRig, ARefusedUsePlaysTheFailedSoundSubjectToItsCooldown) {
     (void)plate;
 }
 
+TEST_F(InteractionRig, AHeldUseOfAnInteractableSwitchedOffIsRefusedWhicheverComesFirst) {
+    Build();
+    Interactable& chest = Crate("Chest", 0, 1.0f);
+    Switch(true);
+    struct Case {
+        const char* when;
+        int framesBeforeDisable;
+    };
+    // 50 frames of 0.02 s make the whole one-second hold.
+    for (const Case& c :
+         {Case{"before the hold", -1}, Case{"during the hold", 20}, Case{"at its last frame", 49}}) {
+        SCOPED_TRACE(c.when);
+        chest.SetEnabled(true);
+        Simulate(0.2f, STEP);  // past the refusal sound's cooldown
+        lines.clear();
+        audio->plays = 0;
+        if (c.framesBeforeDisable < 0) chest.SetEnabled(false);
+        handler->StartInteraction();
+        if (c.framesBeforeDisable >= 0) {
+            Frames(c.framesBeforeDisable);
+            EXPECT_EQ(audio->plays, 0);
+            chest.SetEnabled(false);
+        }
+        Frames(60);
+        EXPECT_THAT(lines, testing::Not(testing::Contains("use Chest")));
+        EXPECT_EQ(audio->plays, 1);
+        EXPECT_EQ(handler->InteractProgress(), 0.0f);
+    }
+
+    // Switched on again before the hold is over, it is used.
+    chest.SetEnabled(true);
+    lines.clear();
+    handler->StartInteraction();
+    Frames(20);
+    chest.SetEnabled(false);
+    Frames(10);
+    chest.SetEnabled(true);
+    Frames(30);
+    EXPECT_THAT(lines, ElementsAre("use Chest"));
+}
+
 TEST_F(InteractionRig, ADisabledHoverableIsNotHoveredUntilItIsEnabledInView) {
     Build();
     Interactable& crate = Crate("Crate", 0);
