@@ -5,8 +5,8 @@
 #include <random>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/Content/ContentRoot.h"
 #include "engine/Core/Log.h"
@@ -28,7 +28,8 @@ Folders& TheFolders() {
 // What it holds goes; the folder itself stays, which saves two system calls an input.
 void Empty(const std::filesystem::path& folder) {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) std::filesystem::remove_all(entry.path(), ec);
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        std::filesystem::remove_all(entry.path(), ec);
 }
 
 void RemoveFolders() {
@@ -61,13 +62,20 @@ void Initialize() {
 
 }  // namespace
 
-const std::filesystem::path& DataFolder() { return TheFolders().data; }
-const std::filesystem::path& ContentFolder() { return TheFolders().content; }
-const std::filesystem::path& CloudFolder() { return TheFolders().cloud; }
+const std::filesystem::path& DataFolder() {
+    return TheFolders().data;
+}
+const std::filesystem::path& ContentFolder() {
+    return TheFolders().content;
+}
+const std::filesystem::path& CloudFolder() {
+    return TheFolders().cloud;
+}
 
 std::filesystem::path Write(const std::filesystem::path& file, std::string_view bytes) {
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return file;
 }
 
@@ -79,7 +87,9 @@ Run::Run() {
 
 Run::~Run() = default;
 
-void Run::Frames(int count) { _runtime->RunFrames(count, 1.0f / 60.0f); }
+void Run::Frames(int count) {
+    _runtime->RunFrames(count, 1.0f / 60.0f);
+}
 
 std::vector<std::string> ObjectKeys(std::string_view text, size_t max) {
     std::vector<std::string> keys;

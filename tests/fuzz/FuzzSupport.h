@@ -28,7 +28,9 @@ const std::filesystem::path& CloudFolder();
 inline std::string_view Text(const uint8_t* data, size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
-inline std::span<const uint8_t> Bytes(const uint8_t* data, size_t size) { return {data, size}; }
+inline std::span<const uint8_t> Bytes(const uint8_t* data, size_t size) {
+    return {data, size};
+}
 
 // Writes `bytes` to `file`, making its folders; returns the file.
 std::filesystem::path Write(const std::filesystem::path& file, std::string_view bytes);

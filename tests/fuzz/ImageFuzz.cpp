@@ -9,8 +9,8 @@
 // bytes as a save slot's JPEG screenshot.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::Run run;
-    const engine::ImageAsset image(fuzzing::Write(fuzzing::ContentFolder() / "Resources" / "Fuzz.png",
-                                                  fuzzing::Text(data, size)));
+    const engine::ImageAsset image(
+        fuzzing::Write(fuzzing::ContentFolder() / "Resources" / "Fuzz.png", fuzzing::Text(data, size)));
     (void)image.Pixels();
     (void)engine::Jpeg::Decode(fuzzing::Bytes(data, size));
     return 0;

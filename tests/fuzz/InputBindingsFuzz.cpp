@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::Run run;
     if (!engine::InputBindingOverrides::LoadFromJson(fuzzing::Text(data, size))) return 0;
     const std::string saved = engine::InputBindingOverrides::SaveToJson();
-    if (!engine::InputBindingOverrides::LoadFromJson(saved) || engine::InputBindingOverrides::SaveToJson() != saved) {
+    if (!engine::InputBindingOverrides::LoadFromJson(saved) ||
+        engine::InputBindingOverrides::SaveToJson() != saved) {
         std::fprintf(stderr, "fuzz: the saved overrides do not load back:\n%s\n", saved.c_str());
         std::abort();
     }

@@ -9,8 +9,10 @@
 // table's first terms translated.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::Run run;
-    fuzzing::Write(fuzzing::ContentFolder() / "Resources" / "Localization" / "Fuzz.json", fuzzing::Text(data, size));
-    const engine::LocalizationTable* table = engine::Resources::Load<engine::LocalizationTable>("Localization/Fuzz");
+    fuzzing::Write(fuzzing::ContentFolder() / "Resources" / "Localization" / "Fuzz.json",
+                   fuzzing::Text(data, size));
+    const engine::LocalizationTable* table =
+        engine::Resources::Load<engine::LocalizationTable>("Localization/Fuzz");
     for (const std::string& language : engine::Localization::Languages()) {
         engine::Localization::SetCurrentLanguage(language);
         if (!table) continue;

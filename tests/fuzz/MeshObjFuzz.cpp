@@ -9,8 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::Run run;
     std::string error;
-    (void)engine::Mesh::LoadObj(fuzzing::Write(fuzzing::ContentFolder() / "Resources" / "Fuzz.obj",
-                                               fuzzing::Text(data, size)),
-                                error);
+    (void)engine::Mesh::LoadObj(
+        fuzzing::Write(fuzzing::ContentFolder() / "Resources" / "Fuzz.obj", fuzzing::Text(data, size)),
+        error);
     return 0;
 }
