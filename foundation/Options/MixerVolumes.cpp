@@ -39,8 +39,9 @@ void MixerVolumes::Bind(AudioOptions& options, IMixerParameters& mixer) {
     }};
     for (size_t i = 0; i < volumes.size(); ++i) {
         const auto [option, key] = volumes[i];
-        b.tokens[i] =
-            option->Changed.Add([&mixer, key](const float& v) { mixer.SetFloat(key, GetDBForVolume(v)); });
+        // An init-capture: clang before 16 (the fuzz build's compiler) cannot capture a binding by name.
+        b.tokens[i] = option->Changed.Add(
+            [&mixer, key = key](const float& v) { mixer.SetFloat(key, GetDBForVolume(v)); });
         mixer.SetFloat(key, GetDBForVolume(option->Value()));
     }
 }
