@@ -2,13 +2,24 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <span>
+
 #include <fmt/format.h>
 
 #include "engine/Content/Resources.h"
 #include "engine/Core/Log.h"
+#include "engine/Files/AtomicFile.h"
+#include "engine/Media/Jpeg.h"
 
 namespace engine {
 namespace {
+
+// As large as the renderer's textures go; a header claiming more is refused before anything is allocated.
+constexpr int kMaxSide = 16384;
 
 std::unique_ptr<DataAsset> LoadImageFile(const std::filesystem::path& file) {
     return std::make_unique<ImageAsset>(file);
@@ -41,13 +52,39 @@ void ImageAsset::Decode() const {
     if (_decoded) return;
     // Tried once: a broken file is reported once, not on every read.
     _decoded = true;
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* data = stbi_load(_file.c_str(), &width, &height, &channels, 4);
-    if (!data) {
-        Log::Error(fmt::format("The image '{}' cannot be decoded: {}", _file.string(), stbi_failure_reason()),
-                   this);
+    auto refuse = [this](std::string_view why) {
+        Log::Error(fmt::format("The image '{}' cannot be decoded: {}", _file.string(), why), this);
+    };
+    const ReadResult read = AtomicFile::Read(_file);
+    if (!read.ok()) return refuse(read.status == ReadStatus::Unreadable ? read.error : "the file is missing or empty");
+    const auto* bytes = reinterpret_cast<const uint8_t*>(read.contents.data());
+    const std::span<const uint8_t> span(bytes, read.contents.size());
+
+    // Known by their signatures, not their names. JPEG goes to libjpeg-turbo; stb decodes PNG only, so
+    // none of its other decoders ever sees a file.
+    static constexpr uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static constexpr uint8_t jpeg[] = {0xff, 0xd8, 0xff};
+    if (span.size() >= sizeof jpeg && std::equal(std::begin(jpeg), std::end(jpeg), span.begin())) {
+        std::optional<Image> image = Jpeg::Decode(span, _file.string());
+        if (!image) return;  // logged, naming the file
+        _width = image->width;
+        _height = image->height;
+        _pixels.resize(static_cast<size_t>(_width) * _height * 4);
+        for (size_t i = 0, n = static_cast<size_t>(_width) * _height; i < n; ++i) {
+            std::copy_n(&image->pixels[i * 3], 3, &_pixels[i * 4]);
+            _pixels[i * 4 + 3] = 255;
+        }
         return;
     }
+    if (span.size() < sizeof png || !std::equal(std::begin(png), std::end(png), span.begin()))
+        return refuse("it is neither a PNG nor a JPEG file");
+    const int length = static_cast<int>(std::min<size_t>(span.size(), std::numeric_limits<int>::max()));
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes, length, &width, &height, &channels)) return refuse(stbi_failure_reason());
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return refuse(fmt::format("it is {} x {} pixels, more than {} a side", width, height, kMaxSide));
+    stbi_uc* data = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
+    if (!data) return refuse(stbi_failure_reason());
     _width = width;
     _height = height;
     _pixels.assign(data, data + static_cast<size_t>(width) * height * 4);

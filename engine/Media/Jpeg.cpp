@@ -44,11 +44,12 @@ std::vector<uint8_t> Jpeg::Encode(const Image& image, int quality) {
     return bytes;
 }
 
-std::optional<Image> Jpeg::Decode(std::span<const uint8_t> bytes) {
+std::optional<Image> Jpeg::Decode(std::span<const uint8_t> bytes, std::string_view source) {
     if (bytes.empty()) return std::nullopt;
+    const std::string what = source.empty() ? std::string("JPEG") : fmt::format("JPEG '{}'", source);
     Handle tj(tjInitDecompress());
     if (!tj.h) {
-        Log::Error("JPEG: the decoder could not start.");
+        Log::Error(what + ": the decoder could not start.");
         return std::nullopt;
     }
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
@@ -56,7 +57,7 @@ std::optional<Image> Jpeg::Decode(std::span<const uint8_t> bytes) {
     if (tjDecompressHeader3(tj.h, data, static_cast<unsigned long>(bytes.size()), &width, &height, &subsampling,
                             &colorspace) != 0 ||
         width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) {
-        Log::Error("JPEG: the data is not a picture that can be read.");
+        Log::Error(what + ": the data is not a picture that can be read.");
         return std::nullopt;
     }
     Image image;
@@ -66,7 +67,7 @@ std::optional<Image> Jpeg::Decode(std::span<const uint8_t> bytes) {
     image.pixels.resize(static_cast<size_t>(width) * height * 3);
     if (tjDecompress2(tj.h, data, static_cast<unsigned long>(bytes.size()), image.pixels.data(), width, 0, height,
                       TJPF_RGB, TJFLAG_ACCURATEDCT) != 0) {
-        Log::Error(fmt::format("JPEG: decoding failed: {}", tjGetErrorStr2(tj.h)));
+        Log::Error(fmt::format("{}: decoding failed: {}", what, tjGetErrorStr2(tj.h)));
         return std::nullopt;
     }
     return image;

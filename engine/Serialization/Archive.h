@@ -121,6 +121,8 @@ public:
     void ExpectEnd();
     // The format version of the file; kHeaderlessFormatVersion for bytes read without a format.
     uint32_t Version() const { return _version; }
+    // The file the bytes came from, for messages; empty when none was given.
+    const std::string& Source() const { return _source; }
 
 private:
     void Open();

@@ -314,7 +314,7 @@ SerializedImage SerializedImage::Read(ArchiveReader& r) {
     s._imageWidth = r.Read<int32_t>();
     s._imageHeight = r.Read<int32_t>();
     if (!s._imageData.empty()) {
-        s._image = engine::Jpeg::Decode(s._imageData);
+        s._image = engine::Jpeg::Decode(s._imageData, r.Source());
         s._imageData.clear();
         s._imageData.shrink_to_fit();
     }

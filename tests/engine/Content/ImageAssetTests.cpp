@@ -2,6 +2,8 @@
 
 #include <stb/stb_image_write.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Content/ImageAsset.h"
@@ -39,12 +41,27 @@ TEST_F(ImageAssetTest, PngAndJpgFilesLoadAsImagesDecodedOnFirstAsk) {
 }
 
 TEST_F(ImageAssetTest, AFileThatCannotBeDecodedIsReportedOnceAsEmpty) {
-    Write("Icons/Broken.png", "not an image at all");
-    auto* broken = Resources::Load<ImageAsset>("Icons/Broken");
-    ASSERT_NE(broken, nullptr);
-    EXPECT_EQ(broken->Width(), 0);
-    EXPECT_EQ(broken->Height(), 0);
-    EXPECT_TRUE(broken->Pixels().empty());
-    ASSERT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_NE(log.Entries()[0].message.find("Broken.png"), std::string::npos);
+    // A PNG header claiming 100000 x 100000 pixels: refused before anything that size is asked for.
+    std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 29);
+    huge += std::string(4, '\0');
+    const std::pair<const char*, std::string> files[] = {
+        {"Broken", "not an image at all"},
+        {"Gif", "GIF89a\x01\0\x01\0\0\0\0;"},  // stb could read it; the game takes PNG and JPEG only
+        {"CutJpeg", "\xff\xd8\xff\xe0\0\x10JFIF"},
+        {"Huge", huge},
+        {"Empty", ""},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        Write(std::string("Icons/") + name + ".png", bytes);
+        log.Clear();
+        auto* broken = Resources::Load<ImageAsset>(std::string("Icons/") + name);
+        ASSERT_NE(broken, nullptr);
+        EXPECT_EQ(broken->Width(), 0);
+        EXPECT_EQ(broken->Height(), 0);
+        EXPECT_TRUE(broken->Pixels().empty());
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_NE(log.Entries()[0].message.find(std::string(name) + ".png"), std::string::npos)
+            << log.Entries()[0].message;
+    }
 }
