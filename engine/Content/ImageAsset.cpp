@@ -18,8 +18,23 @@
 namespace engine {
 namespace {
 
-// As large as the renderer's textures go; a header claiming more is refused before anything is allocated.
-constexpr int kMaxSide = 16384;
+uint32_t BigEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// Whether every chunk after the signature lies inside the file, up to the closing one: stb grows its
+// buffer to what a chunk claims before it reads the chunk, so a lying length would cost gigabytes.
+bool PngChunksFit(std::span<const uint8_t> bytes) {
+    size_t at = 8;
+    while (bytes.size() - at >= 12) {
+        const uint32_t length = BigEndian32(&bytes[at]);
+        if (length > bytes.size() - at - 12) return false;
+        const bool last = std::equal(&bytes[at + 4], &bytes[at + 8], "IEND");
+        at += 12 + static_cast<size_t>(length);
+        if (last) return true;
+    }
+    return false;
+}
 
 std::unique_ptr<DataAsset> LoadImageFile(const std::filesystem::path& file) {
     return std::make_unique<ImageAsset>(file);
@@ -78,11 +93,12 @@ void ImageAsset::Decode() const {
     }
     if (span.size() < sizeof png || !std::equal(std::begin(png), std::end(png), span.begin()))
         return refuse("it is neither a PNG nor a JPEG file");
+    if (!PngChunksFit(span)) return refuse("it is cut short or a chunk claims more than the file holds");
     const int length = static_cast<int>(std::min<size_t>(span.size(), std::numeric_limits<int>::max()));
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, length, &width, &height, &channels)) return refuse(stbi_failure_reason());
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
-        return refuse(fmt::format("it is {} x {} pixels, more than {} a side", width, height, kMaxSide));
+    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
+        return refuse(fmt::format("it is {} x {} pixels, more than {} a side", width, height, kMaxImageSide));
     stbi_uc* data = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
     if (!data) return refuse(stbi_failure_reason());
     _width = width;

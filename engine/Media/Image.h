@@ -6,6 +6,10 @@
 
 namespace engine {
 
+// The largest picture any decoder of the game makes, a side: far beyond any texture or screenshot the
+// game has (8192 x 8192 is 256 MB of pixels). A file claiming more is refused before anything is allocated.
+inline constexpr int kMaxImageSide = 8192;
+
 // Pixels in memory, top row first, 8 bits per channel (3: RGB, 4: RGBA).
 struct Image {
     int width = 0;

@@ -9,7 +9,6 @@
 
 namespace engine {
 namespace {
-constexpr int MAX_SIDE = 16384;
 
 struct Handle {
     tjhandle h;
@@ -56,7 +55,7 @@ std::optional<Image> Jpeg::Decode(std::span<const uint8_t> bytes, std::string_vi
     auto* data = const_cast<unsigned char*>(bytes.data());
     if (tjDecompressHeader3(tj.h, data, static_cast<unsigned long>(bytes.size()), &width, &height, &subsampling,
                             &colorspace) != 0 ||
-        width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) {
+        width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
         Log::Error(what + ": the data is not a picture that can be read.");
         return std::nullopt;
     }

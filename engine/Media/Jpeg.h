@@ -16,7 +16,7 @@ class Jpeg {
 public:
     static constexpr int DEFAULT_QUALITY = 75;
     static std::vector<uint8_t> Encode(const Image& image, int quality = DEFAULT_QUALITY);
-    // Decodes to RGB; refuses pictures larger than 16384 pixels a side.
+    // Decodes to RGB; refuses pictures larger than kMaxImageSide pixels a side.
     static std::optional<Image> Decode(std::span<const uint8_t> bytes, std::string_view source = {});
 };
 

@@ -2,9 +2,15 @@
 
 #include <tiny_obj_loader.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <numbers>
+#include <sstream>
+#include <string_view>
+
+#include "engine/Files/AtomicFile.h"
 
 namespace engine {
 namespace {
@@ -174,13 +180,47 @@ std::unique_ptr<Mesh> Mesh::Quad() {
     return mesh;
 }
 
+namespace {
+
+// The lines of an OBJ file that are positions, normals, texture coordinates, faces, objects, groups,
+// smoothing groups or comments; anything else is dropped.
+std::string KeptObjStatements(std::string_view obj) {
+    static constexpr std::string_view kept[] = {"v", "vn", "vt", "f", "o", "g", "s"};
+    std::string out;
+    out.reserve(obj.size());
+    while (!obj.empty()) {
+        const size_t end = obj.find('\n');
+        const std::string_view line = obj.substr(0, end);
+        obj.remove_prefix(end == std::string_view::npos ? obj.size() : end + 1);
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string_view::npos) continue;
+        const std::string_view body = line.substr(start);
+        const std::string_view word = body.substr(0, body.find_first_of(" \t\r"));
+        if (std::find(std::begin(kept), std::end(kept), word) == std::end(kept)) continue;
+        out += body;
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace
+
 std::unique_ptr<Mesh> Mesh::LoadObj(const std::filesystem::path& file, std::string& error) {
     tinyobj::attrib_t attrib;
     std::vector<tinyobj::shape_t> shapes;
     std::vector<tinyobj::material_t> materials;
     std::string warn, err;
-    // Materials in .mtl files are not ours: the renderer's materials dress the sub-meshes.
-    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, file.c_str(), nullptr, true)) {
+    const ReadResult read = AtomicFile::Read(file);
+    if (!read.ok()) {
+        error = read.status == ReadStatus::Unreadable ? read.error : "the file is missing or empty";
+        return nullptr;
+    }
+    // Only the statements a mesh is made of reach the parser. Materials in .mtl files are not ours (the
+    // renderer's materials dress the sub-meshes), so no file the OBJ names is ever opened; the parser's
+    // extensions (vertex weights and the like) are left out, as it turns their numbers into integers
+    // unchecked.
+    std::istringstream text(KeptObjStatements(read.contents));
+    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &text, nullptr, true)) {
         error = err.empty() ? "cannot be read" : err;
         while (!error.empty() && error.back() == '\n') error.pop_back();
         return nullptr;

@@ -44,7 +44,12 @@ TEST_F(ImageAssetTest, AFileThatCannotBeDecodedIsReportedOnceAsEmpty) {
     // A PNG header claiming 100000 x 100000 pixels: refused before anything that size is asked for.
     std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 29);
     huge += std::string(4, '\0');
+    // A 1 x 1 header, then an image chunk claiming 2 GB that the file does not hold.
+    std::string lying("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\0\0\0\0"
+                      "\x7f\xff\xff\xf0IDATxx",
+                      43);
     const std::pair<const char*, std::string> files[] = {
+        {"Lying", lying},
         {"Broken", "not an image at all"},
         {"Gif", "GIF89a\x01\0\x01\0\0\0\0;"},  // stb could read it; the game takes PNG and JPEG only
         {"CutJpeg", "\xff\xd8\xff\xe0\0\x10JFIF"},

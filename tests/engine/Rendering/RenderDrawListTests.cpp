@@ -224,6 +224,16 @@ f 1/1/1 4/1/1 5/2/1
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
     }
 
+    // What is not a mesh's own is passed over: no material file is opened, a vertex weight whose joint
+    // no integer holds is never read.
+    Write("Meshes/Extras.obj",
+          "mtllib ../../../../etc/passwd\nusemtl Paint\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvw 1e999 0.5\n  f 1 2 3\r\n");
+    log.Clear();
+    const Mesh* extras = MeshCache::Find("Meshes/Extras");
+    ASSERT_NE(extras, nullptr);
+    EXPECT_EQ(extras->indices.size(), 3u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
     // A reset forgets the meshes: a file fixed in the meantime loads.
     Write("Meshes/Broken.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     Resources::Reset();
