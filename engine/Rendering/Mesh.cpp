@@ -189,13 +189,14 @@ std::string KeptObjStatements(std::string_view obj) {
     std::string out;
     out.reserve(obj.size());
     while (!obj.empty()) {
-        const size_t end = obj.find('\n');
+        // The parser ends a line at either of '\n' and '\r', so this does too.
+        const size_t end = obj.find_first_of("\n\r");
         const std::string_view line = obj.substr(0, end);
         obj.remove_prefix(end == std::string_view::npos ? obj.size() : end + 1);
         const size_t start = line.find_first_not_of(" \t");
         if (start == std::string_view::npos) continue;
         const std::string_view body = line.substr(start);
-        const std::string_view word = body.substr(0, body.find_first_of(" \t\r"));
+        const std::string_view word = body.substr(0, body.find_first_of(" \t"));
         if (std::find(std::begin(kept), std::end(kept), word) == std::end(kept)) continue;
         out += body;
         out += '\n';

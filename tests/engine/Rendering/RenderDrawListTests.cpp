@@ -227,7 +227,7 @@ f 1/1/1 4/1/1 5/2/1
     // What is not a mesh's own is passed over: no material file is opened, a vertex weight whose joint
     // no integer holds is never read.
     Write("Meshes/Extras.obj",
-          "mtllib ../../../../etc/passwd\nusemtl Paint\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvw 1e999 0.5\n  f 1 2 3\r\n");
+          "mtllib ../../../../etc/passwd\nusemtl Paint\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvw 1e999 0.5\n  f 1 2 3\rvw 7e36 1\r\n");
     log.Clear();
     const Mesh* extras = MeshCache::Find("Meshes/Extras");
     ASSERT_NE(extras, nullptr);
