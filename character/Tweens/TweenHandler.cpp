@@ -59,6 +59,8 @@ bool TweenHandler::Remove(ValueTween<>& tween) {
 }
 
 void TweenHandler::CancelAllForObject(const engine::Component& parent) {
+    // A walk of its own: no gap is filled in under it, whoever calls it.
+    const bool outerWalk = std::exchange(_walking, true);
     for (size_t i = _tweens.size(); i > 0;) {
         if (--i >= _tweens.size()) {
             i = _tweens.size();
@@ -73,6 +75,8 @@ void TweenHandler::CancelAllForObject(const engine::Component& parent) {
         }
         if (ValueTween<>* tween = _delayedTweens[i].Tween; tween && tween->_parent.Get() == &parent) tween->Stop();
     }
+    _walking = outerWalk;
+    CompactWhenSparse();
 }
 
 size_t TweenHandler::ActiveCount() const {
