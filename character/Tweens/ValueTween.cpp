@@ -25,6 +25,10 @@ void ValueTween<void>::LeaveDriver() {
 
 void ValueTween<void>::Play(engine::Component* parent, float delay, bool useUnscaledTime) {
     if (_isPlaying) return;
+    if (_isIdle) {
+        engine::Log::Error("Tweens: a tween given back to its pool cannot be played.");
+        return;
+    }
     delay = tween_detail::CheckedDelay(delay);
     TweenHandler* driver = Tweens::SceneTweenHandler();
     if (!driver) {

@@ -32,7 +32,7 @@ public:
     // The owner while playing; null otherwise, and once the owner is gone.
     engine::Component* Parent() const { return _parent.Get(); }
 
-    // Ignored while playing. A delay above 0.01 s waits on the driver first; a delay that is not
+    // Ignored while playing, and refused (logged) for a tween idle in its pool. A delay above 0.01 s waits on the driver first; a delay that is not
     // finite is refused (logged) and the tween starts at once. With no open scene there is nothing
     // to drive it: logged, and it does not play.
     void Play(engine::Component* parent = nullptr, float delay = 0.0f, bool useUnscaledTime = false);
@@ -156,7 +156,9 @@ public:
     virtual T CombineValues(const T& a, const T& b) const = 0;
 
     void Update(float deltaTime) override {
-        _time += (_isPlayingForward ? deltaTime : -deltaTime) / _duration;
+        // A tween put on the driver directly may never have had a duration; 0 / 0 would be NaN.
+        const float duration = _duration < 0.001f ? 0.001f : _duration;
+        _time += (_isPlayingForward ? deltaTime : -deltaTime) / duration;
         bool complete = false;
         if (_time > 1.0f) {
             _time = 1.0f;

@@ -256,7 +256,9 @@ TEST_F(TweensTest, StoppingATweenTheDriverNeverHeldCallsNoCompletion) {
     FloatTween tween;
     tween.SetCompleteCallback([&] { ++completions; });
     tween.Stop();
-    Tweens::StartUpdate(&tween);
+    Tweens::StartUpdate(&tween);  // driven without a duration: it pins at its end, never NaN
+    Step(1, EIGHTH);
+    EXPECT_EQ(tween.CurrentValue(), tween.ToValue());
     EXPECT_TRUE(Tweens::StopUpdate(&tween));
     EXPECT_FALSE(Tweens::StopUpdate(&tween));
     EXPECT_EQ(completions, 0);
@@ -436,13 +438,15 @@ TEST_F(TweensTest, ThePoolReusesReleasedTweensKeepingTheirSettings) {
 TEST_F(TweensTest, ThePoolRefusesDoubleAndForeignReleasesAndKeepsSixteenIdle) {
     ValueTween<Vector2>* tween = Tweens::Get<Vector2>(Vector2(0));
     Tweens::Release(tween);
+    tween->Play();  // held on to after its release
+    EXPECT_FALSE(tween->IsPlaying());
     Tweens::Release(tween);
-    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
     EXPECT_NE(Tweens::Get<Vector2>(Vector2(0)), Tweens::Get<Vector2>(Vector2(0)));
 
     FloatTween member;
     Tweens::Release<float>(&member);
-    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
     EXPECT_EQ(Tweens::Pool().IdleCount<float>(), 0u);
 
     std::vector<ValueTween<Color>*> many;
