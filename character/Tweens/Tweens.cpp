@@ -1,0 +1,66 @@
+#include "character/Tweens/Tweens.h"
+
+#include <fmt/format.h>
+
+#include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
+#include "engine/Core/SceneObject.h"
+
+namespace {
+
+// A scene service: each open scene has its own driver, found through the scene.
+struct SceneTweens {
+    engine::Ref<TweenHandler> handler;
+};
+
+}  // namespace
+
+TweenHandler* Tweens::SceneTweenHandler() {
+    engine::Runtime* runtime = engine::Runtime::TryCurrent();
+    engine::Scene* scene = runtime ? runtime->ServiceScene() : nullptr;
+    if (!scene) return nullptr;
+    engine::Ref<TweenHandler>& handler = scene->Services().Get<SceneTweens>().handler;
+    if (!handler) {
+        engine::SceneObject* object = engine::SceneObject::Create("SceneTweens", *scene);
+        object->SetHideInHierarchy(true);
+        handler = object->AddComponent<TweenHandler>();
+    }
+    return handler.Get();
+}
+
+bool Tweens::HasSceneTweenHandler() {
+    const SceneTweens* state = engine::SceneService<SceneTweens>();
+    return state && state->handler;
+}
+
+TweenPool& Tweens::Pool() { return engine::Service<TweenPool>(); }
+
+void Tweens::ReleaseTween(ValueTween<>& tween) {
+    Pool().Release(tween);
+}
+
+void Tweens::RefuseRelease(std::string_view typeName) {
+    engine::Log::Error(fmt::format("Tweens: there is no pool for tweens of type {}.", typeName));
+}
+
+void Tweens::StartUpdate(ValueTween<>* tween, bool unscaled) {
+    if (!tween) return;
+    if (TweenHandler* driver = SceneTweenHandler()) driver->Add(*tween, unscaled);
+}
+
+void Tweens::StartUpdate(ValueTween<>* tween, float delay, std::function<void()> callback, bool unscaled) {
+    if (!tween) return;
+    if (TweenHandler* driver = SceneTweenHandler())
+        driver->AddDelayed(*tween, std::move(callback), tween_detail::CheckedDelay(delay), unscaled);
+}
+
+bool Tweens::StopUpdate(ValueTween<>* tween) { return tween && tween->_driver && tween->_driver->Remove(*tween); }
+
+void Tweens::CancelAllForObject(const engine::Component* parent) {
+    engine::Runtime* runtime = engine::Runtime::TryCurrent();
+    if (!parent || !runtime) return;
+    for (engine::Scene* scene : runtime->OpenScenes())
+        if (const SceneTweens* state = scene->Services().Find<SceneTweens>())
+            if (TweenHandler* handler = state->handler.Get()) handler->CancelAllForObject(*parent);
+}
