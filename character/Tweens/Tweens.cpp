@@ -5,34 +5,12 @@
 #include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
+#include "engine/Core/SceneHost.h"
 #include "engine/Core/SceneObject.h"
 
-namespace {
+TweenHandler* Tweens::SceneTweenHandler() { return engine::SceneHost<TweenHandler>("SceneTweens"); }
 
-// A scene service: each open scene has its own driver, found through the scene.
-struct SceneTweens {
-    engine::Ref<TweenHandler> handler;
-};
-
-}  // namespace
-
-TweenHandler* Tweens::SceneTweenHandler() {
-    engine::Runtime* runtime = engine::Runtime::TryCurrent();
-    engine::Scene* scene = runtime ? runtime->ServiceScene() : nullptr;
-    if (!scene) return nullptr;
-    engine::Ref<TweenHandler>& handler = scene->Services().Get<SceneTweens>().handler;
-    if (!handler) {
-        engine::SceneObject* object = engine::SceneObject::Create("SceneTweens", *scene);
-        object->SetHideInHierarchy(true);
-        handler = object->AddComponent<TweenHandler>();
-    }
-    return handler.Get();
-}
-
-bool Tweens::HasSceneTweenHandler() {
-    const SceneTweens* state = engine::SceneService<SceneTweens>();
-    return state && state->handler;
-}
+bool Tweens::HasSceneTweenHandler() { return engine::HasSceneHost<TweenHandler>(); }
 
 TweenPool& Tweens::Pool() { return engine::Service<TweenPool>(); }
 
@@ -61,6 +39,5 @@ void Tweens::CancelAllForObject(const engine::Component* parent) {
     engine::Runtime* runtime = engine::Runtime::TryCurrent();
     if (!parent || !runtime) return;
     for (engine::Scene* scene : runtime->OpenScenes())
-        if (const SceneTweens* state = scene->Services().Find<SceneTweens>())
-            if (TweenHandler* handler = state->handler.Get()) handler->CancelAllForObject(*parent);
+        if (TweenHandler* handler = engine::FindSceneHost<TweenHandler>(*scene)) handler->CancelAllForObject(*parent);
 }

@@ -3,6 +3,7 @@
 #include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
+#include "engine/Core/SceneHost.h"
 #include "engine/Core/Time.h"
 
 using engine::Behaviour;
@@ -12,11 +13,6 @@ using engine::RoutineHandle;
 using engine::Time;
 
 namespace {
-
-// A scene service: each open scene has its own host, found through the scene.
-struct GlobalHost {
-    engine::Ref<GlobalSceneBehaviour> host;
-};
 
 // The first subtraction uses the starting frame's time: the action runs in the step after the
 // summed frame times, counting the starting frame, reach the delay.
@@ -88,8 +84,8 @@ void CoroutineUtils::StopGlobalCoroutine(RoutineHandle& slot) {
     // The routine may run on any open scene's host; only its own host stops it.
     if (engine::Runtime* runtime = engine::Runtime::TryCurrent())
         for (engine::Scene* scene : runtime->OpenScenes())
-            if (const GlobalHost* state = scene->Services().Find<GlobalHost>())
-                if (state->host) state->host->StopRoutine(slot);
+            if (GlobalSceneBehaviour* host = engine::FindSceneHost<GlobalSceneBehaviour>(*scene))
+                host->StopRoutine(slot);
     slot.Reset();
 }
 
@@ -107,22 +103,10 @@ void CoroutineUtils::StartAndReplaceCoroutine(Behaviour* host, Routine routine, 
 }
 
 GlobalSceneBehaviour* CoroutineUtils::GlobalBehaviour() {
-    engine::Runtime* runtime = engine::Runtime::TryCurrent();
-    engine::Scene* scene = runtime ? runtime->ServiceScene() : nullptr;
-    if (!scene) return nullptr;
-    engine::Ref<GlobalSceneBehaviour>& host = scene->Services().Get<GlobalHost>().host;
-    if (!host) {
-        engine::SceneObject* object = engine::SceneObject::Create("GlobalSceneBehaviour", *scene);
-        object->SetHideInHierarchy(true);
-        host = object->AddComponent<GlobalSceneBehaviour>();
-    }
-    return host.Get();
+    return engine::SceneHost<GlobalSceneBehaviour>("GlobalSceneBehaviour");
 }
 
-bool CoroutineUtils::HasGlobalBehaviour() {
-    const GlobalHost* state = engine::SceneService<GlobalHost>();
-    return state && state->host;
-}
+bool CoroutineUtils::HasGlobalBehaviour() { return engine::HasSceneHost<GlobalSceneBehaviour>(); }
 
 void GlobalSceneBehaviour::OnDestroy() {
     engine::SceneObject& object = GetSceneObject();
