@@ -51,6 +51,7 @@ void TextLayout::DecodeRun(std::string_view run, const Style& style, const TextS
     const FontAtlas& face = FaceFor(settings, style.bold);
     for (size_t i = 0; i < run.size();) {
         const uint32_t code = FontAtlas::NextCodePoint(run, i);
+        if (code == '\r' && i < run.size() && run[i] == '\n') continue;  // text saved with CRLF line ends
         const float advance = code == '\n' ? 0.0f : face.Advance(code, settings.size);
         _chars.push_back({code, advance, style.color, style.bold});
     }

@@ -125,6 +125,7 @@ TEST_F(TextLayoutTest, WrappingBreaksAtSpacesAndLongWordsBetweenLetters) {
         {"abcdefghij", Advances("abcd") + 0.5f, {"abcd", "efgh", "ij"}},
         {"ab abcdefghij", Advances("abcd") + 0.5f, {"ab", "abcd", "efgh", "ij"}},
         {"word\n\nword", 1000.0f, {"word", "", "word"}},
+        {"word\r\nword", 1000.0f, {"word", "word"}},
         {"w", 1.0f, {"w"}},  // one letter wider than the line still shows
     };
     for (const Case& c : cases) {
