@@ -21,7 +21,6 @@ bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
     }
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    _ascent = static_cast<float>(ascent) * stbtt_ScaleForPixelHeight(&info, BAKED_HEIGHT);
 
     _width = 512;
     _height = 512;
@@ -36,6 +35,10 @@ bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
     for (const stbtt_bakedchar& b : baked)
         _glyphs.push_back({b.x0, b.y0, b.x1, b.y1, b.xoff, b.yoff, b.xadvance});
     _coverage = std::move(coverage);
+    const float scale = stbtt_ScaleForPixelHeight(&info, BAKED_HEIGHT);
+    _ascent = static_cast<float>(ascent) * scale;
+    _descent = static_cast<float>(descent) * scale;
+    _lineGap = static_cast<float>(gap) * scale;
     return true;
 }
 

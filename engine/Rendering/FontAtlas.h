@@ -37,6 +37,22 @@ public:
     template <class Emit>
     float Layout(std::string_view text, glm::vec2 topLeft, float pixelHeight, Emit&& emit) const;
 
+    // The font's own vertical metrics for text `pixelHeight` tall (which is ascent minus descent): the
+    // ascent above the baseline, the descent (negative: below it) and the gap the font asks between lines.
+    float Ascent(float pixelHeight) const { return _ascent * pixelHeight / BAKED_HEIGHT; }
+    float Descent(float pixelHeight) const { return _descent * pixelHeight / BAKED_HEIGHT; }
+    float LineGap(float pixelHeight) const { return _lineGap * pixelHeight / BAKED_HEIGHT; }
+    // From one baseline to the next.
+    float LineHeight(float pixelHeight) const { return (_ascent - _descent + _lineGap) * pixelHeight / BAKED_HEIGHT; }
+    // How far the pen moves past a code point; one the atlas lacks advances as '?'.
+    float Advance(uint32_t code, float pixelHeight) const { return GlyphOf(code).advance * pixelHeight / BAKED_HEIGHT; }
+    // The quad of a code point with the pen at `pen` on the baseline; false for one with nothing to draw
+    // (a space).
+    bool Quad(uint32_t code, glm::vec2 pen, float pixelHeight, GlyphQuad& quad) const;
+
+    // The next code point of the UTF-8 text at `i`, moving `i` past it; a broken sequence gives '?'.
+    static uint32_t NextCodePoint(std::string_view text, size_t& i);
+
 private:
     struct Glyph {
         // Atlas rectangle in texels, offset from the pen on the baseline, and advance, at the baked height.
@@ -47,12 +63,19 @@ private:
     static constexpr int CHAR_COUNT = 224;
     static constexpr float BAKED_HEIGHT = 32.0f;
 
-    // The next code point of the UTF-8 text at `i`, moving `i` past it.
-    static uint32_t NextCodePoint(std::string_view text, size_t& i);
+    const Glyph& GlyphOf(uint32_t code) const {
+        static const Glyph none;
+        if (_glyphs.empty()) return none;
+        if (code < FIRST_CHAR || code >= FIRST_CHAR + CHAR_COUNT) code = '?';
+        return _glyphs[code - FIRST_CHAR];
+    }
 
     int _width = 0;
     int _height = 0;
+    // At the baked height.
     float _ascent = 0.0f;
+    float _descent = 0.0f;
+    float _lineGap = 0.0f;
     std::vector<uint8_t> _coverage;
     std::vector<Glyph> _glyphs;
 };
@@ -60,24 +83,26 @@ private:
 template <class Emit>
 float FontAtlas::Layout(std::string_view text, glm::vec2 topLeft, float pixelHeight, Emit&& emit) const {
     if (!Loaded()) return 0.0f;
-    const float scale = pixelHeight / BAKED_HEIGHT;
     float pen = 0.0f;
-    const float baseline = topLeft.y + _ascent * scale;
+    const float baseline = topLeft.y + Ascent(pixelHeight);
+    GlyphQuad q;
     for (size_t i = 0; i < text.size();) {
-        uint32_t code = NextCodePoint(text, i);
-        if (code < FIRST_CHAR || code >= FIRST_CHAR + CHAR_COUNT) code = '?';
-        const Glyph& g = _glyphs[code - FIRST_CHAR];
-        if (g.x1 > g.x0 && g.y1 > g.y0) {
-            GlyphQuad q;
-            q.min = {topLeft.x + pen + g.xoff * scale, baseline + g.yoff * scale};
-            q.max = q.min + glm::vec2(g.x1 - g.x0, g.y1 - g.y0) * scale;
-            q.uvMin = {static_cast<float>(g.x0) / _width, static_cast<float>(g.y0) / _height};
-            q.uvMax = {static_cast<float>(g.x1) / _width, static_cast<float>(g.y1) / _height};
-            emit(q);
-        }
-        pen += g.advance * scale;
+        const uint32_t code = NextCodePoint(text, i);
+        if (Quad(code, {topLeft.x + pen, baseline}, pixelHeight, q)) emit(q);
+        pen += Advance(code, pixelHeight);
     }
     return pen;
+}
+
+inline bool FontAtlas::Quad(uint32_t code, glm::vec2 pen, float pixelHeight, GlyphQuad& quad) const {
+    const Glyph& g = GlyphOf(code);
+    if (g.x1 <= g.x0 || g.y1 <= g.y0) return false;
+    const float scale = pixelHeight / BAKED_HEIGHT;
+    quad.min = {pen.x + g.xoff * scale, pen.y + g.yoff * scale};
+    quad.max = quad.min + glm::vec2(g.x1 - g.x0, g.y1 - g.y0) * scale;
+    quad.uvMin = {static_cast<float>(g.x0) / _width, static_cast<float>(g.y0) / _height};
+    quad.uvMax = {static_cast<float>(g.x1) / _width, static_cast<float>(g.y1) / _height};
+    return true;
 }
 
 }  // namespace engine
