@@ -161,7 +161,8 @@ void BuildFilled(const SpriteFrame& sprite, Vector2 min, Vector2 max, Color colo
 void BuildImageGeometry(const SpriteFrame& sprite, Vector2 min, Vector2 max, Color color,
                         const ImageSettings& settings, WidgetGeometry& out) {
     out.Clear();
-    if (!Finite(min) || !Finite(max) || !(max.x > min.x) || !(max.y > min.y)) return;
+    // A size past float range would turn cuts into NaN.
+    if (!Finite(min) || !Finite(max) || !Finite(max - min) || !(max.x > min.x) || !(max.y > min.y)) return;
     switch (settings.type) {
         case ImageType::Simple: BuildSimple(sprite, min, max, color, settings.preserveAspect, out); break;
         case ImageType::Sliced: BuildSliced(sprite, min, max, color, settings, out); break;

@@ -231,7 +231,7 @@ TEST(ImageGeometry, DegenerateRectsGiveNothing) {
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<std::pair<Vector2, Vector2>> rects = {
         {{0, 0}, {0, 5}}, {{0, 0}, {5, 0}}, {{3, 3}, {1, 5}}, {{0, nan}, {1, 1}}, {{0, 0}, {inf, 1}},
-        {{-inf, 0}, {1, 1}},
+        {{-inf, 0}, {1, 1}}, {{-3e38f, 0}, {3e38f, 1}},
     };
     ImageSettings sliced;
     sliced.type = ImageType::Sliced;
