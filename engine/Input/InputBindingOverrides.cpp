@@ -113,8 +113,9 @@ bool InputBindingOverrides::LoadFromJson(std::string_view text, std::string_view
         const nlohmann::json* action = member("action");
         const nlohmann::json* path = member("path");
         const nlohmann::json* indexValue = member("index");
-        const std::optional<int32_t> index = indexValue ? JsonWhole<int32_t>(*indexValue) : std::nullopt;
-        if (!action || !action->is_string() || !index || *index < 0 || !path || !path->is_string()) {
+        // -1 for a missing or unusable index, which the check below refuses like a negative one.
+        const int32_t index = indexValue ? JsonWhole<int32_t>(*indexValue).value_or(-1) : -1;
+        if (!action || !action->is_string() || index < 0 || !path || !path->is_string()) {
             Log::Warning(fmt::format("An input binding override from {} was skipped: {} is not an object with "
                                      "\"action\", \"index\" (a whole number from 0) and \"path\".",
                                      source, JsonPreview(entry)));
@@ -126,7 +127,7 @@ bool InputBindingOverrides::LoadFromJson(std::string_view text, std::string_view
                                      source, JsonPreview(*path)));
             continue;
         }
-        loaded[{action->get<std::string>(), static_cast<size_t>(*index)}] = controlPath;
+        loaded[{action->get<std::string>(), static_cast<size_t>(index)}] = controlPath;
     }
     S().paths = std::move(loaded);
     Changed();
