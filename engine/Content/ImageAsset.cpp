@@ -71,7 +71,7 @@ void ImageAsset::Decode() const {
         Log::Error(fmt::format("The image '{}' cannot be decoded: {}", _file.string(), why), this);
     };
     const ReadResult read = AtomicFile::Read(_file);
-    if (!read.ok()) return refuse(read.status == ReadStatus::Unreadable ? read.error : "the file is missing or empty");
+    if (!read.ok()) return refuse(read.Problem());
     const auto* bytes = reinterpret_cast<const uint8_t*>(read.contents.data());
     const std::span<const uint8_t> span(bytes, read.contents.size());
 

@@ -122,6 +122,20 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
     return true;
 }
 
+std::string ReadResult::Problem() const {
+    switch (status) {
+        case ReadStatus::Missing:
+            return "there is no such file";
+        case ReadStatus::Empty:
+            return "the file is empty";
+        case ReadStatus::Unreadable:
+            return fmt::format("the file cannot be read ({})", error);
+        case ReadStatus::Ok:
+            break;
+    }
+    return {};
+}
+
 ReadResult AtomicFile::Read(const std::filesystem::path& path) {
     ReadResult result;
     auto unreadable = [&result](int error) {

@@ -18,6 +18,9 @@ struct ReadResult {
     std::string error;
 
     bool ok() const { return status == ReadStatus::Ok; }
+    // Why the file gives nothing to read ("there is no such file", "the file is empty", "the file cannot
+    // be read (<reason>)"); empty when it was read.
+    std::string Problem() const;
 };
 
 // How far a write goes before it returns. Synced survives a power cut as well as a crash of the game;

@@ -68,21 +68,9 @@ JsonParse ParseJson(std::string_view text, int maxDepth) {
 }
 
 JsonParse ParseJsonFile(const ReadResult& read, int maxDepth) {
+    if (read.ok()) return ParseJson(read.contents, maxDepth);
     JsonParse result;
-    switch (read.status) {
-        case ReadStatus::Missing:
-            result.error = "there is no such file";
-            break;
-        case ReadStatus::Empty:
-            result.error = "the file is empty";
-            break;
-        case ReadStatus::Unreadable:
-            result.error = fmt::format("the file cannot be read ({})", read.error);
-            break;
-        case ReadStatus::Ok:
-            result = ParseJson(read.contents, maxDepth);
-            break;
-    }
+    result.error = read.Problem();
     return result;
 }
 

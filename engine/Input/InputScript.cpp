@@ -234,19 +234,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
     const ReadResult read = AtomicFile::Read(file);
-    switch (read.status) {
-        case ReadStatus::Ok:
-            return Parse(read.contents, error);
-        case ReadStatus::Empty:
-            error = "the file is empty";
-            return std::nullopt;
-        case ReadStatus::Missing:
-            error = "there is no such file";
-            return std::nullopt;
-        case ReadStatus::Unreadable:
-            error = "it cannot be read: " + read.error;
-            return std::nullopt;
-    }
+    if (read.ok()) return Parse(read.contents, error);
+    error = read.Problem();
     return std::nullopt;
 }
 

@@ -213,7 +213,7 @@ std::unique_ptr<Mesh> Mesh::LoadObj(const std::filesystem::path& file, std::stri
     std::string warn, err;
     const ReadResult read = AtomicFile::Read(file);
     if (!read.ok()) {
-        error = read.status == ReadStatus::Unreadable ? read.error : "the file is missing or empty";
+        error = read.Problem();
         return nullptr;
     }
     // Only the statements a mesh is made of reach the parser. Materials in .mtl files are not ours (the

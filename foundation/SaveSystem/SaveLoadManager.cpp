@@ -42,12 +42,8 @@ auto ReadSlotFile(const std::filesystem::path& path, const engine::FileFormat& f
                   Decode decode) -> std::optional<decltype(decode(std::declval<engine::ArchiveReader&>()))> {
     engine::ReadResult read = engine::AtomicFile::Read(path);
     if (read.status == engine::ReadStatus::Missing) return std::nullopt;
-    std::string problem;
-    if (read.status == engine::ReadStatus::Empty) {
-        problem = "the file is empty";
-    } else if (read.status == engine::ReadStatus::Unreadable) {
-        problem = read.error;
-    } else {
+    std::string problem = read.Problem();
+    if (read.ok()) {
         try {
             engine::ArchiveReader r(std::move(read.contents), format, path.string());
             return decode(r);
