@@ -40,11 +40,12 @@ T* FindSceneHost(Scene& scene) {
     return slot ? slot->host.Get() : nullptr;
 }
 
-// Whether the scene that serves scene services has its host.
+// Whether the scene that serves scene services has its host; asking makes nothing.
 template <class T>
 bool HasSceneHost() {
-    const auto* slot = SceneService<detail::SceneHostSlot<T>>();
-    return slot && slot->host;
+    Runtime* runtime = Runtime::TryCurrent();
+    Scene* scene = runtime ? runtime->ServiceScene() : nullptr;
+    return scene && FindSceneHost<T>(*scene);
 }
 
 }  // namespace engine

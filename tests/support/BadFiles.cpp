@@ -41,9 +41,7 @@ std::vector<BadFile> FixtureFiles(std::string_view folder) {
 }
 
 std::string ValidFixture(std::string_view folder) {
-    for (BadFile& file : FixtureFiles(folder))
-        if (file.name == "valid.json") return std::move(file.bytes);
-    return {};
+    return FileBytes(FixturesFolder() / folder / "valid.json");
 }
 
 std::vector<BadFile> BadReaderFiles(std::string_view folder) {
@@ -56,13 +54,7 @@ std::vector<BadFile> BadReaderFiles(std::string_view folder) {
 std::vector<BadFile> BadJsonFiles() {
     std::vector<BadFile> files = FixtureFiles("bad-json");
     files.push_back({"nested-100000-deep", NestedJson(100000)});
-    files.push_back({"object-nested-100000-deep", [] {
-                         std::string text;
-                         for (int i = 0; i < 100000; ++i) text += "{\"a\":";
-                         text += "0";
-                         text.append(100000, '}');
-                         return text;
-                     }()});
+    files.push_back({"object-nested-100000-deep", NestedJson(100000, "0", "{\"a\":", "}")});
     return files;
 }
 
@@ -93,10 +85,12 @@ void RemoveBrokenCopies(const std::filesystem::path& file) {
     return ::testing::AssertionSuccess();
 }
 
-std::string NestedJson(int depth, std::string_view inner) {
-    std::string text(static_cast<size_t>(depth), '[');
+std::string NestedJson(int depth, std::string_view inner, std::string_view open, std::string_view close) {
+    std::string text;
+    text.reserve(static_cast<size_t>(depth) * (open.size() + close.size()) + inner.size());
+    for (int i = 0; i < depth; ++i) text += open;
     text += inner;
-    text.append(static_cast<size_t>(depth), ']');
+    for (int i = 0; i < depth; ++i) text += close;
     return text;
 }
 

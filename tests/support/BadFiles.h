@@ -51,7 +51,8 @@ std::vector<BadFile> BadReaderFiles(std::string_view folder);
 // a log line (a value printed in full could run to megabytes).
 ::testing::AssertionResult RefusedNaming(const engine::LogCapture& log, std::string_view file);
 
-// `depth` lists, one inside the other, around `inner`.
-std::string NestedJson(int depth, std::string_view inner = "0");
+// `depth` lists (or what `open` and `close` make), one inside the other, around `inner`.
+std::string NestedJson(int depth, std::string_view inner = "0", std::string_view open = "[",
+                       std::string_view close = "]");
 
 }  // namespace testing_support
