@@ -26,11 +26,8 @@ std::string WriteContext::PathOf(const SceneObject& object) const {
 
 void FieldRefused(const ReadContext& context, const char* name, const nlohmann::json& value,
                   const std::exception& why) {
-    // The JSON library's messages start with their own code, "[json.exception.type_error.302] ".
-    std::string_view reason = why.what();
-    if (reason.starts_with("[json.exception."))
-        if (const auto end = reason.find("] "); end != std::string_view::npos) reason.remove_prefix(end + 2);
-    context.Problem(fmt::format("field '{}' keeps its default: {} (the file gives {})", name, reason, JsonPreview(value)));
+    context.Problem(fmt::format("field '{}' keeps its default: {} (the file gives {})", name, JsonErrorReason(why),
+                                JsonPreview(value)));
 }
 
 void Serializer<glm::quat>::Read(const nlohmann::json& j, glm::quat& q, ReadContext&) {

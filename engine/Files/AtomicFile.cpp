@@ -225,4 +225,13 @@ std::optional<nlohmann::json> AtomicFile::ReadJson(const std::filesystem::path& 
     return std::nullopt;
 }
 
+std::optional<nlohmann::json> AtomicFile::ReadJsonObject(const std::filesystem::path& path) {
+    std::optional<nlohmann::json> json = ReadJson(path);
+    if (json && !json->is_object()) {
+        MoveAside(path, "the file does not hold a JSON object");
+        return std::nullopt;
+    }
+    return json;
+}
+
 }  // namespace engine

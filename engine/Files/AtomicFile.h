@@ -49,6 +49,8 @@ public:
     // logged line naming the path; it is moved aside unless `moveAsideWhenBroken` is false.
     static std::optional<nlohmann::json> ReadJson(const std::filesystem::path& path,
                                                   bool moveAsideWhenBroken = true);
+    // ReadJson for a file that must hold one JSON object: any other value is broken too, moved aside.
+    static std::optional<nlohmann::json> ReadJsonObject(const std::filesystem::path& path);
 };
 
 }  // namespace engine

@@ -45,6 +45,13 @@ int JsonNestingDepth(std::string_view text, int stopAbove) {
     return deepest;
 }
 
+std::string_view JsonErrorReason(const std::exception& error) {
+    std::string_view reason = error.what();
+    if (reason.starts_with("[json.exception."))
+        if (const auto end = reason.find("] "); end != std::string_view::npos) reason.remove_prefix(end + 2);
+    return reason;
+}
+
 JsonParse ParseJson(std::string_view text, int maxDepth) {
     JsonParse result;
     // A parser only reaches a bracket after everything before it parsed, and up to there the count
@@ -57,8 +64,7 @@ JsonParse ParseJson(std::string_view text, int maxDepth) {
         result.value = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         // Drop the library's "[json.exception.parse_error.101] " prefix; the rest says where and why.
-        std::string_view what = e.what();
-        if (const auto end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
+        const std::string_view what = JsonErrorReason(e);
         // The library quotes what it last read, which for a long broken string is the whole string.
         constexpr size_t longest = 160;
         result.error = what.size() > longest ? fmt::format("it is not valid JSON ({}...)", what.substr(0, longest))

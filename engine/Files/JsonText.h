@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -29,6 +30,9 @@ struct JsonParse {
 // range such as 1e400, an invalid byte sequence) and nesting deeper than `maxDepth` comes back as an
 // error; nothing throws.
 JsonParse ParseJson(std::string_view text, int maxDepth);
+
+// An error's message without the JSON library's own code ("[json.exception.type_error.302] ").
+std::string_view JsonErrorReason(const std::exception& error);
 
 struct ReadResult;
 

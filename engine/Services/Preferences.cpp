@@ -40,12 +40,7 @@ nlohmann::json& Values() {
     store.values = nlohmann::json::object();
     store.reported.clear();
     const std::filesystem::path path = Preferences::FilePath();
-    if (std::optional<nlohmann::json> read = AtomicFile::ReadJson(path)) {
-        if (read->is_object())
-            store.values = std::move(*read);
-        else
-            AtomicFile::MoveAside(path, "the file does not hold a JSON object");
-    }
+    if (std::optional<nlohmann::json> read = AtomicFile::ReadJsonObject(path)) store.values = std::move(*read);
     return store.values;
 }
 

@@ -111,12 +111,8 @@ SavedGameMetadata LoadMetadata(const std::string& name) {
     meta.isOpen = true;
     // A broken header is moved aside and logged by the reader; the game opens as never committed.
     const std::filesystem::path path = MetaPath(name);
-    const std::optional<nlohmann::json> read = AtomicFile::ReadJson(path);
+    const std::optional<nlohmann::json> read = AtomicFile::ReadJsonObject(path);
     if (!read) return meta;
-    if (!read->is_object()) {
-        AtomicFile::MoveAside(path, "the file does not hold a JSON object");
-        return meta;
-    }
     // A commit writes every member. One missing or unusable keeps its default alone; the header stays as it
     // is until the next commit.
     std::vector<std::string> unusable;

@@ -101,10 +101,5 @@ std::vector<IOption*> UserOptionsUtility::FindOptions(const UserOptions<>& insta
 }
 
 std::optional<nlohmann::json> UserOptionsUtility::ReadSaveFile(const std::filesystem::path& path) {
-    std::optional<nlohmann::json> json = engine::AtomicFile::ReadJson(path);
-    if (json && !json->is_object()) {
-        engine::AtomicFile::MoveAside(path, "the file does not hold a JSON object");
-        return std::nullopt;
-    }
-    return json;
+    return engine::AtomicFile::ReadJsonObject(path);
 }
