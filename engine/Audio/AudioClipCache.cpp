@@ -24,11 +24,6 @@ struct Cache {
     std::map<std::string, std::shared_ptr<const AudioClipData>, std::less<>> clips;
     // Names that reach outside the content folder, as written, so each is reported once.
     std::set<std::string, std::less<>> refused;
-
-    void Clear() {
-        clips.clear();
-        refused.clear();
-    }
 };
 
 // Decoded from content files, so dropped with the loaded content.
@@ -70,11 +65,6 @@ std::shared_ptr<const AudioClipData> AudioClipCache::Load(std::string_view file)
     auto data = Decode(relative.path);
     cache.clips.emplace(std::move(key), data);
     return data;
-}
-
-void AudioClipCache::Clear() {
-    // Each runtime decodes afresh, so without one there is nothing to drop.
-    if (Runtime::TryCurrent()) TheCache().Clear();
 }
 
 }  // namespace engine

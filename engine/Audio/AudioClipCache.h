@@ -15,7 +15,6 @@ public:
     // Null for a path that leaves the content folder (absolute, or through ".."), a missing file, or one
     // that does not decode.
     static std::shared_ptr<const AudioClipData> Load(std::string_view file);
-    static void Clear();
 };
 
 }  // namespace engine

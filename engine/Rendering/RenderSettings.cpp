@@ -69,8 +69,8 @@ float RenderSettings::FogFactor(float distance) {
 }
 
 void RenderSettings::ResetToDefaults() {
-    // Each runtime starts from the defaults, so without one there is nothing to reset.
-    if (Runtime::TryCurrent()) S() = State{};
+    // Each runtime starts from the defaults, so settings never made have nothing to reset.
+    if (State* state = FindService<State>()) *state = State{};
 }
 
 }  // namespace engine

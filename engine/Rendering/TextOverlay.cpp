@@ -33,10 +33,11 @@ std::string_view TextOverlay::Text(const Line& line) {
 }
 
 void TextOverlay::Clear() {
-    // Each runtime starts with no lines, so without one there is nothing to clear.
-    if (!Runtime::TryCurrent()) return;
-    S().text.clear();
-    S().lines.clear();
+    // Each runtime starts with no lines, so an overlay never written has nothing to clear.
+    if (State* state = FindService<State>()) {
+        state->text.clear();
+        state->lines.clear();
+    }
 }
 
 }  // namespace engine
