@@ -80,15 +80,11 @@ void ImageAsset::Decode() const {
     static constexpr uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     static constexpr uint8_t jpeg[] = {0xff, 0xd8, 0xff};
     if (span.size() >= sizeof jpeg && std::equal(std::begin(jpeg), std::end(jpeg), span.begin())) {
-        std::optional<Image> image = Jpeg::Decode(span, _file.string());
+        std::optional<Image> image = Jpeg::Decode(span, _file.string(), 4);
         if (!image) return;  // logged, naming the file
         _width = image->width;
         _height = image->height;
-        _pixels.resize(static_cast<size_t>(_width) * _height * 4);
-        for (size_t i = 0, n = static_cast<size_t>(_width) * _height; i < n; ++i) {
-            std::copy_n(&image->pixels[i * 3], 3, &_pixels[i * 4]);
-            _pixels[i * 4 + 3] = 255;
-        }
+        _pixels = std::move(image->pixels);
         return;
     }
     if (span.size() < sizeof png || !std::equal(std::begin(png), std::end(png), span.begin()))

@@ -43,7 +43,7 @@ std::vector<uint8_t> Jpeg::Encode(const Image& image, int quality) {
     return bytes;
 }
 
-std::optional<Image> Jpeg::Decode(std::span<const uint8_t> bytes, std::string_view source) {
+std::optional<Image> Jpeg::Decode(std::span<const uint8_t> bytes, std::string_view source, int channels) {
     if (bytes.empty()) return std::nullopt;
     const std::string what = source.empty() ? std::string("JPEG") : fmt::format("JPEG '{}'", source);
     Handle tj(tjInitDecompress());
@@ -62,10 +62,10 @@ std::optional<Image> Jpeg::Decode(std::span<const uint8_t> bytes, std::string_vi
     Image image;
     image.width = width;
     image.height = height;
-    image.channels = 3;
-    image.pixels.resize(static_cast<size_t>(width) * height * 3);
+    image.channels = channels == 4 ? 4 : 3;
+    image.pixels.resize(static_cast<size_t>(width) * height * image.channels);
     if (tjDecompress2(tj.h, data, static_cast<unsigned long>(bytes.size()), image.pixels.data(), width, 0, height,
-                      TJPF_RGB, TJFLAG_ACCURATEDCT) != 0) {
+                      image.channels == 4 ? TJPF_RGBA : TJPF_RGB, TJFLAG_ACCURATEDCT) != 0) {
         Log::Error(fmt::format("{}: decoding failed: {}", what, tjGetErrorStr2(tj.h)));
         return std::nullopt;
     }

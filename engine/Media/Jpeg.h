@@ -17,7 +17,9 @@ public:
     static constexpr int DEFAULT_QUALITY = 75;
     static std::vector<uint8_t> Encode(const Image& image, int quality = DEFAULT_QUALITY);
     // Decodes to RGB; refuses pictures larger than kMaxImageSide pixels a side.
-    static std::optional<Image> Decode(std::span<const uint8_t> bytes, std::string_view source = {});
+    // `channels` is 3 (RGB) or 4 (RGBA, opaque).
+    static std::optional<Image> Decode(std::span<const uint8_t> bytes, std::string_view source = {},
+                                       int channels = 3);
 };
 
 }  // namespace engine

@@ -140,7 +140,11 @@ std::string SaveLoadManager::WriteSlotFiles(const GameSaveData& data, const std:
 
 bool SaveLoadManager::SaveDataToFile(const GameSaveData& data) {
     if (!BeginSave()) return false;
-    BusyMark busy(_isSavingOrLoading);
+    // BeginSave set the mark; only clearing it, on every way out, is left to do.
+    struct EndOnExit {
+        SaveLoadManager& slots;
+        ~EndOnExit() { slots.EndSave(); }
+    } end{*this};
     if (!data.Info) return false;
     const std::string error =
         WriteSlotFiles(data, GetSaveDataPath(data.Info->_saveId), GetSaveInfoPath(data.Info->_saveId));

@@ -36,6 +36,7 @@ TEST_F(ImageAssetTest, PngAndJpgFilesLoadAsImagesDecodedOnFirstAsk) {
     ASSERT_NE(photo, nullptr);
     EXPECT_EQ(photo->Width(), 4);
     EXPECT_EQ(photo->Pixels().size(), 4u * 4u * 4u);
+    for (size_t i = 3; i < photo->Pixels().size(); i += 4) EXPECT_EQ(photo->Pixels()[i], 255);  // opaque
     EXPECT_EQ(Resources::LoadAll<ImageAsset>("Icons").size(), 2u);
     EXPECT_TRUE(log.Entries().empty());
 }
