@@ -17,17 +17,17 @@ struct SceneHostSlot {
 
 // The hidden object, one per open scene, that carries a component of type T for systems that need a
 // component to run on (routines, a per-frame driver) without one of their own. Made on the first ask in
-// the scene that serves scene services (Runtime::ServiceScene), named `objectName`; null while no scene
-// is open.
+// the scene that serves scene services (Runtime::ServiceScene), named `objectName` and hidden from the
+// hierarchy unless `hidden` is false; null while no scene is open.
 template <class T>
-T* SceneHost(const char* objectName) {
+T* SceneHost(const char* objectName, bool hidden = true) {
     Runtime* runtime = Runtime::TryCurrent();
     Scene* scene = runtime ? runtime->ServiceScene() : nullptr;
     if (!scene) return nullptr;
     Ref<T>& host = scene->Services().template Get<detail::SceneHostSlot<T>>().host;
     if (!host) {
         SceneObject* object = SceneObject::Create(objectName, *scene);
-        object->SetHideInHierarchy(true);
+        object->SetHideInHierarchy(hidden);
         host = object->AddComponent<T>();
     }
     return host.Get();
@@ -40,12 +40,17 @@ T* FindSceneHost(Scene& scene) {
     return slot ? slot->host.Get() : nullptr;
 }
 
-// Whether the scene that serves scene services has its host; asking makes nothing.
+// The host of the scene that serves scene services when it has been made, else null; asking makes nothing.
 template <class T>
-bool HasSceneHost() {
+T* FindSceneHost() {
     Runtime* runtime = Runtime::TryCurrent();
     Scene* scene = runtime ? runtime->ServiceScene() : nullptr;
-    return scene && FindSceneHost<T>(*scene);
+    return scene ? FindSceneHost<T>(*scene) : nullptr;
+}
+
+template <class T>
+bool HasSceneHost() {
+    return FindSceneHost<T>() != nullptr;
 }
 
 }  // namespace engine

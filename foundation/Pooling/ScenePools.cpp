@@ -5,13 +5,9 @@
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
+#include "engine/Core/SceneHost.h"
 
 namespace {
-
-// A scene service: the holder of that scene's pools.
-struct PoolHolder {
-    engine::Ref<ScenePools::ScenePoolHandler> handler;
-};
 
 struct HolderDestroyed {
     engine::Event<> event;
@@ -20,16 +16,15 @@ struct HolderDestroyed {
 }  // namespace
 
 ScenePools::ScenePoolHandler* ScenePools::PoolHandler() {
-    engine::Scene* scene = engine::Runtime::Current().ServiceScene();
-    if (!scene) throw std::logic_error("ScenePools: there is no open scene");
-    engine::Ref<ScenePoolHandler>& handler = scene->Services().Get<PoolHolder>().handler;
-    if (!handler) handler = engine::SceneObject::Create("ScenePools", *scene)->AddComponent<ScenePoolHandler>();
-    return handler.Get();
+    engine::Runtime::Current();  // throws without a runtime, as every pool call does
+    // Shown in the hierarchy: its pools are the scene's own objects.
+    ScenePoolHandler* handler = engine::SceneHost<ScenePoolHandler>("ScenePools", false);
+    if (!handler) throw std::logic_error("ScenePools: there is no open scene");
+    return handler;
 }
 
 ScenePools::ScenePoolHandler* ScenePools::ExistingHandler() {
-    const PoolHolder* holder = engine::SceneService<PoolHolder>();
-    return holder ? holder->handler.Get() : nullptr;
+    return engine::FindSceneHost<ScenePoolHandler>();
 }
 
 engine::Event<>& ScenePools::ScenePoolHandlerDestroyed() { return engine::Service<HolderDestroyed>().event; }
