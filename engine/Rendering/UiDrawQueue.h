@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Math/Color.h"
+#include "engine/Math/Types.h"
+
+namespace engine {
+
+class Camera;
+class FontAtlas;
+class ImageAsset;
+class RenderTexture;
+
+// What an interface quad samples. `source` is the ImageAsset, FontAtlas or RenderTexture its kind names;
+// White samples nothing (plain colour).
+enum class UiTextureKind : uint8_t { White, Image, Coverage, RenderTarget };
+
+struct UiTexture {
+    UiTextureKind kind = UiTextureKind::White;
+    const void* source = nullptr;
+
+    static UiTexture Of(const ImageAsset* image) {
+        return image ? UiTexture{UiTextureKind::Image, image} : UiTexture{};
+    }
+    // A glyph atlas: its coverage is the alpha.
+    static UiTexture Of(const FontAtlas* font) {
+        return font ? UiTexture{UiTextureKind::Coverage, font} : UiTexture{};
+    }
+    static UiTexture Of(const RenderTexture* target) {
+        return target ? UiTexture{UiTextureKind::RenderTarget, target} : UiTexture{};
+    }
+    friend bool operator==(const UiTexture&, const UiTexture&) = default;
+};
+
+// Screen-space batches are in screen pixels from the bottom-left corner, y up, at z 0; world-space ones
+// in world units. uv v = 0 is an image's bottom row.
+struct UiVertex {
+    Vector3 position{0.0f};
+    Vector2 uv{0.0f};
+    Color color;
+};
+
+// A run of triangles sharing a texture and a clip rectangle, in draw order.
+struct UiDrawCommand {
+    UiTexture texture;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    // xMin, yMin, xMax, yMax in the batch's space (screen pixels for screen space); ignored unless clipped.
+    bool clipped = false;
+    Vector4 clipRect{0.0f};
+};
+
+// Everything one canvas draws, rebuilt only when something in it changed.
+struct UiBatch {
+    bool screenSpace = true;
+    // Screen-space batches draw lowest first; equal orders keep the order their canvases were enabled in.
+    int sortingOrder = 0;
+    // World space: the object layer, so a camera draws the batch only when its culling mask has it.
+    uint32_t layer = 0;
+    std::vector<UiVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<UiDrawCommand> commands;
+
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        commands.clear();
+    }
+};
+
+// A canvas as the drawing back ends see it.
+class IUiBatchSource {
+public:
+    virtual const UiBatch& Batch() const = 0;
+
+protected:
+    ~IUiBatchSource() = default;
+};
+
+// Brings every canvas's layout and batch up to date before a frame is drawn (the widget layer).
+class IUiPreparer {
+public:
+    virtual void PrepareUi() = 0;
+
+protected:
+    ~IUiPreparer() = default;
+};
+
+// The canvases enabled in the current runtime, in draw order, for the drawing back ends. The sources
+// add and remove themselves; a source outlives its place in the list.
+class UiDrawQueue {
+public:
+    static void Add(IUiBatchSource& source);
+    static void Remove(IUiBatchSource& source);
+    // The widget layer installs itself; null removes it.
+    static void SetPreparer(IUiPreparer* preparer);
+
+    // Runs the preparer, then lists the batches: screen-space ones by sorting order (stable), then the
+    // world-space ones in the order they were enabled. Back ends call this once per frame.
+    static void Prepare();
+    static const std::vector<const UiBatch*>& ScreenSpace();
+    static const std::vector<const UiBatch*>& WorldSpace();
+};
+
+}  // namespace engine
