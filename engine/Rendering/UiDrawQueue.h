@@ -35,7 +35,8 @@ struct UiTexture {
 };
 
 // Screen-space batches are in screen pixels from the bottom-left corner, y up, at z 0; world-space ones
-// in world units. uv v = 0 is an image's bottom row.
+// in world units. For Image and RenderTarget textures uv v = 0 is the bottom row; Coverage uvs are the
+// glyph atlas's own, as FontAtlas gives them (v = 0 is the atlas's first row in `Coverage()`).
 struct UiVertex {
     Vector3 position{0.0f};
     Vector2 uv{0.0f};
