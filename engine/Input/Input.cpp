@@ -27,7 +27,7 @@ struct ButtonState {
 };
 
 struct Fed {
-    enum class Kind : uint8_t { Key, TouchKey, MouseButton, Position, Delta, Axis } kind;
+    enum class Kind : uint8_t { Key, TouchKey, MouseButton, Position, Delta, Axis, Focus } kind;
     int code = 0;
     bool down = false;
     glm::vec2 vector{0.0f};
@@ -52,6 +52,7 @@ struct InputRuntimeState {
     uint64_t frame = NEVER;
     bool keyboardPresent = true;
     bool eventSystemInput = true;
+    bool focused = true;
 
     // Enabled actions in the order they were enabled; one disabled while they are evaluated leaves a hole.
     std::vector<InputAction*> actions;
@@ -166,6 +167,10 @@ void Input::SetAxis(std::string_view name, float value) {
     Feed({Fed::Kind::Axis, 0, false, glm::vec2(value, 0.0f), std::string(name), 0});
 }
 
+void Input::InjectFocus(bool focused) {
+    Feed(Fed::Button(Fed::Kind::Focus, 0, focused));
+}
+
 void Input::Update() {
     State& s = S();
     EnsureFrameSystem(s);
@@ -211,6 +216,10 @@ void Input::Update() {
                 break;
             case Fed::Kind::Axis:
                 s.axes[std::move(fed.axis)] = fed.vector.x;
+                edge = false;
+                break;
+            case Fed::Kind::Focus:
+                s.focused = fed.down;
                 edge = false;
                 break;
         }
@@ -285,6 +294,11 @@ float Input::GetAxis(std::string_view name) {
     return value;
 }
 
+bool Input::HasFocus() {
+    Update();
+    return S().focused;
+}
+
 bool Input::KeyboardPresent() {
     return S().keyboardPresent;
 }
@@ -322,6 +336,7 @@ void Input::Reset() {
     s.frame = NEVER;
     s.keyboardPresent = true;
     s.eventSystemInput = true;
+    s.focused = true;
     InputBindingOverrides::RemoveAll();
     for (InputAction* action : s.actions)
         if (action) action->ResetState();
