@@ -77,21 +77,31 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     if (root->RenderMode() == CanvasRenderMode::WorldSpace && !camera) return;
     const Vector3 viewForward = camera ? camera->GetTransform().Forward() : Vector3(0.0f, 0.0f, 1.0f);
     const Vector3 viewFrom = camera ? camera->GetTransform().Position() : Vector3(0.0f);
+    // Alone on a root canvas, the raycaster has every graphic of the batch to itself.
+    bool shared = canvas != root;
+    for (const GraphicRaycaster* other : AllEnabled())
+        shared = shared || (other != this && other->GetCanvas() && other->GetCanvas()->RootCanvas() == root);
 
     const std::vector<Graphic*>& graphics = root->Graphics();
     for (size_t i = graphics.size(); i-- > 0;) {
         const Graphic& graphic = *graphics[i];
-        if (!graphic.RaycastTarget() || !Covers(*canvas, graphic)) continue;
-        const Transform& transform = graphic.GetTransform();
-        if (_ignoreReversedGraphics && glm::dot(transform.Forward(), viewForward) <= 0.0f) continue;
+        if (!graphic.RaycastTarget() || (shared && !Covers(*canvas, graphic))) continue;
+        // The z axis of the graphic's matrix: its facing, and the normal of its plane.
+        const glm::mat4& toWorld = graphic.GetTransform().LocalToWorldMatrix();
+        const Vector3 facing(toWorld[2]);
+        if (_ignoreReversedGraphics && glm::dot(facing, viewForward) <= 0.0f) continue;
         if (!graphic.Raycast(point, camera)) continue;
         Vector3 world;
-        if (!RectTransform::ScreenPointToWorldPointInRectangle(graphic.GetRectTransform(), point, camera, world))
-            continue;
         float distance = 0.0f;
         if (camera) {
+            if (!RectTransform::ScreenPointToWorldPointInRectangle(graphic.GetRectTransform(), point, camera, world))
+                continue;
             distance = glm::dot(world - viewFrom, viewForward);
             if (!(distance >= 0.0f)) continue;
+        } else {
+            // Straight along z onto the graphic's plane; the hit says the plane is not edge-on.
+            const Vector3 on(toWorld[3]);
+            world = Vector3(point, on.z - (facing.x * (point.x - on.x) + facing.y * (point.y - on.y)) / facing.z);
         }
         RaycastResult& hit = results.emplace_back();
         hit.object = &graphic.GetSceneObject();

@@ -211,3 +211,30 @@ TEST_F(RaycasterTest, WhatTurnsAHitDownSkipsOnlyWhatItCovers) {
     }
     EXPECT_TRUE(log.Entries().empty());
 }
+
+TEST_F(RaycasterTest, WhatAHitTestKeepsFollowsMovesAndComponentsComingAndGoing) {
+    SceneObject* holder = SceneObject::Create("Holder", &canvas->GetTransform());
+    holder->AddComponent<RectTransform>()->SetSizeDelta({200, 200});
+    UiImage* image = AddImage("Image", holder->GetTransform());
+    const Vector2 moved(940, 360);
+    EXPECT_EQ(HitsAt(MIDDLE), (Names{"Image"}));
+    // The parent moves: the image with it.
+    holder->GetComponent<RectTransform>()->SetAnchoredPosition({300, 0});
+    EXPECT_TRUE(HitsAt(MIDDLE).empty());
+    EXPECT_EQ(HitsAt(moved), (Names{"Image"}));
+    // A group arrives above, then goes at once.
+    auto* group = holder->AddComponent<CanvasGroup>();
+    group->SetBlocksRaycasts(false);
+    EXPECT_FALSE(image->Raycast(moved, nullptr));
+    EXPECT_TRUE(HitsAt(moved).empty());
+    Object::DestroyImmediate(group);
+    EXPECT_EQ(HitsAt(moved), (Names{"Image"}));
+    // A mask arrives on the image's own object, and clips it to itself: still hit inside.
+    image->GetSceneObject().AddComponent<RectMask2D>();
+    EXPECT_EQ(HitsAt(moved), (Names{"Image"}));
+    image->GetRectTransform().SetSizeDelta({10, 10});
+    EXPECT_TRUE(HitsAt(moved + Vector2(20, 0)).empty());
+    // Moved to another parent, the image is tested where it now is.
+    image->GetTransform().SetParent(&canvas->GetTransform(), false);
+    EXPECT_EQ(HitsAt(MIDDLE), (Names{"Image"}));
+}
