@@ -71,8 +71,12 @@ void InputModule::Process() {
         pointer.seen = true;
         data.pointerId = sample.id;
         data.button = sample.button;
-        data.delta = made ? Vector2(0.0f) : sample.position - data.position;
-        data.position = sample.position;
+        // A position that is not a number stays where it was, rather than dragging everything.
+        const Vector2 position = std::isfinite(sample.position.x) && std::isfinite(sample.position.y)
+                                     ? sample.position
+                                     : (made ? Vector2(0.0f) : data.position);
+        data.delta = made ? Vector2(0.0f) : position - data.position;
+        data.position = position;
         data.Reset();
         data.SetSelectedObject(_system.CurrentSelectedGameObject());
         if (sample.hover == Hover::Never && left) data.pointerCurrentRaycast = left->data.pointerCurrentRaycast;

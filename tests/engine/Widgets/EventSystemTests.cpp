@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -245,6 +246,8 @@ TEST_F(EventSystemTest, ADragBeginsPastItsThresholdAndEndsWithADropWhereItIsRele
     MoveTo(MIDDLE);
     Press();
     Take();
+    MoveTo({std::numeric_limits<float>::quiet_NaN(), 0});
+    EXPECT_EQ(Take(), Lines{}) << "a position that is not a number leaves the pointer where it was";
     MoveTo(MIDDLE + Vector2(6, 0));
     EXPECT_EQ(Take(), Lines{}) << "still within the threshold of " << system->PixelDragThreshold();
     MoveTo(MIDDLE + Vector2(12, 0));
