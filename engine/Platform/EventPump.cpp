@@ -11,6 +11,7 @@
 #include "engine/Input/TouchControls.h"
 #include "engine/Platform/DeviceBindings.h"
 #include "engine/Platform/Window.h"
+#include "engine/Rendering/DisplaySettings.h"
 
 namespace engine {
 namespace {
@@ -122,6 +123,8 @@ void EventPump::RefreshViewport() {
     int w = 0, h = 0;
     SDL_GetWindowSize(static_cast<SDL_Window*>(_window->NativeHandle()), &w, &h);
     SetViewport(w, h, _window->DrawableWidth(), _window->DrawableHeight());
+    // Screen-space interfaces cover what is drawn, however the window was sized.
+    DisplaySettings::ReportScreenSize(_drawableWidth, _drawableHeight);
 }
 
 void EventPump::Pump() {
