@@ -1,0 +1,28 @@
+#pragma once
+
+#include "character/Tweens/Tweens.h"
+#include "engine/Core/Transform.h"
+#include "engine/Math/Types.h"
+
+// One-line tweens of a component's property: each returns a pooled tween, not yet playing, from the
+// property's value now to `target` over `duration` seconds, writing every step back to the
+// component for as long as it lives. The caller plays it, usually with PlayAndRelease and the
+// component (or its owner) as owner.
+class TweenExtensions {
+public:
+    static ValueTween<engine::Vector3>* TweenLocalPosition(engine::Transform& transform, const engine::Vector3& target,
+                                                           float duration);
+    // Euler angles in degrees, moved number by number (no shortest way round).
+    static ValueTween<engine::Vector3>* TweenLocalRotation(engine::Transform& transform, const engine::Vector3& target,
+                                                           float duration);
+    static ValueTween<engine::Quaternion>* TweenLocalRotation(engine::Transform& transform,
+                                                              const engine::Quaternion& target, float duration);
+    static ValueTween<engine::Vector3>* TweenLocalScale(engine::Transform& transform, const engine::Vector3& target,
+                                                        float duration);
+    static ValueTween<engine::Vector3>* TweenPosition(engine::Transform& transform, const engine::Vector3& target,
+                                                      float duration);
+    static ValueTween<engine::Vector3>* TweenRotation(engine::Transform& transform, const engine::Vector3& target,
+                                                      float duration);
+    static ValueTween<engine::Quaternion>* TweenRotation(engine::Transform& transform, const engine::Quaternion& target,
+                                                         float duration);
+};
