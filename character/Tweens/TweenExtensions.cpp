@@ -2,10 +2,18 @@
 
 #include <functional>
 
+#include "character/Tweens/InterfaceTweens.h"
 #include "engine/Core/Ref.h"
 
+using engine::CanvasGroup;
+using engine::CanvasRenderer;
+using engine::Color;
+using engine::Graphic;
 using engine::Quaternion;
+using engine::RectTransform;
+using engine::SpriteRenderer;
 using engine::Transform;
+using engine::Vector2;
 using engine::Vector3;
 
 namespace {
@@ -22,6 +30,31 @@ ValueTween<T>* TweenProperty(C& component, const T& target, float duration, Read
 }
 
 }  // namespace
+
+ValueTween<Vector2>* TweenExtensions::TweenAnchoredPosition(RectTransform& rect, const Vector2& target, float duration) {
+    return TweenProperty(rect, target, duration, &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition);
+}
+
+ValueTween<Vector2>* TweenExtensions::TweenAnchoredScale(RectTransform& rect, const Vector2& target, float duration) {
+    return TweenProperty(rect, target, duration, &RectTransform::SizeDelta, &RectTransform::SetSizeDelta);
+}
+
+ValueTween<float>* TweenExtensions::TweenCanvasGroupAlpha(CanvasGroup& group, float target, float duration) {
+    return TweenProperty(group, target, duration, &CanvasGroup::Alpha, &CanvasGroup::SetAlpha);
+}
+
+ValueTween<float>* TweenExtensions::TweenCanvasRendererAlpha(CanvasRenderer& renderer, float target, float duration) {
+    return TweenProperty(renderer, target, duration, &CanvasRenderer::Alpha, &CanvasRenderer::SetAlpha);
+}
+
+ValueTween<float>* TweenExtensions::TweenGraphicAlpha(Graphic& graphic, float target, float duration) {
+    return TweenProperty(graphic, target, duration, &tween_detail::ColorAlpha<Graphic>,
+                         &tween_detail::SetColorAlpha<Graphic>);
+}
+
+ValueTween<Color>* TweenExtensions::TweenGraphicColor(Graphic& graphic, const Color& target, float duration) {
+    return TweenProperty(graphic, target, duration, &Graphic::GetColor, &Graphic::SetColor);
+}
 
 ValueTween<Vector3>* TweenExtensions::TweenLocalPosition(Transform& transform, const Vector3& target, float duration) {
     return TweenProperty(transform, target, duration, &Transform::LocalPosition, &Transform::SetLocalPosition);
@@ -51,4 +84,14 @@ ValueTween<Vector3>* TweenExtensions::TweenRotation(Transform& transform, const 
 ValueTween<Quaternion>* TweenExtensions::TweenRotation(Transform& transform, const Quaternion& target,
                                                        float duration) {
     return TweenProperty(transform, target, duration, &Transform::Rotation, &Transform::SetRotation);
+}
+
+ValueTween<float>* TweenExtensions::TweenSpriteRendererAlpha(SpriteRenderer& renderer, float target, float duration) {
+    return TweenProperty(renderer, target, duration, &tween_detail::ColorAlpha<SpriteRenderer>,
+                         &tween_detail::SetColorAlpha<SpriteRenderer>);
+}
+
+ValueTween<Color>* TweenExtensions::TweenSpriteRendererColor(SpriteRenderer& renderer, const Color& target,
+                                                             float duration) {
+    return TweenProperty(renderer, target, duration, &SpriteRenderer::GetColor, &SpriteRenderer::SetColor);
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "character/Tweens/ComponentTween.h"
+#include "character/Tweens/InterfaceTweens.h"
 #include "character/Tweens/TransformTweens.h"
 #include "engine/Content/Serialization.h"
 #include "engine/Core/Behaviour.h"
@@ -14,10 +15,12 @@
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Time.h"
 #include "engine/Math/Quat.h"
+#include "tests/character/Tweens/InterfaceElement.h"
 #include "tests/support/EngineTest.h"
 
 using engine::LogLevel;
 using engine::Vector3;
+using engine::Vector4;
 
 namespace {
 
@@ -98,6 +101,52 @@ TEST_F(ComponentTweenTest, EachTransformTweenMovesItsOwnPropertyFromItsStartToIt
         Step(5, EIGHTH);
         EXPECT_NEAR(glm::distance(c.property(box->GetTransform()), Vector3(20, 30, 40)), 0.0f, 1e-4f);
         EXPECT_EQ(tween->Tween(), nullptr);  // done, and back in the pool
+    }
+}
+
+TEST_F(ComponentTweenTest, EachInterfaceTweenMovesItsPropertyAndAlphaTweensKeepTheColour) {
+    // Every property as four numbers, so one table holds them all.
+    using Reader = std::function<std::unique_ptr<ComponentTween<>>(engine::SceneObject&)>;
+    struct Case {
+        const char* name;
+        Reader read;
+        std::function<Vector4(engine::SceneObject&)> property;
+        Vector4 start, half;
+    };
+    auto image = [](engine::SceneObject& o) -> engine::UiImage& { return *o.GetComponent<engine::UiImage>(); };
+    auto rect = [](engine::SceneObject& o) { return o.GetComponent<engine::RectTransform>(); };
+    auto sprite = [](engine::SceneObject& o) { return o.GetComponent<engine::SpriteRenderer>(); };
+    auto one = [](float v) { return Vector4(v, 0, 0, 0); };
+    const std::string fade = R"("_fromIsCurrent": false, "_valueFrom": 1, "_valueTo": 0)";
+    const std::string whiten = R"("_valueTo": [1, 1, 1, 1])";
+    const Vector4 teal = tween_tests::TEAL.ToVector4(), fading(0.2f, 0.4f, 0.6f, 0.5f), paler(0.6f, 0.7f, 0.8f, 1);
+    const Case cases[] = {
+        {"anchored position", [&](engine::SceneObject& o) { return Read<AnchoredPositionTween>(R"("_valueTo": [30, -10])", o); },
+         [&](engine::SceneObject& o) { return Vector4(rect(o)->AnchoredPosition(), 0, 0); }, {10, 10, 0, 0}, {20, 0, 0, 0}},
+        {"size", [&](engine::SceneObject& o) { return Read<AnchoredScaleTween>(R"("_valueTo": [300, 50])", o); },
+         [&](engine::SceneObject& o) { return Vector4(rect(o)->SizeDelta(), 0, 0); }, {100, 100, 0, 0}, {200, 75, 0, 0}},
+        {"group alpha", [&](engine::SceneObject& o) { return Read<CanvasGroupAlphaTween>(fade, o); },
+         [&](engine::SceneObject& o) { return one(o.GetComponent<engine::CanvasGroup>()->Alpha()); }, one(1), one(0.5f)},
+        {"renderer alpha", [&](engine::SceneObject& o) { return Read<CanvasRendererAlphaTween>(fade, o); },
+         [&](engine::SceneObject& o) { return one(image(o).GetCanvasRenderer().Alpha()); }, one(1), one(0.5f)},
+        {"graphic alpha", [&](engine::SceneObject& o) { return Read<GraphicAlphaTween>(fade, o); },
+         [&](engine::SceneObject& o) { return image(o).GetColor().ToVector4(); }, teal, fading},
+        {"graphic colour", [&](engine::SceneObject& o) { return Read<GraphicColorTween>(whiten, o); },
+         [&](engine::SceneObject& o) { return image(o).GetColor().ToVector4(); }, teal, paler},
+        {"sprite alpha", [&](engine::SceneObject& o) { return Read<SpriteRendererAlphaTween>(fade, o); },
+         [&](engine::SceneObject& o) { return sprite(o)->GetColor().ToVector4(); }, teal, fading},
+        {"sprite colour", [&](engine::SceneObject& o) { return Read<SpriteRendererColorTween>(whiten, o); },
+         [&](engine::SceneObject& o) { return sprite(o)->GetColor().ToVector4(); }, teal, paler},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SceneObject* element = tween_tests::MakeElement();
+        std::unique_ptr<ComponentTween<>> tween = c.read(*element);
+        ASSERT_TRUE(tween->HasComponent());
+        tween->Play(false, 0, false);
+        EXPECT_NEAR(glm::distance(c.property(*element), c.start), 0.0f, 1e-5f);
+        Step(4, EIGHTH);
+        EXPECT_NEAR(glm::distance(c.property(*element), c.half), 0.0f, 1e-5f);
     }
 }
 
@@ -277,6 +326,20 @@ TEST_F(ComponentTweenTest, ATweenWhoseSceneWentWithItsDriverStillGoesBackWhenSto
     tween.Play(false, 0, false);
     Step(4, EIGHTH);
     EXPECT_FLOAT_EQ(dial->value, 5.0f);
+}
+
+TEST_F(ComponentTweenTest, EveryKindIsMadeFromContentByItsName) {
+    for (const char* kind : {"AnchoredPositionTween", "AnchoredScaleTween", "CanvasGroupAlphaTween",
+                             "CanvasRendererAlphaTween", "GraphicAlphaTween", "GraphicColorTween", "LocalPositionTween",
+                             "LocalRotationTween", "LocalScaleTween", "PositionTween", "RotationTween",
+                             "SpriteRendererAlphaTween", "SpriteRendererColorTween"}) {
+        SCOPED_TRACE(kind);
+        std::shared_ptr<ComponentTween<>> tween;
+        engine::ReadContext context;
+        engine::Serializer<std::shared_ptr<ComponentTween<>>>::Read({{"$type", kind}}, tween, context);
+        ASSERT_NE(tween, nullptr);
+        EXPECT_EQ(tween->Kind(), kind);
+    }
 }
 
 TEST_F(ComponentTweenTest, AnEaseThatNamesNoCurveIsRefusedNamingTheFile) {

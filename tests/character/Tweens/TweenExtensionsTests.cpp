@@ -5,11 +5,15 @@
 #include "character/Tweens/TweenExtensions.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Math/Quat.h"
+#include "tests/character/Tweens/InterfaceElement.h"
 #include "tests/support/EngineTest.h"
 
+using engine::Color;
 using engine::Quaternion;
 using engine::Transform;
+using engine::Vector2;
 using engine::Vector3;
+using engine::Vector4;
 
 namespace {
 
@@ -90,6 +94,54 @@ TEST_F(TweenExtensionsTest, EulerTargetsTurnNumberByNumberRotationTargetsTheShor
         EXPECT_LT(engine::Quat::Angle(rotation(), engine::Quat::Euler(0, c.euler ? 135.0f : -45.0f, 0)), 0.05f);
         Step(5, EIGHTH);
         EXPECT_LT(engine::Quat::Angle(rotation(), engine::Quat::Euler(0, 270, 0)), 0.05f);
+    }
+}
+
+TEST_F(TweenExtensionsTest, InterfaceTweensMoveTheirPropertyAndAlphaTweensKeepTheColour) {
+    // Every property as four numbers, so one table holds them all.
+    struct Case {
+        const char* name;
+        std::function<ValueTween<>*(engine::SceneObject&)> make;
+        std::function<Vector4(engine::SceneObject&)> read;
+        Vector4 start, half, end;
+    };
+    auto rect = [](engine::SceneObject& o) -> engine::RectTransform& { return *o.GetComponent<engine::RectTransform>(); };
+    auto image = [](engine::SceneObject& o) -> engine::UiImage& { return *o.GetComponent<engine::UiImage>(); };
+    auto sprite = [](engine::SceneObject& o) -> engine::SpriteRenderer& { return *o.GetComponent<engine::SpriteRenderer>(); };
+    auto two = [](Vector2 v) { return Vector4(v, 0, 0); };
+    auto one = [](float v) { return Vector4(v, 0, 0, 0); };
+    const Vector4 teal = tween_tests::TEAL.ToVector4();
+    const Case cases[] = {
+        {"anchored position", [&](engine::SceneObject& o) { return TweenExtensions::TweenAnchoredPosition(rect(o), {30, -10}, 1.0f); },
+         [&](engine::SceneObject& o) { return two(rect(o).AnchoredPosition()); }, {10, 10, 0, 0}, {20, 0, 0, 0}, {30, -10, 0, 0}},
+        {"size", [&](engine::SceneObject& o) { return TweenExtensions::TweenAnchoredScale(rect(o), {300, 50}, 1.0f); },
+         [&](engine::SceneObject& o) { return two(rect(o).SizeDelta()); }, {100, 100, 0, 0}, {200, 75, 0, 0}, {300, 50, 0, 0}},
+        {"group alpha",
+         [&](engine::SceneObject& o) { return TweenExtensions::TweenCanvasGroupAlpha(*o.GetComponent<engine::CanvasGroup>(), 0.0f, 1.0f); },
+         [&](engine::SceneObject& o) { return one(o.GetComponent<engine::CanvasGroup>()->Alpha()); }, one(1), one(0.5f), one(0)},
+        {"renderer alpha",
+         [&](engine::SceneObject& o) { return TweenExtensions::TweenCanvasRendererAlpha(image(o).GetCanvasRenderer(), 0.0f, 1.0f); },
+         [&](engine::SceneObject& o) { return one(image(o).GetCanvasRenderer().Alpha()); }, one(1), one(0.5f), one(0)},
+        {"graphic alpha", [&](engine::SceneObject& o) { return TweenExtensions::TweenGraphicAlpha(image(o), 0.0f, 1.0f); },
+         [&](engine::SceneObject& o) { return image(o).GetColor().ToVector4(); }, teal, {0.2f, 0.4f, 0.6f, 0.5f}, {0.2f, 0.4f, 0.6f, 0}},
+        {"graphic colour", [&](engine::SceneObject& o) { return TweenExtensions::TweenGraphicColor(image(o), Color::White, 1.0f); },
+         [&](engine::SceneObject& o) { return image(o).GetColor().ToVector4(); }, teal, {0.6f, 0.7f, 0.8f, 1}, {1, 1, 1, 1}},
+        {"sprite alpha", [&](engine::SceneObject& o) { return TweenExtensions::TweenSpriteRendererAlpha(sprite(o), 0.0f, 1.0f); },
+         [&](engine::SceneObject& o) { return sprite(o).GetColor().ToVector4(); }, teal, {0.2f, 0.4f, 0.6f, 0.5f}, {0.2f, 0.4f, 0.6f, 0}},
+        {"sprite colour", [&](engine::SceneObject& o) { return TweenExtensions::TweenSpriteRendererColor(sprite(o), Color::White, 1.0f); },
+         [&](engine::SceneObject& o) { return sprite(o).GetColor().ToVector4(); }, teal, {0.6f, 0.7f, 0.8f, 1}, {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SceneObject* element = tween_tests::MakeElement();
+        ValueTween<>* tween = c.make(*element);
+        EXPECT_FALSE(tween->IsPlaying());
+        EXPECT_NEAR(glm::distance(c.read(*element), c.start), 0.0f, 1e-5f);
+        tween->PlayAndRelease(element->GetComponent<engine::UiImage>());
+        Step(4, EIGHTH);
+        EXPECT_NEAR(glm::distance(c.read(*element), c.half), 0.0f, 1e-5f);
+        Step(5, EIGHTH);
+        EXPECT_NEAR(glm::distance(c.read(*element), c.end), 0.0f, 1e-5f);
     }
 }
 
