@@ -13,8 +13,9 @@ class FontAtlas;
 class ImageAsset;
 class RenderTexture;
 
-// What an interface quad samples. `source` is the ImageAsset, FontAtlas or RenderTexture its kind names;
-// White samples nothing (plain colour).
+// What an interface quad samples. `source` is the ImageAsset, FontAtlas or RenderTexture its kind names,
+// alive while a batch that names it is listed; White samples nothing (plain colour). For every kind, uv
+// v = 0 is the texture's bottom row (the atlas's too), whichever way its pixels are stored.
 enum class UiTextureKind : uint8_t { White, Image, Coverage, RenderTarget };
 
 struct UiTexture {
@@ -69,6 +70,10 @@ struct UiBatch {
         commands.clear();
     }
 };
+
+// How many of a command's indices can be drawn: its range cut to the batch's indices, in whole
+// triangles; 0 when it is clipped by a rectangle that is empty or not a number.
+uint32_t DrawableIndexCount(const UiBatch& batch, const UiDrawCommand& command);
 
 // A canvas as the drawing back ends see it.
 class IUiBatchSource {
