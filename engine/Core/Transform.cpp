@@ -74,6 +74,7 @@ void Transform::SetSiblingIndex(int index) {
     auto owned = std::move(siblings[from]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(owned));
+    if (_watcher) _watcher->HierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -111,6 +112,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             _localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
     }
     SceneObject::Adopt(std::move(owned), newParent, scene, -1);
+    if (_watcher) _watcher->HierarchyChanged();
 }
 
 uint64_t Transform::MirroredChangeCount() {
@@ -123,6 +125,7 @@ void Transform::MarkDirty() {
     // that is dirty again has changed since the last scan.
     if (_mirrored)
         if (Runtime* runtime = Runtime::TryCurrent()) ++runtime->Services().Get<MirroredChanges>().count;
+    if (_watcher) _watcher->TransformChanged();
     if (_dirty) return;
     _dirty = true;
     SceneObject& self = GetSceneObject();

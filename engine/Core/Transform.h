@@ -12,6 +12,18 @@ namespace engine {
 
 enum class Space { World, Self };
 
+// Told when a transform changes: its pose or a parent's (TransformChanged, also for a parent's move),
+// or its place in the hierarchy (HierarchyChanged: a new parent or a new sibling index). The interface
+// layer's rectangles keep their canvases current through it.
+class ITransformWatcher {
+public:
+    virtual void TransformChanged() = 0;
+    virtual void HierarchyChanged() = 0;
+
+protected:
+    ~ITransformWatcher() = default;
+};
+
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
 // World values are cached and recomputed only after the transform or one of its parents changed.
 class Transform final : public Component {
@@ -77,6 +89,10 @@ public:
     static uint64_t MirroredChangeCount();
     void MarkMirrored() { _mirrored = true; }
 
+    // One watcher per transform; a component of the same object that clears it before it goes.
+    void SetWatcher(ITransformWatcher* watcher) { _watcher = watcher; }
+    ITransformWatcher* Watcher() const { return _watcher; }
+
 private:
     friend class SceneObject;
     Transform() = default;
@@ -92,6 +108,8 @@ private:
     // A dirty transform has only dirty descendants, so marking stops at the first one already dirty.
     mutable bool _dirty = true;
     bool _mirrored = false;
+    // Raw: the watcher is a component of this object and clears itself before it is destroyed.
+    ITransformWatcher* _watcher = nullptr;
 };
 
 }  // namespace engine

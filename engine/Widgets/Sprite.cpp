@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Content/Serialization.h"
+#include "engine/Content/TypeRegistry.h"
 
 namespace engine {
 

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace engine {
+
+// Notices the interface layer sends to components of an element (and, where said, of the elements
+// below it). Each has nothing to do by default.
+class IWidgetListener {
+public:
+    // The element or one above it moved to a new parent (also sent to everything below).
+    virtual void OnTransformParentChanged() {}
+    // A canvas group on or above the element changed alpha, interactable, blocking or ignoring.
+    virtual void OnCanvasGroupChanged() {}
+    // The element's rectangle changed size or shape.
+    virtual void OnRectTransformDimensionsChange() {}
+    // An animation wrote properties of this component.
+    virtual void OnDidApplyAnimationProperties() {}
+
+protected:
+    ~IWidgetListener() = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/Content/FieldMacros.h"
+#include "engine/Content/ImageAsset.h"
+#include "engine/Core/Ref.h"
+#include "engine/Math/Types.h"
+#include "engine/Widgets/Graphic.h"
+
+namespace engine {
+
+// Any texture drawn over the element's rectangle through a uv rectangle (x, y, width, height; the
+// whole texture by default): an image resource, or what a camera draws into.
+class RawImage final : public Graphic {
+    CAMPER_FIELDS(RawImage, Graphic, _texture, _uvRect)
+
+public:
+    ImageAsset* Texture() const { return _texture.Get(); }
+    void SetTexture(ImageAsset* texture);
+    Vector4 UvRect() const { return _uvRect; }
+    void SetUvRect(Vector4 uv);
+
+protected:
+    void PopulateMesh(Vector2 min, Vector2 max, WidgetGeometry& geometry, std::vector<GraphicPart>& parts) override;
+
+private:
+    Ref<ImageAsset> _texture;
+    Vector4 _uvRect{0.0f, 0.0f, 1.0f, 1.0f};
+};
+
+}  // namespace engine
