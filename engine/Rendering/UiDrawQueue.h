@@ -14,8 +14,9 @@ class ImageAsset;
 class RenderTexture;
 
 // What an interface quad samples. `source` is the ImageAsset, FontAtlas or RenderTexture its kind names,
-// alive while a batch that names it is listed; White samples nothing (plain colour). For every kind, uv
-// v = 0 is the texture's bottom row (the atlas's too), whichever way its pixels are stored.
+// alive while a batch that names it is listed; White samples nothing (plain colour). An image's or a
+// render texture's uv v = 0 is its bottom row; a glyph atlas is read in its own uvs (FontAtlas::GlyphQuad,
+// v = 0 at its top row).
 enum class UiTextureKind : uint8_t { White, Image, Coverage, RenderTarget };
 
 struct UiTexture {

@@ -646,7 +646,6 @@ void GLRenderBackend::DrawUiCommands(size_t slot, const UiBatch& batch, bool scr
             case UiTextureKind::Coverage:
                 sampling.texture = source ? CoverageTexture(*static_cast<const FontAtlas*>(source)) : 0;
                 sampling.coverage = true;
-                sampling.flipRows = true;
                 break;
             case UiTextureKind::RenderTarget: {
                 // A pass never reads the texture it draws into.

@@ -21,7 +21,7 @@ public:
         unsigned texture = 0;
         // The red channel is the alpha (glyph coverage); otherwise the texture's RGBA tints the colour.
         bool coverage = false;
-        // The texture holds its top row first (images, glyph atlases) while uv v = 0 means the bottom row.
+        // The texture holds its top row first (images) while uv v = 0 means the bottom row.
         bool flipRows = false;
     };
     // x, y from the target's bottom-left corner, width, height, in pixels.

@@ -28,9 +28,10 @@ protected:
     Rgb DrawUp(int x, int y) { return Draw(x, HEIGHT - 1 - y); }
     Rgb Sky() const { return Bytes(camera->BackgroundColor()); }
 
-    // A texel of the atlas as a uv (v = 0 at its bottom row), for a quad that reads only that texel.
+    // A texel of the atlas in the atlas's own uvs (v = 0 at its top row, as glyph quads have them), for a
+    // quad that reads only that texel.
     static Vector2 TexelUv(const FontAtlas& atlas, int x, int y) {
-        return {(x + 0.5f) / atlas.Width(), 1.0f - (y + 0.5f) / atlas.Height()};
+        return {(x + 0.5f) / atlas.Width(), (y + 0.5f) / atlas.Height()};
     }
     static uint8_t Coverage(const FontAtlas& atlas, int x, int y) {
         return atlas.Coverage()[static_cast<size_t>(y) * atlas.Width() + x];
@@ -87,7 +88,7 @@ TEST_F(UiGLTest, AnImageQuadShowsItsPictureTheRightWayUp) {
     ExpectNear(DrawUp(WIDTH - 2, 1), Rgb{128, 128, 128});
 }
 
-TEST_F(UiGLTest, GlyphCoverageIsTheAlphaReadTheRightWayUp) {
+TEST_F(UiGLTest, GlyphCoverageIsTheAlphaReadInTheAtlasOwnUvs) {
     FontAtlas atlas;
     std::string error;
     ASSERT_TRUE(atlas.Load(FontAtlas::DEFAULT_FONT, error)) << error;

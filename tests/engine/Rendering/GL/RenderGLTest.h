@@ -37,14 +37,15 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-// A small hidden window, a GL back end and a camera at the origin looking down +Z.
+// A small hidden window (WIDTH x HEIGHT unless a derived fixture sets another size before SetUp), a GL
+// back end and a camera at the origin looking down +Z.
 class RenderGLTest : public ContentFolderTest {
 protected:
     void SetUp() override {
         CAMPER_REQUIRE_DISPLAY_OR_SKIP();
         std::string error;
-        window =
-            Window::Open({.title = "render test", .width = WIDTH, .height = HEIGHT, .hidden = true}, error);
+        window = Window::Open(
+            {.title = "render test", .width = windowWidth, .height = windowHeight, .hidden = true}, error);
         ASSERT_TRUE(window) << error;
         backend = std::make_unique<GLRenderBackend>(*window);
         runtime->SetRenderBackend(backend.get());
@@ -101,6 +102,8 @@ protected:
         EXPECT_NEAR(actual.b, expected.b, tolerance);
     }
 
+    int windowWidth = WIDTH;
+    int windowHeight = HEIGHT;
     std::unique_ptr<Window> window;
     std::unique_ptr<GLRenderBackend> backend;
     Camera* camera = nullptr;
