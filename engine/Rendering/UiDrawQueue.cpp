@@ -20,6 +20,18 @@ const std::vector<const UiBatch*>& NoBatches() {
 }
 }  // namespace
 
+uint32_t DrawableIndexCount(const UiBatch& batch, const UiDrawCommand& command) {
+    if (command.clipped) {
+        const Vector4& r = command.clipRect;
+        // Written so that a NaN fails too.
+        if (!(r.z > r.x && r.w > r.y)) return 0;
+    }
+    const size_t size = batch.indices.size();
+    if (command.firstIndex >= size) return 0;
+    const size_t count = std::min<size_t>(command.indexCount, size - command.firstIndex);
+    return static_cast<uint32_t>(count - count % 3);
+}
+
 void UiDrawQueue::Add(IUiBatchSource& source) {
     auto& sources = Service<UiDrawState>().sources;
     if (std::find(sources.begin(), sources.end(), &source) == sources.end()) sources.push_back(&source);

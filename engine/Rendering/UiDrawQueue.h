@@ -13,8 +13,10 @@ class FontAtlas;
 class ImageAsset;
 class RenderTexture;
 
-// What an interface quad samples. `source` is the ImageAsset, FontAtlas or RenderTexture its kind names;
-// White samples nothing (plain colour).
+// What an interface quad samples. `source` is the ImageAsset, FontAtlas or RenderTexture its kind names,
+// alive while a batch that names it is listed; White samples nothing (plain colour). An image's or a
+// render texture's uv v = 0 is its bottom row; a glyph atlas is read in its own uvs (FontAtlas::GlyphQuad,
+// v = 0 at its top row).
 enum class UiTextureKind : uint8_t { White, Image, Coverage, RenderTarget };
 
 struct UiTexture {
@@ -70,6 +72,10 @@ struct UiBatch {
         commands.clear();
     }
 };
+
+// How many of a command's indices can be drawn: its range cut to the batch's indices, in whole
+// triangles; 0 when it is clipped by a rectangle that is empty or not a number.
+uint32_t DrawableIndexCount(const UiBatch& batch, const UiDrawCommand& command);
 
 // A canvas as the drawing back ends see it.
 class IUiBatchSource {
