@@ -16,7 +16,10 @@
 #include "engine/Core/Scene.h"
 #include "engine/Core/Time.h"
 #include "engine/Input/Input.h"
+#include "engine/Rendering/DisplaySettings.h"
+#include "engine/Widgets/Canvas.h"
 #include "engine/Widgets/CanvasGroup.h"
+#include "engine/Widgets/RectTransform.h"
 #include "engine/Widgets/Text.h"
 #include "engine/Widgets/UiImage.h"
 #include "foundation/Input/InputManager.h"
@@ -435,5 +438,62 @@ TEST_F(CustomActionContentTest, TheOverlayReadsItsPartsFromContent) {
     EXPECT_NEAR(group->Alpha(), 6.0f * FRAME, 1e-5f);
     EXPECT_NEAR(root->GetTransform().Find("Bar")->GetComponent<engine::UiImage>()->FillAmount(), FRAME,
                 1e-5f);
+    EXPECT_THAT(log.Entries(), IsEmpty());
+}
+
+namespace {
+
+class PlayerInterfaceTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        InputManager::CreateInstance();
+        engine::DisplaySettings::SetResolution(1280, 720, engine::FullScreenMode::Windowed);
+    }
+};
+
+// The x extent of what one texture draws in the batch.
+std::pair<float, float> ExtentX(const engine::UiBatch& batch, engine::UiTexture texture) {
+    float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+    for (const engine::UiDrawCommand& command : batch.commands) {
+        if (!(command.texture == texture)) continue;
+        for (uint32_t i = command.firstIndex; i < command.firstIndex + command.indexCount; ++i) {
+            low = std::min(low, batch.vertices[batch.indices[i]].position.x);
+            high = std::max(high, batch.vertices[batch.indices[i]].position.x);
+        }
+    }
+    return {low, high};
+}
+
+}  // namespace
+
+TEST_F(PlayerInterfaceTest, TheShippedInterfaceShowsARunningActionInItsCanvas) {
+    auto* shipped = engine::Resources::Load<engine::Template>("Ui/PlayerInterface");
+    ASSERT_NE(shipped, nullptr);
+    SceneObject* root = engine::Instantiate(*shipped);
+    auto* canvas = root->GetComponent<engine::Canvas>();
+    CustomActionManagerUI* ui = CustomActionManagerUI::Instance();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(canvas->RenderMode(), engine::CanvasRenderMode::ScreenSpace);
+    auto* bar = root->GetTransform().Find("CustomAction/Bar")->GetComponent<engine::UiImage>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->GetSprite(), nullptr);
+
+    engine::Canvas::ForceUpdateCanvases();
+    EXPECT_TRUE(canvas->Batch().vertices.empty()) << "an idle overlay draws nothing";
+
+    ui->StartAction(CustomActionArgs("Crafting a hatchet", 1.0f, true));
+    Step(30);
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::UiBatch& batch = canvas->Batch();
+    ASSERT_FALSE(batch.vertices.empty());
+    const auto glyphs = std::count_if(
+        batch.commands.begin(), batch.commands.end(),
+        [](const engine::UiDrawCommand& c) { return c.texture.kind == engine::UiTextureKind::Coverage; });
+    EXPECT_GT(glyphs, 0) << "the description is drawn";
+    // Half the duration has gone: the bar covers half its rectangle (screen pixels, scale 1 at 1280 x 720).
+    const auto [left, right] = ExtentX(batch, engine::UiTexture::Of(bar->GetSprite()->Image()));
+    EXPECT_NEAR(right - left, bar->GetRectTransform().Size().x * 0.5f, 1.0f);
+    EXPECT_GT(batch.vertices.front().color.a, 0.9f);
     EXPECT_THAT(log.Entries(), IsEmpty());
 }
