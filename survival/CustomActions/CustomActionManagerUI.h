@@ -68,8 +68,8 @@ private:
 
     CustomActionArgs _customAction;
     float _actionEndTime = 0.0f;
-    // What was pushed, so a pop matches it even when the enabled flag or the context field changed
-    // since from outside.
+    // Whether an action runs and the context pushed for it, kept apart from the enabled flag and the
+    // context field, which outside code may change meanwhile: what is popped is what was pushed.
     bool _running = false;
     engine::Ref<InputContext> _pushedContext;
 };
