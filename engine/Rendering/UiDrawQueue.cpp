@@ -2,9 +2,26 @@
 
 #include <algorithm>
 
+#include "engine/Content/ImageAsset.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Rendering/RenderTexture.h"
 
 namespace engine {
+
+UiTexture UiTexture::Of(const ImageAsset* image) {
+    if (!image) return {};
+    return {UiTextureKind::Image, image, Ref<Object>(const_cast<ImageAsset*>(image)), true};
+}
+
+UiTexture UiTexture::Of(const FontAtlas* font, const Object* owner) {
+    if (!font) return {};
+    return {UiTextureKind::Coverage, font, Ref<Object>(const_cast<Object*>(owner)), owner != nullptr};
+}
+
+UiTexture UiTexture::Of(const RenderTexture* target) {
+    if (!target) return {};
+    return {UiTextureKind::RenderTarget, target, Ref<Object>(const_cast<RenderTexture*>(target)), true};
+}
 
 namespace {
 struct UiDrawState {

@@ -360,7 +360,8 @@ void GLRenderBackend::Render(Runtime&) {
     // Every render texture the interface shows exists before the first pass binds a target.
     for (const UiBatch* batch : _uiBatches)
         for (const UiDrawCommand& command : batch->commands)
-            if (command.texture.kind == UiTextureKind::RenderTarget && command.texture.source)
+            if (command.texture.kind == UiTextureKind::RenderTarget && command.texture.source &&
+                command.texture.Alive())
                 TargetFor(*static_cast<const RenderTexture*>(command.texture.source));
     _ui->Upload(_uiBatches);
 
@@ -632,7 +633,8 @@ void GLRenderBackend::DrawUiCommands(size_t slot, const UiBatch& batch, bool scr
                                      const RenderTexture* into) {
     for (const UiDrawCommand& command : batch.commands) {
         const uint32_t count = DrawableIndexCount(batch, command);
-        if (count == 0) continue;
+        // A texture that went since the batch was built is never followed.
+        if (count == 0 || !command.texture.Alive()) continue;
         GLUiBatch::Sampling sampling;
         const void* source = command.texture.source;
         switch (command.texture.kind) {
