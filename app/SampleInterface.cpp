@@ -1,4 +1,4 @@
-#include "app/Sample/SampleInterface.h"
+#include "app/SampleInterface.h"
 
 #include "app/Sample/SampleReport.h"
 #include "engine/Content/DesignerEvent.h"
