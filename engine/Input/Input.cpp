@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <string>
@@ -11,13 +12,14 @@
 #include "engine/Core/Time.h"
 #include "engine/Input/InputAction.h"
 #include "engine/Input/InputBindingOverrides.h"
+#include "engine/Input/TypedText.h"
 
 namespace engine {
 namespace {
 
 constexpr uint64_t NEVER = std::numeric_limits<uint64_t>::max();
 
-// A key or button fed by the device and by the touch layer: held while either holds it.
+// A key or button fed by the device and by the touch layer or a script: held while either holds it.
 struct ButtonState {
     bool device = false;
     bool touch = false;
@@ -27,17 +29,44 @@ struct ButtonState {
 };
 
 struct Fed {
-    enum class Kind : uint8_t { Key, TouchKey, MouseButton, Position, Delta, Axis, Focus } kind;
-    int code = 0;
+    enum class Kind : uint8_t {
+        Key,
+        TouchKey,
+        MouseButton,
+        ScriptedMouseButton,
+        Position,
+        Delta,
+        Scroll,
+        Axis,
+        Text,
+        Touch,
+        Focus
+    } kind;
+    int code = 0;  // the key, the button or the finger
     bool down = false;
     glm::vec2 vector{0.0f};
-    std::string axis;
+    std::string text;  // the axis's name, or the typed text
+    TouchPhase phase = TouchPhase::Began;
     // The frame it was fed in: it takes effect in the first frame after that one.
     uint64_t frame = 0;
 
-    static Fed Button(Kind kind, int code, bool down) { return {kind, code, down, glm::vec2(0.0f), {}, 0}; }
-    static Fed Vector(Kind kind, glm::vec2 vector) { return {kind, 0, false, vector, {}, 0}; }
+    static Fed Button(Kind kind, int code, bool down) {
+        return {kind, code, down, glm::vec2(0.0f), {}, TouchPhase::Began, 0};
+    }
+    static Fed Vector(Kind kind, glm::vec2 vector) {
+        return {kind, 0, false, vector, {}, TouchPhase::Began, 0};
+    }
 };
+
+bool Finite(glm::vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// Appends what fits of `utf8` to `text`, never past Input::MAX_TEXT_BYTES nor through a character.
+void AppendText(std::string& text, std::string_view utf8) {
+    const size_t room = Input::MAX_TEXT_BYTES - std::min(text.size(), Input::MAX_TEXT_BYTES);
+    text.append(utf8.substr(0, WholeCodePointBytes(utf8, room)));
+}
 
 }  // namespace
 
@@ -47,10 +76,15 @@ struct InputRuntimeState {
     std::array<ButtonState, static_cast<size_t>(MouseButton::Count)> buttons{};
     glm::vec2 position{0.0f};
     glm::vec2 delta{0.0f};
+    glm::vec2 scroll{0.0f};
+    std::string text;
+    std::vector<Touch> touches;
     std::map<std::string, float, std::less<>> axes;
     std::vector<Fed> queue;
     uint64_t frame = NEVER;
     bool keyboardPresent = true;
+    bool mousePresent = true;
+    bool textInputWanted = false;
     bool eventSystemInput = true;
     bool focused = true;
 
@@ -111,6 +145,47 @@ void Feed(Fed fed) {
     s.queue.push_back(std::move(fed));
 }
 
+bool Ending(TouchPhase phase) {
+    return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+}
+
+// A new frame for the touches: the ended ones go, the rest hold still until something moves them.
+void AgeTouches(std::vector<Touch>& touches) {
+    std::erase_if(touches, [](const Touch& t) { return Ending(t.phase); });
+    for (Touch& t : touches) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = glm::vec2(0.0f);
+    }
+}
+
+// Applies one fed touch; false when it must wait for the next frame, so that a touch's Began and its
+// Ended (or an Ended and the same finger landing again) each get a frame of their own.
+bool ApplyTouch(std::vector<Touch>& touches, const Fed& fed) {
+    const auto it =
+        std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == fed.code; });
+    if (it != touches.end() && Ending(it->phase)) return false;
+    if (fed.phase == TouchPhase::Began) {
+        if (it != touches.end()) {
+            // Landed again without lifting (a lift was lost): a fresh touch where it landed.
+            *it = {fed.code, fed.vector, glm::vec2(0.0f), TouchPhase::Began};
+        } else if (touches.size() < Input::MAX_TOUCHES) {
+            touches.push_back({fed.code, fed.vector, glm::vec2(0.0f), TouchPhase::Began});
+        }
+        return true;
+    }
+    if (it == touches.end()) return true;
+    if (Ending(fed.phase) && it->phase == TouchPhase::Began) return false;
+    // A lift with no place of its own ends where the finger last was.
+    const glm::vec2 at = Finite(fed.vector) ? fed.vector : it->position;
+    if (it->phase != TouchPhase::Began) it->deltaPosition += at - it->position;
+    it->position = at;
+    if (Ending(fed.phase))
+        it->phase = fed.phase;
+    else if (it->phase != TouchPhase::Began)
+        it->phase = TouchPhase::Moved;
+    return true;
+}
+
 }  // namespace
 
 // Actions enabled by a callback are evaluated from the next pass on.
@@ -155,16 +230,44 @@ void Input::InjectMouseButton(MouseButton button, bool down) {
     if (MouseState(button)) Feed(Fed::Button(Fed::Kind::MouseButton, static_cast<int>(button), down));
 }
 
+void Input::InjectScriptedMouseButton(MouseButton button, bool down) {
+    if (MouseState(button)) Feed(Fed::Button(Fed::Kind::ScriptedMouseButton, static_cast<int>(button), down));
+}
+
 void Input::InjectPointerPosition(glm::vec2 position) {
-    Feed(Fed::Vector(Fed::Kind::Position, position));
+    if (Finite(position)) Feed(Fed::Vector(Fed::Kind::Position, position));
 }
 
 void Input::InjectPointerDelta(glm::vec2 delta) {
-    Feed(Fed::Vector(Fed::Kind::Delta, delta));
+    if (Finite(delta)) Feed(Fed::Vector(Fed::Kind::Delta, delta));
+}
+
+void Input::InjectScroll(glm::vec2 delta) {
+    if (Finite(delta)) Feed(Fed::Vector(Fed::Kind::Scroll, delta));
+}
+
+void Input::InjectText(std::string_view utf8) {
+    if (utf8.empty()) return;
+    State& s = S();
+    // Pieces fed in the same frame share one entry, so a flood of text is held to the cap here already.
+    if (!s.queue.empty() && s.queue.back().kind == Fed::Kind::Text &&
+        s.queue.back().frame == Time::FrameCount()) {
+        AppendText(s.queue.back().text, utf8);
+        return;
+    }
+    Fed fed{Fed::Kind::Text, 0, false, glm::vec2(0.0f), {}, TouchPhase::Began, 0};
+    AppendText(fed.text, utf8);
+    if (!fed.text.empty()) Feed(std::move(fed));
+}
+
+void Input::InjectTouch(int fingerId, TouchPhase phase, Vector2 position) {
+    if (phase == TouchPhase::Stationary) return;
+    if (!Finite(position) && !Ending(phase)) return;
+    Feed({Fed::Kind::Touch, fingerId, false, position, {}, phase, 0});
 }
 
 void Input::SetAxis(std::string_view name, float value) {
-    Feed({Fed::Kind::Axis, 0, false, glm::vec2(value, 0.0f), std::string(name), 0});
+    Feed({Fed::Kind::Axis, 0, false, glm::vec2(value, 0.0f), std::string(name), TouchPhase::Began, 0});
 }
 
 void Input::InjectFocus(bool focused) {
@@ -179,12 +282,16 @@ void Input::Update() {
     if (s.frame == now) return;
     s.frame = now;
 
-    s.delta = glm::vec2(0.0f);
+    s.delta = s.scroll = glm::vec2(0.0f);
+    s.text.clear();
+    AgeTouches(s.touches);
     // What was fed in this very frame (before its first read) waits for the next one.
     const auto due =
         std::find_if(s.queue.begin(), s.queue.end(), [now](const Fed& f) { return f.frame >= now; });
     std::vector<Fed> queue(std::make_move_iterator(s.queue.begin()), std::make_move_iterator(due));
     s.queue.erase(s.queue.begin(), due);
+    // Touches put off to the next frame, with every later one of the same finger, in the order fed.
+    std::vector<Fed> later;
     for (Fed& fed : queue) {
         bool edge = true;
         switch (fed.kind) {
@@ -206,6 +313,12 @@ void Input::Update() {
                 Settle(b, now);
                 break;
             }
+            case Fed::Kind::ScriptedMouseButton: {
+                ButtonState& b = s.buttons[static_cast<size_t>(fed.code)];
+                b.touch = fed.down;
+                Settle(b, now);
+                break;
+            }
             case Fed::Kind::Position:
                 s.position = fed.vector;
                 edge = false;
@@ -214,19 +327,40 @@ void Input::Update() {
                 s.delta += fed.vector;
                 edge = false;
                 break;
-            case Fed::Kind::Axis:
-                s.axes[std::move(fed.axis)] = fed.vector.x;
+            case Fed::Kind::Scroll:
+                s.scroll += fed.vector;
                 edge = false;
                 break;
             case Fed::Kind::Focus:
                 s.focused = fed.down;
                 edge = false;
                 break;
+            case Fed::Kind::Axis:
+                s.axes[std::move(fed.text)] = fed.vector.x;
+                edge = false;
+                break;
+            case Fed::Kind::Text:
+                AppendText(s.text, fed.text);
+                edge = false;
+                break;
+            case Fed::Kind::Touch: {
+                const bool waits =
+                    std::any_of(later.begin(), later.end(), [&](const Fed& f) { return f.code == fed.code; });
+                if (waits || !ApplyTouch(s.touches, fed)) {
+                    // Stamped with this frame, so the next one takes it first.
+                    fed.frame = now;
+                    later.push_back(std::move(fed));
+                }
+                edge = false;
+                break;
+            }
         }
         // After every key and button change, so a press and a release between two frames still reach the
         // actions as a press and a release.
         if (edge) EvaluateActions();
     }
+    s.queue.insert(s.queue.begin(), std::make_move_iterator(later.begin()),
+                   std::make_move_iterator(later.end()));
     EvaluateActions();
 }
 
@@ -276,6 +410,21 @@ glm::vec2 Input::PointerDelta() {
     return S().delta;
 }
 
+glm::vec2 Input::ScrollDelta() {
+    Update();
+    return S().scroll;
+}
+
+const std::string& Input::TextInput() {
+    Update();
+    return S().text;
+}
+
+const std::vector<Touch>& Input::Touches() {
+    Update();
+    return S().touches;
+}
+
 float Input::GetAxis(std::string_view name) {
     Update();
     const State& s = S();
@@ -307,6 +456,22 @@ void Input::SetKeyboardPresent(bool present) {
     S().keyboardPresent = present;
 }
 
+bool Input::MousePresent() {
+    return S().mousePresent;
+}
+
+void Input::SetMousePresent(bool present) {
+    S().mousePresent = present;
+}
+
+bool Input::TextInputWanted() {
+    return S().textInputWanted;
+}
+
+void Input::SetTextInputWanted(bool wanted) {
+    S().textInputWanted = wanted;
+}
+
 bool Input::EventSystemInputEnabled() {
     return S().eventSystemInput;
 }
@@ -330,11 +495,15 @@ void Input::Reset() {
     s.systemToken = 0;
     s.keys.fill({});
     s.buttons.fill({});
-    s.position = s.delta = glm::vec2(0.0f);
+    s.position = s.delta = s.scroll = glm::vec2(0.0f);
+    s.text.clear();
+    s.touches.clear();
     s.axes.clear();
     s.queue.clear();
     s.frame = NEVER;
     s.keyboardPresent = true;
+    s.mousePresent = true;
+    s.textInputWanted = false;
     s.eventSystemInput = true;
     s.focused = true;
     InputBindingOverrides::RemoveAll();

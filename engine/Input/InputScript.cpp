@@ -1,19 +1,48 @@
 #include "engine/Input/InputScript.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
 #include <fmt/format.h>
 
 #include "engine/Files/AtomicFile.h"
+#include "engine/Input/Input.h"
 #include "engine/Input/TouchControls.h"
+#include "engine/Input/TypedText.h"
 
 namespace engine {
 namespace {
 
 constexpr int MAX_FRAMES = 10'000'000;
 constexpr float MAX_SECONDS = 100'000.0f;
+
+constexpr std::string_view POINTER = "Pointer";
+constexpr std::string_view SCROLL = "Scroll";
+constexpr std::string_view TEXT = "Text";
+
+constexpr std::array<std::pair<std::string_view, MouseButton>, 3> MOUSE_BUTTONS = {{
+    {"Mouse0", MouseButton::Left},
+    {"Mouse1", MouseButton::Right},
+    {"Mouse2", MouseButton::Middle},
+}};
+
+std::optional<MouseButton> MouseButtonNamed(std::string_view name) {
+    for (const auto& [buttonName, button] : MOUSE_BUTTONS)
+        if (buttonName == name) return button;
+    return std::nullopt;
+}
+
+// What a script can press: the touch-control keys, then the mouse buttons.
+const std::vector<std::string_view>& PressableNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> out = TouchControls::KeyNames();
+        for (const auto& entry : MOUSE_BUTTONS) out.push_back(entry.first);
+        return out;
+    }();
+    return names;
+}
 
 std::string_view Trim(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r");
@@ -39,12 +68,32 @@ bool ParseFloat(std::string_view text, float& out) {
     return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+// "x,y", both finite.
+bool ParsePair(std::string_view text, glm::vec2& out) {
+    const size_t comma = text.find(',');
+    return comma != std::string_view::npos && ParseFloat(text.substr(0, comma), out.x) &&
+           ParseFloat(text.substr(comma + 1), out.y);
+}
+
 // One name of a line, with what follows it: "=value", "!" or nothing.
 struct Token {
     std::string name;
     char mark = 0;  // '=', '!' or 0
     std::string value;
 };
+
+// Reads what stands in the quotes opening at `i` and moves `i` past them; false (with `error`) when they
+// are not closed.
+bool ReadQuoted(std::string_view text, size_t& i, std::string& out, std::string& error) {
+    const size_t close = text.find('"', i + 1);
+    if (close == std::string_view::npos) {
+        error = "a quote is not closed";
+        return false;
+    }
+    out = text.substr(i + 1, close - i - 1);
+    i = close + 1;
+    return true;
+}
 
 // Splits what a line holds before its label; false (with `error`) on an unclosed quote.
 bool Tokenize(std::string_view text, std::vector<Token>& tokens, std::string& error) {
@@ -54,13 +103,7 @@ bool Tokenize(std::string_view text, std::vector<Token>& tokens, std::string& er
         if (i >= text.size()) return true;
         Token token;
         if (text[i] == '"') {
-            const size_t close = text.find('"', i + 1);
-            if (close == std::string_view::npos) {
-                error = "a quote is not closed";
-                return false;
-            }
-            token.name = text.substr(i + 1, close - i - 1);
-            i = close + 1;
+            if (!ReadQuoted(text, i, token.name, error)) return false;
         } else {
             const size_t start = i;
             while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '=' && text[i] != '!')
@@ -69,9 +112,19 @@ bool Tokenize(std::string_view text, std::vector<Token>& tokens, std::string& er
         }
         if (i < text.size() && (text[i] == '=' || text[i] == '!')) {
             token.mark = text[i++];
-            const size_t start = i;
-            while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
-            token.value = text.substr(start, i - start);
+            if (token.mark == '=' && i < text.size() && text[i] == '"') {
+                // A value in quotes may hold spaces.
+                if (!ReadQuoted(text, i, token.value, error)) return false;
+                if (i < text.size() && text[i] != ' ' && text[i] != '\t') {
+                    error =
+                        fmt::format("'{}=\"{}\"' runs into '{}'", token.name, token.value, text.substr(i, 1));
+                    return false;
+                }
+            } else {
+                const size_t start = i;
+                while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
+                token.value = text.substr(start, i - start);
+            }
         } else if (i < text.size() && text[i] != ' ' && text[i] != '\t') {
             error = fmt::format("'{}' runs into '{}'", token.name, text.substr(i, 1));
             return false;
@@ -114,17 +167,48 @@ bool ParseLength(std::string_view text, InputScriptStep& step, std::string& erro
     return true;
 }
 
-bool ParseInput(const Token& token, InputScriptStep& step, std::string& error) {
-    const bool axis = TouchControls::IsEmulatedAxis(token.name);
-    const bool key = TouchControls::IsEmulatedKey(token.name);
-    const bool named =
-        std::any_of(step.axes.begin(), step.axes.end(), [&](auto& a) { return a.first == token.name; }) ||
-        std::find(step.held.begin(), step.held.end(), token.name) != step.held.end() ||
-        std::find(step.tapped.begin(), step.tapped.end(), token.name) != step.tapped.end();
-    if (named) {
-        error = fmt::format("'{}' is named twice", token.name);
+// Pointer=x,y, Scroll=x,y and Text="...".
+bool ParseGiven(const Token& token, InputScriptStep& step, std::string& error) {
+    const bool text = token.name == TEXT;
+    if (token.mark != '=') {
+        error = fmt::format("'{}' needs a value ({}={})", token.name, token.name, text ? "\"...\"" : "x,y");
         return false;
     }
+    if (text) {
+        if (token.value.empty()) {
+            error = "'Text' types nothing";
+            return false;
+        }
+        if (token.value.size() > Input::MAX_TEXT_BYTES) {
+            error = fmt::format("'Text' types at most {} bytes a step", Input::MAX_TEXT_BYTES);
+            return false;
+        }
+        if (WholeCodePointBytes(token.value, token.value.size()) != token.value.size()) {
+            error = "'Text' is not UTF-8";
+            return false;
+        }
+        step.text = token.value;
+        return true;
+    }
+    glm::vec2 value(0.0f);
+    if (!ParsePair(token.value, value)) {
+        error =
+            fmt::format("'{}' needs two numbers x,y ({}), not '{}'", token.name,
+                        token.name == POINTER ? "pixels from the bottom-left" : "wheel notches", token.value);
+        return false;
+    }
+    if (token.name == POINTER)
+        step.pointer = value;
+    else
+        step.scroll = value;
+    return true;
+}
+
+bool ParseInput(const Token& token, InputScriptStep& step, std::string& error) {
+    if (token.name == POINTER || token.name == SCROLL || token.name == TEXT)
+        return ParseGiven(token, step, error);
+    const bool axis = TouchControls::IsEmulatedAxis(token.name);
+    const bool key = TouchControls::IsEmulatedKey(token.name) || MouseButtonNamed(token.name);
     if (token.mark == '=') {
         if (key) {
             error = fmt::format("'{}' is a key: it is held ({}) or tapped ({}!), not given a value",
@@ -150,7 +234,7 @@ bool ParseInput(const Token& token, InputScriptStep& step, std::string& error) {
     }
     if (!key) {
         error = fmt::format("'{}' is no key a script can press (it presses {})", token.name,
-                            Joined(TouchControls::KeyNames()));
+                            Joined(PressableNames()));
         return false;
     }
     if (token.mark == '!' && !token.value.empty()) {
@@ -191,8 +275,14 @@ bool ParseLine(std::string_view line, InputScriptStep& step, std::string& error)
             error = fmt::format("a step starts with its length, not '{}'", tokens.front().name);
         return false;
     }
-    for (size_t i = 1; i < tokens.size(); ++i)
+    for (size_t i = 1; i < tokens.size(); ++i) {
+        const auto same = [&](const Token& t) { return t.name == tokens[i].name; };
+        if (std::any_of(tokens.begin() + 1, tokens.begin() + static_cast<std::ptrdiff_t>(i), same)) {
+            error = fmt::format("'{}' is named twice", tokens[i].name);
+            return false;
+        }
         if (!ParseInput(tokens[i], step, error)) return false;
+    }
     return true;
 }
 
@@ -202,6 +292,9 @@ std::string InputScriptStep::Describe() const {
     std::string out;
     auto add = [&out](const std::string& s) { out += (out.empty() ? "" : " ") + s; };
     for (const auto& [name, value] : axes) add(fmt::format("{}={:g}", Quoted(name), value));
+    if (pointer) add(fmt::format("{}={:g},{:g}", POINTER, pointer->x, pointer->y));
+    if (scroll != glm::vec2(0.0f)) add(fmt::format("{}={:g},{:g}", SCROLL, scroll.x, scroll.y));
+    if (!text.empty()) add(fmt::format("{}=\"{}\"", TEXT, text));
     for (const std::string& name : held) add(Quoted(name));
     for (const std::string& name : tapped) add(Quoted(name) + "!");
     return out.empty() ? "nothing held" : out;
@@ -262,7 +355,19 @@ int InputScript::FrameCount(float frameTime) const {
 }
 
 InputScriptPlayer::~InputScriptPlayer() {
-    if (_started && !_finished) TouchControls::ReleaseAll();
+    if (_started && !_finished) ReleaseAll();
+}
+
+void InputScriptPlayer::Press(std::string_view name, bool down) {
+    if (const std::optional<MouseButton> button = MouseButtonNamed(name))
+        Input::InjectScriptedMouseButton(*button, down);
+    else
+        TouchControls::SetKey(name, down);
+}
+
+void InputScriptPlayer::ReleaseAll() {
+    TouchControls::ReleaseAll();
+    for (const auto& entry : MOUSE_BUTTONS) Input::InjectScriptedMouseButton(entry.second, false);
 }
 
 const InputScriptStep* InputScriptPlayer::Current() const {
@@ -277,7 +382,9 @@ const InputScriptStep* InputScriptPlayer::NextFrame(float frameTime) {
         if (!InputScript::StepOver(step, _played, _elapsed, frameTime)) {
             // A tap is a press for one frame, not a hold.
             if (_played == 1)
-                for (const std::string& name : step.tapped) TouchControls::SetKey(name, false);
+                for (const std::string& name : step.tapped) Press(name, false);
+            // Held in place over whatever the mouse does meanwhile.
+            if (step.pointer) Input::InjectPointerPosition(*step.pointer);
             ++_played;
             _elapsed += frameTime;
             return nullptr;
@@ -287,7 +394,7 @@ const InputScriptStep* InputScriptPlayer::NextFrame(float frameTime) {
     _started = true;
     if (_index >= steps.size()) {
         _finished = true;
-        TouchControls::ReleaseAll();
+        ReleaseAll();
         return nullptr;
     }
     _played = 1;
@@ -299,10 +406,10 @@ const InputScriptStep* InputScriptPlayer::NextFrame(float frameTime) {
 void InputScriptPlayer::Apply(const InputScriptStep& step) const {
     // Key by key rather than letting go of everything first: a key held on from the last step must not
     // read as a fresh press.
-    for (std::string_view key : TouchControls::KeyNames()) {
+    for (std::string_view key : PressableNames()) {
         const auto named = [key](const std::string& n) { return n == key; };
-        TouchControls::SetKey(key, std::any_of(step.held.begin(), step.held.end(), named) ||
-                                       std::any_of(step.tapped.begin(), step.tapped.end(), named));
+        Press(key, std::any_of(step.held.begin(), step.held.end(), named) ||
+                       std::any_of(step.tapped.begin(), step.tapped.end(), named));
     }
     for (std::string_view axis : TouchControls::AxisNames()) {
         float value = 0.0f;
@@ -310,6 +417,9 @@ void InputScriptPlayer::Apply(const InputScriptStep& step) const {
             if (name == axis) value = v;
         TouchControls::SetAxis(axis, value);
     }
+    if (step.pointer) Input::InjectPointerPosition(*step.pointer);
+    if (step.scroll != glm::vec2(0.0f)) Input::InjectScroll(step.scroll);
+    if (!step.text.empty()) Input::InjectText(step.text);
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 namespace engine {
 
 // One stretch of a script: how long it lasts and what is held meanwhile. Anything it does not name is
@@ -17,16 +19,23 @@ struct InputScriptStep {
     float seconds = 0.0f;  // in seconds of game time; exactly one of the two is set
     std::string label;
     std::vector<std::pair<std::string, float>> axes;
-    std::vector<std::string> held;    // keys held throughout
-    std::vector<std::string> tapped;  // keys pressed on the first frame only
+    std::vector<std::string> held;    // keys and mouse buttons held throughout
+    std::vector<std::string> tapped;  // keys and mouse buttons pressed on the first frame only
+    // Where the pointer is held through the step, in pixels from the bottom-left; without one it stays
+    // where it was.
+    std::optional<glm::vec2> pointer;
+    glm::vec2 scroll{0.0f};  // wheel notches, fed on the first frame
+    std::string text;        // typed on the first frame
 
     // What it holds, in the script's own notation ("nothing held" when it holds nothing).
     std::string Describe() const;
 };
 
 // Scripted input, read from the small text format of docs/input-scripts.md: a line per step, its length
-// first, then the axes and keys it holds, then an optional ": label". The keys and axes are those of the
-// touch-control layer, which the script plays through.
+// first, then the axes, keys, mouse buttons, pointer place, wheel and text it holds or gives, then an
+// optional ": label". The keys and axes are those of the touch-control layer, which the script plays
+// through; the mouse buttons ("Mouse0" to "Mouse2") are held beside the mouse's own, as the touch keys are
+// beside the keyboard's.
 class InputScript {
 public:
     // On a fault returns nothing and sets `error` to "line N: ..." (or what else is wrong).
@@ -46,7 +55,8 @@ private:
     std::vector<InputScriptStep> _steps;
 };
 
-// Plays a script into the touch-control layer, a frame at a time. The script must outlive it.
+// Plays a script into the touch-control layer and the pointer, a frame at a time. The script must outlive
+// it.
 class InputScriptPlayer {
 public:
     explicit InputScriptPlayer(const InputScript& script) : _script(script) {}
@@ -65,6 +75,10 @@ public:
 
 private:
     void Apply(const InputScriptStep& step) const;
+    // A key or mouse button by its name in the script.
+    static void Press(std::string_view name, bool down);
+    // Lets go of every key and button and centres every axis; the pointer stays.
+    static void ReleaseAll();
 
     const InputScript& _script;
     size_t _index = 0;

@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/Input/Cursor.h"
-#include "engine/Input/Input.h"
 #include "engine/Input/TouchControls.h"
 #include "engine/Platform/DeviceBindings.h"
 #include "engine/Platform/Window.h"
+#include "engine/Rendering/DisplaySettings.h"
 
 namespace engine {
 namespace {
@@ -99,6 +100,7 @@ EventPump::EventPump(Window* window, const DeviceBindings& bindings) : _window(w
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER))
         _initialisedControllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     RefreshViewport();
+    Input::SetMousePresent(false);
 }
 
 // Nothing is released here: the pump ends with the run, whose teardown clears the input state.
@@ -121,10 +123,20 @@ void EventPump::RefreshViewport() {
     int w = 0, h = 0;
     SDL_GetWindowSize(static_cast<SDL_Window*>(_window->NativeHandle()), &w, &h);
     SetViewport(w, h, _window->DrawableWidth(), _window->DrawableHeight());
+    // Screen-space interfaces cover what is drawn, however the window was sized.
+    DisplaySettings::ReportScreenSize(_drawableWidth, _drawableHeight);
 }
 
 void EventPump::Pump() {
     _clicked = _escapePressed = false;
+    // SDL starts with text entry on; it stays off (no text events, no on-screen keyboard) until wanted.
+    const bool wanted = Input::TextInputWanted();
+    if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (wanted)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
     FinishFrame();
@@ -170,6 +182,7 @@ void EventPump::Handle(const SDL_Event& event) {
             if (event.button.button == SDL_BUTTON_RIGHT) button = MouseButton::Right;
             if (event.button.button == SDL_BUTTON_MIDDLE) button = MouseButton::Middle;
             if (!button) break;
+            Input::SetMousePresent(true);
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             const size_t index = static_cast<size_t>(*button);
             if (down) _clicked = true;
@@ -187,6 +200,7 @@ void EventPump::Handle(const SDL_Event& event) {
         }
         case SDL_MOUSEMOTION: {
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            Input::SetMousePresent(true);
             // SDL measures from the top-left in window units; the game from the bottom-left in pixels.
             Input::InjectPointerPosition(
                 {static_cast<float>(event.motion.x) * toPixels.x,
@@ -196,6 +210,18 @@ void EventPump::Handle(const SDL_Event& event) {
                                            -static_cast<float>(event.motion.yrel) * toPixels.y});
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+            Input::SetMousePresent(true);
+            // SDL's +y is away from the user already, unless the system turns the wheel round.
+            const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            Input::InjectScroll(glm::vec2(event.wheel.preciseX, event.wheel.preciseY) * sign);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            Input::InjectText(
+                std::string_view(event.text.text, strnlen(event.text.text, sizeof(event.text.text))));
+            break;
         case SDL_CONTROLLERDEVICEADDED: {
             SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which);
             if (!controller) break;
@@ -223,16 +249,25 @@ void EventPump::Handle(const SDL_Event& event) {
                             event.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         case SDL_FINGERDOWN:
-            OnFingerDown(static_cast<long long>(event.tfinger.fingerId),
-                         {event.tfinger.x, 1.0f - event.tfinger.y});
-            break;
         case SDL_FINGERMOTION:
-            OnFingerMotion(static_cast<long long>(event.tfinger.fingerId),
-                           {event.tfinger.x, 1.0f - event.tfinger.y}, {event.tfinger.dx, -event.tfinger.dy});
+        case SDL_FINGERUP: {
+            const auto id = static_cast<long long>(event.tfinger.fingerId);
+            // Normalised from the top-left as SDL gives it; from the bottom-left here.
+            const glm::vec2 at(event.tfinger.x, 1.0f - event.tfinger.y);
+            const glm::vec2 pixels =
+                at * glm::vec2(static_cast<float>(_drawableWidth), static_cast<float>(_drawableHeight));
+            if (event.type == SDL_FINGERDOWN) {
+                OnFingerDown(id, at);
+                FeedTouch(id, TouchPhase::Began, pixels);
+            } else if (event.type == SDL_FINGERMOTION) {
+                OnFingerMotion(id, at, {event.tfinger.dx, -event.tfinger.dy});
+                FeedTouch(id, TouchPhase::Moved, pixels);
+            } else {
+                OnFingerUp(id);
+                FeedTouch(id, TouchPhase::Ended, pixels);
+            }
             break;
-        case SDL_FINGERUP:
-            OnFingerUp(static_cast<long long>(event.tfinger.fingerId));
-            break;
+        }
         default:
             break;
     }
@@ -345,6 +380,25 @@ void EventPump::OnFingerUp(long long id) {
     _fingers.erase(it);
 }
 
+void EventPump::FeedTouch(long long id, TouchPhase phase, glm::vec2 at) {
+    auto it = _touches.find(id);
+    if (phase == TouchPhase::Began) {
+        if (it == _touches.end()) {
+            // The lowest number no finger down has, as a player's fingers are counted.
+            int free = 0;
+            while (std::any_of(_touches.begin(), _touches.end(),
+                               [free](const auto& t) { return t.second.fingerId == free; }))
+                ++free;
+            it = _touches.emplace(id, TouchFinger{free, at}).first;
+        }
+    } else if (it == _touches.end()) {
+        return;  // landed while the window did not hear it
+    }
+    it->second.position = at;
+    Input::InjectTouch(it->second.fingerId, phase, at);
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) _touches.erase(it);
+}
+
 void EventPump::SetAxisIfChanged(int index, float value) {
     if (_axes[static_cast<size_t>(index)] == value) return;
     _axes[static_cast<size_t>(index)] = value;
@@ -383,6 +437,10 @@ void EventPump::ReleaseAll() {
     }
     const bool touched = !_fingers.empty();
     _fingers.clear();
+    while (!_touches.empty()) {
+        const auto& [id, finger] = *_touches.begin();
+        FeedTouch(id, TouchPhase::Canceled, finger.position);
+    }
     _touchStick = glm::vec2(0.0f);
     if (touched) TouchControls::ReleaseAll();
     for (int i = 0; i < 4; ++i) SetAxisIfChanged(i, 0.0f);

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Input/Input.h"
 #include "engine/Input/Key.h"
 
 union SDL_Event;
@@ -17,9 +18,10 @@ class DeviceBindings;
 class Window;
 
 // Turns SDL's events into the input layer's state: keys by their place on the keyboard, mouse buttons,
-// the pointer (pixels from the bottom-left corner, +y up), gamepads through SDL's game controller API
-// (plugged in and out while the game runs), and fingers on a touch screen into the touch controls.
-// Everything it feeds takes effect in the next frame, like all input.
+// the pointer (pixels from the bottom-left corner, +y up) and the wheel, typed text, gamepads through
+// SDL's game controller API (plugged in and out while the game runs), and fingers on a touch screen, both
+// as touches and into the touch controls. Everything it feeds takes effect in the next frame, like all
+// input. From the moment it is made, the input layer's MousePresent reads false until a mouse is heard.
 class EventPump {
 public:
     // The window (null in tests that feed events by hand) gives the size the pointer and the fingers are
@@ -29,7 +31,8 @@ public:
     EventPump(const EventPump&) = delete;
     EventPump& operator=(const EventPump&) = delete;
 
-    // Takes every pending event, then sets the stick axes for the coming frame.
+    // Turns SDL's text entry on or off as the input layer wants it, takes every pending event, then sets
+    // the stick axes for the coming frame.
     void Pump();
     void Handle(const SDL_Event& event);
     void FinishFrame();
@@ -75,6 +78,8 @@ private:
     void OnFingerDown(long long id, glm::vec2 at);
     void OnFingerMotion(long long id, glm::vec2 at, glm::vec2 delta);
     void OnFingerUp(long long id);
+    // The finger as a touch: the input layer's small finger number for SDL's, kept from landing to lift.
+    void FeedTouch(long long id, TouchPhase phase, glm::vec2 at);
     void CloseGamepad(int instance);
     void RefreshViewport();
     void SetAxisIfChanged(int index, float value);
@@ -90,6 +95,11 @@ private:
     std::array<bool, static_cast<size_t>(MouseButton::Count)> _mouseButtons{};
     std::map<int, Pad> _pads;
     std::map<long long, Finger> _fingers;
+    struct TouchFinger {
+        int fingerId = 0;
+        glm::vec2 position{0.0f};  // in pixels, where it was last fed
+    };
+    std::map<long long, TouchFinger> _touches;
     glm::vec2 _touchStick{0.0f};
     // What was last set on each touch-control axis, in the order of TouchControls::AxisNames().
     std::array<float, 4> _axes{};

@@ -112,6 +112,12 @@ void DisplaySettings::SetDisplay(Resolution current, std::vector<Resolution> sup
     S().resolutions = std::move(supported);
 }
 
+void DisplaySettings::ReportScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    S().screen.width = width;
+    S().screen.height = height;
+}
+
 void DisplaySettings::SetQualityNames(std::vector<std::string> names) {
     if (names.empty())
         throw std::invalid_argument("DisplaySettings::SetQualityNames: there is always one level");

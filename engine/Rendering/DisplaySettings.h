@@ -78,6 +78,9 @@ public:
     // ---- what the platform reports: the front end, and tests ----
     // An empty list offers the current resolution alone.
     static void SetDisplay(Resolution current, std::vector<Resolution> supported);
+    // The size the game's screen really has now (a window the player resized), in the pixels it is
+    // drawn in; applies nothing to the back end. Sides of 0 or less are ignored.
+    static void ReportScreenSize(int width, int height);
     // An empty list is refused (std::invalid_argument): there is always one level.
     static void SetQualityNames(std::vector<std::string> names);
     // Null for none (headless); the current state is applied to a new back end at once.

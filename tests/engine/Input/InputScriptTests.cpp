@@ -96,7 +96,30 @@ TEST(InputScriptFormat, RefusesWhatItCannotPlayWithTheLine) {
         {"0s", "line 1: a step lasts more than 0"},
         {"nans", "line 1: a step starts with its length"},
         {"99999999999", "line 1: a step lasts at most"},
-        {"1 Q", "line 1: 'Q' is no key a script can press (it presses E, G, H, R, B, C, Left Shift, Space)"},
+        {"1 Q",
+         "line 1: 'Q' is no key a script can press (it presses E, G, H, R, B, C, Left Shift, Space, Escape, "
+         "Mouse0, Mouse1, Mouse2)"},
+        {"1 Mouse3", "line 1: 'Mouse3' is no key a script can press"},
+        {"1 Mouse0=1",
+         "line 1: 'Mouse0' is a key: it is held (Mouse0) or tapped (Mouse0!), not given a value"},
+        {"1 Mouse0 Mouse0!", "line 1: 'Mouse0' is named twice"},
+        {"1 Pointer", "line 1: 'Pointer' needs a value (Pointer=x,y)"},
+        {"1 Pointer!", "line 1: 'Pointer' needs a value (Pointer=x,y)"},
+        {"1 Pointer=10", "line 1: 'Pointer' needs two numbers x,y (pixels from the bottom-left), not '10'"},
+        {"1 Pointer=10;20", "line 1: 'Pointer' needs two numbers x,y"},
+        {"1 Pointer=,20", "line 1: 'Pointer' needs two numbers x,y"},
+        {"1 Pointer=10,", "line 1: 'Pointer' needs two numbers x,y"},
+        {"1 Pointer=1,2,3", "line 1: 'Pointer' needs two numbers x,y"},
+        {"1 Pointer=nan,2", "line 1: 'Pointer' needs two numbers x,y"},
+        {"1 Pointer=1,inf", "line 1: 'Pointer' needs two numbers x,y"},
+        {"1 Pointer=1,1e39", "line 1: 'Pointer' needs two numbers x,y"},
+        {"1 Pointer=1,2 Pointer=3,4", "line 1: 'Pointer' is named twice"},
+        {"1\n1 Scroll=1", "line 2: 'Scroll' needs two numbers x,y (wheel notches), not '1'"},
+        {"1 Text", "line 1: 'Text' needs a value (Text=\"...\")"},
+        {"1 Text=\"\"", "line 1: 'Text' types nothing"},
+        {"1 Text=\"ab", "line 1: a quote is not closed"},
+        {"1 Text=\"ab\"c", "line 1: 'Text=\"ab\"' runs into 'c'"},
+        {"1 Text=\"caf\xC3\"", "line 1: 'Text' is not UTF-8"},
         {"1 Throttle=1", "line 1: 'Throttle' is no axis a script can hold"},
         {"1 Vertical", "line 1: 'Vertical' is an axis and needs a value (Vertical=1)"},
         {"1 E=1", "line 1: 'E' is a key: it is held (E) or tapped (E!), not given a value"},
@@ -109,6 +132,27 @@ TEST(InputScriptFormat, RefusesWhatItCannotPlayWithTheLine) {
         {"1 E!x", "line 1: 'E!' runs into 'x'"},
     };
     for (const auto& [text, message] : cases) EXPECT_THAT(ParseError(text), HasSubstr(message)) << text;
+    // No more than a frame of typed text keeps, so a step types no more.
+    EXPECT_THAT(ParseError("1 Text=" + std::string(Input::MAX_TEXT_BYTES + 1, 'a')),
+                HasSubstr("line 1: 'Text' types at most 256 bytes a step"));
+    Parsed("1 Text=" + std::string(Input::MAX_TEXT_BYTES, 'a'));
+}
+
+TEST(InputScriptFormat, ReadsThePointerMouseButtonsWheelAndText) {
+    const InputScript script = Parsed(
+        "1 Pointer=120.5,-4 Mouse0! Mouse2 Scroll=0,-2 Text=\"a: b # c\" : click\n"
+        "2 Text=h\xC3\xA9 Pointer=+0,1e3\n");
+    ASSERT_EQ(script.Steps().size(), 2u);
+    const InputScriptStep& click = script.Steps()[0];
+    ASSERT_TRUE(click.pointer);
+    EXPECT_EQ(*click.pointer, glm::vec2(120.5f, -4.0f));
+    EXPECT_EQ(click.scroll, glm::vec2(0.0f, -2.0f));
+    EXPECT_EQ(click.text, "a: b # c");
+    EXPECT_EQ(click.label, "click");
+    EXPECT_EQ(click.Describe(), "Pointer=120.5,-4 Scroll=0,-2 Text=\"a: b # c\" Mouse2 Mouse0!");
+    EXPECT_EQ(script.Steps()[1].text, "h\xC3\xA9");
+    EXPECT_EQ(*script.Steps()[1].pointer, glm::vec2(0.0f, 1000.0f));
+    EXPECT_EQ(Parsed("1 E").Steps()[0].pointer, std::nullopt);
 }
 
 TEST(InputScriptFormat, LoadTellsAMissingFileFromABrokenOne) {
@@ -138,6 +182,44 @@ TEST_F(InputScriptTest, PlaysEachStepForItsFramesAndLetsGoAtTheEnd) {
                     "Shift v=0.5 x=0", "turn: v=0 x=2", "after: v=0 x=0"));
 }
 
+TEST_F(InputScriptTest, PointerButtonsWheelAndTextReachInputInTheFrameTheStepStarts) {
+    const InputScript script = Parsed(
+        "1 Pointer=100,50 Mouse0! Scroll=0,1 Text=go : press\n"
+        "2 Pointer=200,60 Mouse0 : drag\n"
+        "1 : rest\n");
+    InputScriptPlayer player(script);
+    auto frame = [&](auto beforeFrame) {
+        beforeFrame();
+        player.NextFrame(FRAME);
+        Step();
+        const glm::vec2 p = Input::PointerPosition(), scroll = Input::ScrollDelta();
+        const char* button = Input::GetMouseButtonDown(MouseButton::Left) ? "down"
+                             : Input::GetMouseButtonUp(MouseButton::Left) ? "up"
+                             : Input::GetMouseButton(MouseButton::Left)   ? "held"
+                                                                          : "-";
+        return fmt::format("{:g},{:g} {} {:g},{:g} '{}'", p.x, p.y, button, scroll.x, scroll.y,
+                           Input::TextInput());
+    };
+    const auto nothing = [] {};
+    EXPECT_EQ(frame(nothing), "100,50 down 0,1 'go'");
+    // Held on into the next step: no new press; the wheel and the text were the first frame's only.
+    EXPECT_EQ(frame(nothing), "200,60 held 0,0 ''");
+    // The mouse moving and clicking meanwhile (the window feeds it before the script) moves and lets go
+    // of nothing the script holds.
+    EXPECT_EQ(frame([] {
+                  Input::InjectPointerPosition({5, 5});
+                  Input::InjectMouseButton(MouseButton::Left, true);
+                  Input::InjectMouseButton(MouseButton::Left, false);
+              }),
+              "200,60 held 0,0 ''");
+    // A step without a place leaves the pointer where the last one put it.
+    EXPECT_EQ(frame(nothing), "200,60 up 0,0 ''");
+    player.NextFrame(FRAME);
+    EXPECT_TRUE(player.Finished());
+    Step();
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(200, 60));
+}
+
 TEST_F(InputScriptTest, SecondsFollowTheFrameTimeAndCutShortLetsGo) {
     const InputScript script = Parsed("0.1s E : hold\n0.05s : rest\n");
     // At 60 frames a second 0.1 s is 6 frames, at 20 it is 2; every step plays one frame at least.
@@ -154,4 +236,14 @@ TEST_F(InputScriptTest, SecondsFollowTheFrameTimeAndCutShortLetsGo) {
     }
     Step();
     EXPECT_FALSE(Input::GetKey(Key::E)) << "a player dropped halfway lets go of what it held";
+
+    const InputScript clicking = Parsed("2 Mouse1\n");
+    {
+        InputScriptPlayer player(clicking);
+        player.NextFrame(FRAME);
+        Step();
+        EXPECT_TRUE(Input::GetMouseButton(MouseButton::Right));
+    }
+    Step();
+    EXPECT_FALSE(Input::GetMouseButton(MouseButton::Right)) << "its mouse buttons too";
 }

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "engine/Content/Resources.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Input/Input.h"
@@ -35,6 +37,17 @@ std::string ButtonStates(MouseButton button) {
     add(Input::GetMouseButtonDown(button), "down");
     add(Input::GetMouseButtonUp(button), "up");
     return s.empty() ? "-" : s;
+}
+
+// This frame's touches, one word each: "finger phase x,y +dx,dy".
+std::vector<std::string> TouchStates() {
+    static constexpr const char* PHASES[] = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
+    std::vector<std::string> out;
+    for (const Touch& t : Input::Touches())
+        out.push_back(fmt::format("{} {} {:g},{:g} {:+g},{:+g}", t.fingerId,
+                                  PHASES[static_cast<int>(t.phase)], t.position.x, t.position.y,
+                                  t.deltaPosition.x, t.deltaPosition.y));
+    return out;
 }
 
 }  // namespace
@@ -100,6 +113,109 @@ TEST_F(InputTest, PointerPositionStaysAndItsDeltaAddsUpForOneFrame) {
     EXPECT_EQ(Input::PointerPosition(), glm::vec2(100, 50));
     EXPECT_EQ(Input::PointerDelta(), glm::vec2(0, 0));
     EXPECT_FLOAT_EQ(Input::GetAxis(Input::MOUSE_X), 0.0f);
+}
+
+TEST_F(InputTest, WheelAndTextAddUpForOneFrameAndNonFiniteMotionIsIgnored) {
+    Input::InjectPointerPosition({40, 30});
+    Input::InjectScroll({0, 1});
+    Input::InjectScroll({-0.5f, 2});
+    Input::InjectText("h\xC3\xA9");
+    Input::InjectText("llo");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    Input::InjectPointerPosition({nan, 5});
+    Input::InjectPointerDelta({1, inf});
+    Input::InjectScroll({nan, nan});
+    EXPECT_EQ(Input::ScrollDelta(), glm::vec2(0, 0)) << "fed input waits for the next frame";
+    EXPECT_EQ(Input::TextInput(), "");
+    Step();
+    EXPECT_EQ(Input::ScrollDelta(), glm::vec2(-0.5f, 3));
+    EXPECT_EQ(Input::TextInput(), "h\xC3\xA9llo");
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(40, 30));
+    EXPECT_EQ(Input::PointerDelta(), glm::vec2(0, 0));
+    Step();
+    EXPECT_EQ(Input::ScrollDelta(), glm::vec2(0, 0));
+    EXPECT_EQ(Input::TextInput(), "");
+}
+
+TEST_F(InputTest, AFramesTextIsCappedAtACharacterAndMalformedTextIsCutWhereItBreaks) {
+    const std::string euro = "\xE2\x82\xAC";
+    const size_t cap = Input::MAX_TEXT_BYTES;
+    struct Case {
+        std::vector<std::string> pieces;
+        std::string kept;
+    };
+    const Case cases[] = {
+        // A two-byte character one byte past the cap is left out whole.
+        {{std::string(cap - 1, 'a'), "\xC3\xA9"}, std::string(cap - 1, 'a')},
+        {{std::string(cap - 2, 'a'), "\xC3\xA9"}, std::string(cap - 2, 'a') + "\xC3\xA9"},
+        // A flood of three-byte characters keeps as many as fit.
+        {std::vector<std::string>(1000, euro),
+         [&] {
+             std::string s;
+             for (size_t i = 0; i < cap / 3; ++i) s += euro;
+             return s;
+         }()},
+        {{"\xF0\x9F\x9A\x90 van"}, "\xF0\x9F\x9A\x90 van"},
+        {{"ab\xC3(cd", "ef"}, "abef"},   // a lead byte without its continuation
+        {{"x\xF0\x9F\x9A", "y"}, "xy"},  // cut off before its last byte
+        {{"\xED\xA0\x80z"}, ""},         // a surrogate
+        {{"\xC0\xAFz"}, ""},             // an overlong slash
+        {{"\x80"}, ""},                  // a stray continuation byte
+    };
+    for (const Case& c : cases) {
+        for (const std::string& piece : c.pieces) Input::InjectText(piece);
+        Step();
+        EXPECT_EQ(Input::TextInput(), c.kept) << c.pieces.front();
+    }
+    // The cap is per frame: the next one types again.
+    Input::InjectText("ok");
+    Step();
+    EXPECT_EQ(Input::TextInput(), "ok");
+}
+
+TEST_F(InputTest, TouchesBeginMoveHoldStillEndAndGo) {
+    Input::InjectTouch(1, TouchPhase::Began, {10, 10});
+    Input::InjectTouch(1, TouchPhase::Moved, {12, 10});  // moved in the frame it landed: still Began
+    Input::InjectTouch(7, TouchPhase::Moved, {5, 5});    // never landed
+    Step();
+    EXPECT_THAT(TouchStates(), ElementsAre("1 Began 12,10 +0,+0"));
+
+    Input::InjectTouch(1, TouchPhase::Moved, {15, 12});
+    Input::InjectTouch(1, TouchPhase::Moved, {16, 14});
+    Input::InjectTouch(2, TouchPhase::Began, {100, 50});
+    Step();
+    EXPECT_THAT(TouchStates(), ElementsAre("1 Moved 16,14 +4,+4", "2 Began 100,50 +0,+0"));
+
+    Input::InjectTouch(2, TouchPhase::Ended, {101, 50});
+    Step();
+    EXPECT_THAT(TouchStates(), ElementsAre("1 Stationary 16,14 +0,+0", "2 Ended 101,50 +1,+0"));
+
+    // An end without a place of its own ends where the finger was.
+    Input::InjectTouch(1, TouchPhase::Canceled, {std::numeric_limits<float>::quiet_NaN(), 0});
+    Step();
+    EXPECT_THAT(TouchStates(), ElementsAre("1 Canceled 16,14 +0,+0"));
+    Step();
+    EXPECT_THAT(TouchStates(), ElementsAre());
+}
+
+TEST_F(InputTest, ATapBetweenTwoFramesGetsAFrameForItsBeginAndOneForItsEnd) {
+    Input::InjectTouch(3, TouchPhase::Began, {20, 20});
+    Input::InjectTouch(3, TouchPhase::Ended, {21, 20});
+    // The same finger lands again at once: a new touch, after the first has ended.
+    Input::InjectTouch(3, TouchPhase::Began, {60, 60});
+    Input::InjectTouch(4, TouchPhase::Began, {5, 5});
+    Step();
+    EXPECT_THAT(TouchStates(), ElementsAre("3 Began 20,20 +0,+0", "4 Began 5,5 +0,+0"));
+    Step();
+    EXPECT_THAT(TouchStates(), ElementsAre("3 Ended 21,20 +1,+0", "4 Stationary 5,5 +0,+0"));
+    Step();
+    EXPECT_THAT(TouchStates(), ElementsAre("4 Stationary 5,5 +0,+0", "3 Began 60,60 +0,+0"));
+
+    // Fingers past the most followed are ignored until they lift.
+    for (int id = 10; id < 30; ++id) Input::InjectTouch(id, TouchPhase::Began, {1, 1});
+    Step();
+    EXPECT_EQ(Input::Touches().size(), Input::MAX_TOUCHES);
 }
 
 TEST_F(InputTest, AxesAddTheirSetValueToTheKeysAndStayWithinOne) {
@@ -178,9 +294,14 @@ TEST_F(InputTest, TheStateBelongsToOneRun) {
     Input::InjectKey(Key::E, true);
     Input::SetAxis("Horizontal", 1.0f);
     Input::SetKeyboardPresent(false);
+    Input::SetMousePresent(false);
+    Input::SetTextInputWanted(true);
     Input::SetEventSystemInputEnabled(false);
+    Input::InjectTouch(1, TouchPhase::Began, {1, 1});
     Step();
     Input::InjectKey(Key::R, true);
+    Input::InjectText("r");
+    Input::InjectScroll({0, 1});
     // The runtime resets the resource cache when it goes; a new run starts with nothing held.
     runtime.reset();
     runtime = std::make_unique<Runtime>();
@@ -189,7 +310,12 @@ TEST_F(InputTest, TheStateBelongsToOneRun) {
     EXPECT_EQ(KeyStates(Key::R), "-");
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
     EXPECT_TRUE(Input::KeyboardPresent());
+    EXPECT_TRUE(Input::MousePresent());
+    EXPECT_FALSE(Input::TextInputWanted());
     EXPECT_TRUE(Input::EventSystemInputEnabled());
+    EXPECT_TRUE(Input::Touches().empty());
+    EXPECT_EQ(Input::TextInput(), "");
+    EXPECT_EQ(Input::ScrollDelta(), glm::vec2(0, 0));
     Input::InjectKey(Key::E, true);
     Step();
     EXPECT_EQ(KeyStates(Key::E), "held+down");

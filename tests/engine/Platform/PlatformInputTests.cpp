@@ -80,6 +80,22 @@ SDL_Event FingerEvent(Uint32 type, SDL_FingerID id, float x, float y, float dx =
     return e;
 }
 
+SDL_Event Wheel(float x, float y, bool flipped = false) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseX = x;
+    e.wheel.preciseY = y;
+    e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    return e;
+}
+
+SDL_Event Typed(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, text, sizeof(e.text.text));
+    return e;
+}
+
 class PlatformInputTest : public testing_support::EngineTest {
 protected:
     PlatformInputTest() {
@@ -308,6 +324,55 @@ TEST_F(PlatformInputTest, AButtonUnderTwoFingersStaysHeldUntilBothLift) {
     EXPECT_FALSE(Input::GetKeyUp(Key::E));
     Frame({FingerEvent(SDL_FINGERUP, 2, 0.95f, 0.95f)});
     EXPECT_TRUE(Input::GetKeyUp(Key::E));
+}
+
+TEST_F(PlatformInputTest, TheWheelAndTypedTextReachInputAndAMouseIsHeard) {
+    EXPECT_FALSE(Input::MousePresent()) << "no mouse heard yet";
+    Frame({Wheel(0, 1), Wheel(0.5f, 1), Typed("h\xC3\xA9"), Typed("!")});
+    EXPECT_EQ(Input::ScrollDelta(), glm::vec2(0.5f, 2));
+    EXPECT_EQ(Input::TextInput(), "h\xC3\xA9!");
+    EXPECT_TRUE(Input::MousePresent());
+    // A system that turns the wheel round (natural scrolling) still scrolls away from the user as +y.
+    Frame({Wheel(-1, 2, true)});
+    EXPECT_EQ(Input::ScrollDelta(), glm::vec2(1, -2));
+    Frame({});
+    EXPECT_EQ(Input::ScrollDelta(), glm::vec2(0, 0));
+    EXPECT_EQ(Input::TextInput(), "");
+}
+
+TEST_F(PlatformInputTest, TextEntryIsOnOnlyWhileSomethingWantsIt) {
+    Input::SetTextInputWanted(true);
+    pump.Pump();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    Input::SetTextInputWanted(false);
+    pump.Pump();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(PlatformInputTest, FingersAreTouchesInPixelsFromTheBottomLeftNumberedFromNought) {
+    auto touches = [] {
+        std::vector<std::string> out;
+        for (const Touch& t : Input::Touches())
+            out.push_back(fmt::format("{} {} {:g},{:g}", t.fingerId, static_cast<int>(t.phase), t.position.x,
+                                      t.position.y));
+        return out;
+    };
+    using testing::ElementsAre;
+    // SDL's finger ids are large and arbitrary; the game counts fingers from 0. Phases: 0 Began, 1 Moved,
+    // 2 Stationary, 3 Ended, 4 Canceled.
+    Frame({FingerEvent(SDL_FINGERDOWN, 90001, 0.25f, 0.25f), FingerEvent(SDL_FINGERDOWN, 77, 0.5f, 0.5f)});
+    EXPECT_THAT(touches(), ElementsAre("0 0 200,450", "1 0 400,300"));
+    Frame({FingerEvent(SDL_FINGERMOTION, 90001, 0.5f, 0.0f), FingerEvent(SDL_FINGERMOTION, 5, 0.1f, 0.1f)});
+    EXPECT_THAT(touches(), ElementsAre("0 1 400,600", "1 2 400,300"));
+    Frame({FingerEvent(SDL_FINGERUP, 90001, 0.5f, 1.0f)});
+    EXPECT_THAT(touches(), ElementsAre("0 3 400,0", "1 2 400,300"));
+    // A lifted finger's number is free again.
+    Frame({FingerEvent(SDL_FINGERDOWN, 12, 1.0f, 1.0f)});
+    EXPECT_THAT(touches(), ElementsAre("1 2 400,300", "0 0 800,0"));
+    Frame({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
+    EXPECT_THAT(touches(), ElementsAre("1 4 400,300", "0 4 800,0"));
+    Frame({FingerEvent(SDL_FINGERUP, 77, 0.5f, 0.5f)});
+    EXPECT_THAT(touches(), ElementsAre());
 }
 
 TEST_F(PlatformInputTest, TheShippedBindingsNameOnlyKeysTheGameHas) {
