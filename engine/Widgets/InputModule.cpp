@@ -33,7 +33,6 @@ const PointerEventData* InputModule::Pointer(int pointerId) const {
 
 void InputModule::ReadDevices() {
     _samples.clear();
-    const Vector2 mouse = Input::PointerPosition();
     struct MouseButtonPointer {
         MouseButton button;
         PointerButton as;
@@ -46,17 +45,20 @@ void InputModule::ReadDevices() {
         {MouseButton::Right, PointerButton::Right, MOUSE_RIGHT_ID, Hover::Never},
         {MouseButton::Middle, PointerButton::Middle, MOUSE_MIDDLE_ID, Hover::Never},
     };
-    for (const MouseButtonPointer& m : MOUSE)
-        _samples.push_back({m.id, m.as, mouse, Input::GetMouseButtonDown(m.button), Input::GetMouseButtonUp(m.button),
-                            Input::GetMouseButton(m.button), m.hover});
-    ReadTouchesAndWheel();
+    // A touch screen without a mouse has no pointer resting anywhere to hover.
+    if (Input::MousePresent()) {
+        const Vector2 mouse = Input::PointerPosition();
+        for (const MouseButtonPointer& m : MOUSE)
+            _samples.push_back({m.id, m.as, mouse, Input::GetMouseButtonDown(m.button),
+                                Input::GetMouseButtonUp(m.button), Input::GetMouseButton(m.button), false, m.hover});
+    }
+    for (const Touch& touch : Input::Touches()) {
+        const bool lifted = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+        _samples.push_back({touch.fingerId, PointerButton::Left, touch.position, touch.phase == TouchPhase::Began,
+                            lifted, !lifted, touch.phase == TouchPhase::Canceled, Hover::WhileTouching});
+    }
+    _scroll = Input::ScrollDelta();
 }
-
-// The input layer does not report fingers on a touch screen or the mouse wheel yet (they reach it as
-// touch controls and nothing). When it does, this is the one place that reads them: each finger as a
-// sample {its id, Left, position, began, ended, touching, Hover::WhileTouching}, and the wheel's
-// notches this frame into _scroll.
-void InputModule::ReadTouchesAndWheel() { _scroll = Vector2(0.0f); }
 
 // ---- the frame ----
 
@@ -118,6 +120,11 @@ void InputModule::Raycast(PointerEventData& data) {
 // In the order of the docs: hover (exit, enter), move, down, the drag, up, click, drop, end drag.
 void InputModule::ProcessPointer(const Sample& sample, PointerState& pointer) {
     PointerEventData& data = pointer.data;
+    // A finger the system took is let go of without a click.
+    if (sample.canceled) {
+        Cancel(pointer);
+        return;
+    }
     // Up and down again between two frames: the old press ends first.
     const bool releaseFirst = sample.pressed && sample.released && sample.held;
     if (releaseFirst) Release(pointer);

@@ -14,8 +14,9 @@ class EventSystem;
 class SceneObject;
 
 // What the event system does each frame with the input layer: it raycasts each pointer (the mouse with
-// its three buttons, every finger), sends the pointer events in their order, then the selected object's
-// update and the navigation keys' move, submit and cancel. See docs/widgets.md for the order.
+// its three buttons, every finger), sends the pointer events in their order, the wheel's scroll, then the
+// selected object's update and the navigation keys' move, submit and cancel. See docs/widgets.md for the
+// order.
 class InputModule {
 public:
     // Mouse buttons are pointers of their own; fingers use their ids (0 and up).
@@ -54,6 +55,8 @@ private:
         bool released = false;
         // Held at the end of the frame, which orders a press and a release of the same frame.
         bool held = false;
+        // Taken by the system (a finger): no click.
+        bool canceled = false;
         Hover hover = Hover::Always;
     };
 
@@ -66,7 +69,6 @@ private:
 
     bool Live() const;
     void ReadDevices();
-    void ReadTouchesAndWheel();
     void ProcessPointer(const Sample& sample, PointerState& pointer);
     void Raycast(PointerEventData& data);
     void UpdateHover(PointerEventData& data, SceneObject* over);

@@ -196,6 +196,42 @@ TEST_F(EventSystemTest, AClickSendsItsEventsInOrderAndMovesTheSelection) {
     EXPECT_EQ(pointerId, InputModule::MOUSE_RIGHT_ID);
 }
 
+TEST_F(EventSystemTest, FingersArePointersOfTheirOwnThatHoverOnlyWhileTheyTouch) {
+    Input::SetMousePresent(false);
+    Input::InjectTouch(0, TouchPhase::Began, MIDDLE);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Enter(Panel)", "Enter(Button)", "Select(Button)", "Down(Button)", "InitializeDrag(Button)"}));
+    EXPECT_TRUE(system->IsPointerOverGameObject(0));
+    EXPECT_FALSE(system->IsPointerOverGameObject());
+    // A second finger lands on the panel while the first still holds.
+    Input::InjectTouch(1, TouchPhase::Began, ON_PANEL);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Enter(Panel)", "Deselect(Button)", "Select(Panel)", "Down(Panel)", "InitializeDrag(Panel)"}));
+    Input::InjectTouch(0, TouchPhase::Ended, MIDDLE);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Up(Button)", "Click(Button)", "Exit(Button)", "Exit(Panel)"}));
+    EXPECT_FALSE(system->IsPointerOverGameObject(0));
+    // Taken by the system: let go of without a click.
+    Input::InjectTouch(1, TouchPhase::Canceled, ON_PANEL);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Up(Panel)", "Exit(Panel)"}));
+}
+
+TEST_F(EventSystemTest, TheWheelScrollsWhatIsUnderTheMouse) {
+    MoveTo(MIDDLE);
+    Take();
+    Vector2 scrolled(0.0f);
+    RecorderOf(button).then = [&](std::string_view kind, BaseEventData& d) {
+        if (kind == "Scroll") scrolled = static_cast<PointerEventData&>(d).scrollDelta;
+    };
+    Input::InjectScroll({0, 2});
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Scroll(Button)"}));
+    EXPECT_EQ(scrolled, Vector2(0, 2));
+    Step();
+    EXPECT_EQ(Take(), Lines{});
+}
+
 TEST_F(EventSystemTest, ThePressGoesToTheDownHandlerAboveOrElseTheClickHandlerAndCountsDoubleClicks) {
     // A label on the button hears nothing itself: the press finds the handlers above it.
     SceneObject* label = Element("Label", button->GetTransform(), {0, 0}, {80, 40}, false);
