@@ -50,7 +50,10 @@ void GraphicRaycaster::OnDisable() {
     if (GraphicRaycasters* raycasters = FindService<GraphicRaycasters>()) std::erase(raycasters->enabled, this);
 }
 
-Canvas* GraphicRaycaster::GetCanvas() const { return GetSceneObject().GetComponent<Canvas>(); }
+Canvas* GraphicRaycaster::GetCanvas() const {
+    if (!_canvas) _canvas = GetSceneObject().GetComponent<Canvas>();
+    return _canvas.Get();
+}
 
 const Camera* GraphicRaycaster::EventCamera() const {
     Canvas* canvas = GetCanvas();

@@ -4,6 +4,7 @@
 
 #include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
+#include "engine/Core/Ref.h"
 #include "engine/Widgets/EventData.h"
 
 namespace engine {
@@ -44,6 +45,9 @@ private:
 
     // Interface quads are one-sided: the back of a panel turned round is not a button.
     bool _ignoreReversedGraphics = true;
+
+    // Every raycast asks for it, of every raycaster.
+    mutable Ref<Canvas> _canvas;
 };
 
 }  // namespace engine
