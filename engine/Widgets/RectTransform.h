@@ -106,6 +106,11 @@ private:
     void SetDriven(Vector2 anchoredPosition, Vector2 sizeDelta, Vector2 localScale);
     void NotifyDimensions();
     void ForgetCanvas();
+    // World to local, kept until the transform's matrix changes: raycasts ask it of every graphic.
+    const glm::mat4& WorldToLocal() const;
+    // Where the ray through the screen point meets the rectangle's plane, in world and local space.
+    static bool MeetPlane(const RectTransform& rect, Vector2 screenPoint, const Camera* camera, Vector3* world,
+                          Vector2* local);
 
     Vector2 _anchorMin{0.5f};
     Vector2 _anchorMax{0.5f};
@@ -120,6 +125,8 @@ private:
     mutable Ref<Canvas> _canvas;
     mutable Ref<Canvas> _drawingCanvas;
     mutable bool _canvasKnown = false;
+    mutable glm::mat4 _inverse{1.0f};
+    mutable bool _inverseKnown = false;
     bool _writing = false;
 };
 
