@@ -93,6 +93,8 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnEnable() override { NotifyParent(); }
+    void OnDisable() override { NotifyParent(); }
 
 private:
     friend class Canvas;
@@ -105,6 +107,8 @@ private:
     void Refresh();
     void SetDriven(Vector2 anchoredPosition, Vector2 sizeDelta, Vector2 localScale);
     void NotifyDimensions();
+    // Tells the parent's widgets (and the parent it left, when it moved) that a child changed.
+    void NotifyParent();
     void ForgetCanvas();
 
     Vector2 _anchorMin{0.5f};
@@ -120,6 +124,8 @@ private:
     mutable Ref<Canvas> _canvas;
     mutable Ref<Canvas> _drawingCanvas;
     mutable bool _canvasKnown = false;
+    // The parent last told of this child, so the one it left hears of it too.
+    Ref<SceneObject> _toldParent;
     bool _writing = false;
 };
 
