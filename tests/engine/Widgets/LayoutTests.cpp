@@ -34,7 +34,6 @@ protected:
         element.SetPreferredHeight(prefH);
         return element;
     }
-    static RectTransform& RectOf(Component& c) { return *c.GetSceneObject().GetComponent<RectTransform>(); }
 
     const char* LONG_TEXT = "A camper van parked by the lake, with the kettle on and the rain coming in sideways";
 };

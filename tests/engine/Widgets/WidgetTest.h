@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/Content/DesignerEvent.h"
+#include "engine/Core/Behaviour.h"
 #include "engine/Core/Scene.h"
 #include "engine/Rendering/DisplaySettings.h"
 #include "engine/Widgets/Canvas.h"
@@ -11,6 +15,20 @@
 #include "tests/support/EngineTest.h"
 
 namespace widget_tests {
+
+// What a designer's calls reach: "Call" counts, "Take" keeps the number it was given (registered in
+// SelectableTests.cpp).
+class DesignerProbe final : public engine::Behaviour {
+public:
+    int calls = 0;
+    std::vector<float> values;
+
+    // Adds both calls to `event`.
+    void Listen(engine::DesignerEvent& event) {
+        event.AddCall({&GetSceneObject(), "DesignerProbe", "Call", {}});
+        event.AddCall({&GetSceneObject(), "DesignerProbe", "Take", {}});
+    }
+};
 
 // A 1280 x 720 screen-space canvas at scale 1 (screen pixels are canvas units, the canvas's centre at
 // (640, 360)) and an event system, in a fresh scene.
@@ -36,6 +54,55 @@ protected:
     T& Add(engine::RectTransform& rect) {
         return *rect.GetSceneObject().AddComponent<T>();
     }
+    template <class T>
+    static engine::RectTransform& RectOf(T& component) {
+        return *component.GetSceneObject().template GetComponent<engine::RectTransform>();
+    }
+    DesignerProbe& Probe() {
+        if (!_probe) _probe = engine::SceneObject::Create("Probe", scene)->AddComponent<DesignerProbe>();
+        return *_probe;
+    }
+    // The events as the event system sends them, to every handler on the component's object.
+    template <class H, class D, class F>
+    static void Send(engine::Component& target, D& data, F call) {
+        engine::EventSystem::Execute<H>(&target.GetSceneObject(), [&](H& handler) { (handler.*call)(data); });
+    }
+    static void Enter(engine::Component& c, engine::PointerEventData& d) {
+        Send<engine::IPointerEnterHandler>(c, d, &engine::IPointerEnterHandler::OnPointerEnter);
+    }
+    static void Exit(engine::Component& c, engine::PointerEventData& d) {
+        Send<engine::IPointerExitHandler>(c, d, &engine::IPointerExitHandler::OnPointerExit);
+    }
+    static void Down(engine::Component& c, engine::PointerEventData& d) {
+        Send<engine::IPointerDownHandler>(c, d, &engine::IPointerDownHandler::OnPointerDown);
+    }
+    static void Up(engine::Component& c, engine::PointerEventData& d) {
+        Send<engine::IPointerUpHandler>(c, d, &engine::IPointerUpHandler::OnPointerUp);
+    }
+    static void Click(engine::Component& c, engine::PointerEventData& d) {
+        Send<engine::IPointerClickHandler>(c, d, &engine::IPointerClickHandler::OnPointerClick);
+    }
+    // Enter, down, up and click at the component's centre.
+    void ClickOn(engine::Component& c) {
+        engine::PointerEventData d = Pointer(ScreenCenter(RectOf(c)));
+        Enter(c, d);
+        Down(c, d);
+        Up(c, d);
+        Click(c, d);
+    }
+    void Submit(engine::Component& c) {
+        engine::BaseEventData d(events);
+        Send<engine::ISubmitHandler>(c, d, &engine::ISubmitHandler::OnSubmit);
+    }
+    void Cancel(engine::Component& c) {
+        engine::BaseEventData d(events);
+        Send<engine::ICancelHandler>(c, d, &engine::ICancelHandler::OnCancel);
+    }
+    void Move(engine::Component& c, engine::MoveDirection direction) {
+        engine::AxisEventData d(events);
+        d.moveDir = direction;
+        Send<engine::IMoveHandler>(c, d, &engine::IMoveHandler::OnMove);
+    }
 
     // A primary-button pointer at a screen point, as the event system would hand it over.
     engine::PointerEventData Pointer(engine::Vector2 screen, engine::PointerButton button = engine::PointerButton::Left) {
@@ -60,6 +127,9 @@ protected:
     engine::Scene& scene;
     engine::Canvas* canvas = nullptr;
     engine::EventSystem* events = nullptr;
+
+private:
+    DesignerProbe* _probe = nullptr;
 };
 
 inline void ExpectRect(const engine::WidgetRect& r, float x, float y, float w, float h, const char* what = "") {
