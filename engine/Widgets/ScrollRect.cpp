@@ -57,6 +57,12 @@ void ScrollRect::SetVelocity(Vector2 velocity) {
     if (!Refused(velocity.x, "velocity", this) && !Refused(velocity.y, "velocity", this)) _velocity = velocity;
 }
 
+void ScrollRect::OnCreate() {
+    // Whatever content held: a rate above 1 would speed the content up for ever.
+    _decelerationRate = std::clamp(_decelerationRate, 0.0f, 1.0f);
+    _elasticity = std::max(0.0f, _elasticity);
+}
+
 void ScrollRect::OnEnable() { _hasPrevious = false; }
 
 void ScrollRect::OnDisable() {

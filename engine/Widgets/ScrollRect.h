@@ -78,6 +78,7 @@ public:
     void OnScroll(PointerEventData& eventData) override;
 
 protected:
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnLateUpdate() override;

@@ -55,9 +55,10 @@ void Slider::Set(float value, bool notify) {
 }
 
 float Slider::NormalizedValue() const {
-    const float span = _maxValue - _minValue;
+    // In halves, so bounds near the float range's ends cannot overflow.
+    const float span = _maxValue * 0.5f - _minValue * 0.5f;
     if (std::abs(span) <= 1e-6f * std::max(1.0f, std::abs(_maxValue))) return 0.0f;
-    return std::clamp((_value - _minValue) / span, 0.0f, 1.0f);
+    return std::clamp((_value * 0.5f - _minValue * 0.5f) / span, 0.0f, 1.0f);
 }
 
 void Slider::SetNormalizedValue(float value) {
@@ -66,7 +67,8 @@ void Slider::SetNormalizedValue(float value) {
         return;
     }
     const float t = std::clamp(value, 0.0f, 1.0f);
-    SetValue(_minValue + (_maxValue - _minValue) * t);
+    // Weighted so that bounds near the float range's ends cannot overflow.
+    SetValue(_minValue * (1.0f - t) + _maxValue * t);
 }
 
 void Slider::SetBound(float& bound, float value) {
@@ -168,7 +170,7 @@ void Slider::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.
 
 float Slider::StepSize() const {
     if (_wholeNumbers) return _maxValue >= _minValue ? 1.0f : -1.0f;
-    return (_maxValue - _minValue) * 0.1f;
+    return _maxValue * 0.1f - _minValue * 0.1f;
 }
 
 bool Slider::StepsOnAutomatic(bool horizontalMove) const {

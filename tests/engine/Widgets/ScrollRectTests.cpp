@@ -183,3 +183,9 @@ TEST_F(ScrollRectTest, WithInertiaAReleasedDragGlidesOnAndSlowsToAStop) {
         EXPECT_LE(Position().y, 200.0f + 1e-2f) << "stopped at the bottom end";
     }
 }
+
+TEST_F(ScrollRectTest, ADecelerationRateFromAFileAboveOneCannotSpeedTheContentUp) {
+    auto& read = FromContent<ScrollRect>({{"_decelerationRate", 5.0}, {"_elasticity", -1.0}});
+    EXPECT_FLOAT_EQ(read.DecelerationRate(), 1);
+    EXPECT_FLOAT_EQ(read.Elasticity(), 0);
+}

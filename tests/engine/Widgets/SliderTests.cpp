@@ -187,3 +187,22 @@ TEST_F(SliderTest, AMoveAlongItsAxisStepsTheValueAndAcrossItMovesTheSelection) {
     EXPECT_FLOAT_EQ(slider.Value(), 7);
     EXPECT_EQ(events->CurrentSelectedGameObject(), &below.GetSceneObject());
 }
+
+TEST_F(SliderTest, BoundsNearTheEndsOfTheFloatRangeAndValuesFromAFileStaySane) {
+    slider.SetMinValue(-3e38f);
+    slider.SetMaxValue(3e38f);
+    slider.SetNormalizedValue(0);
+    EXPECT_FLOAT_EQ(slider.Value(), -3e38f);
+    slider.SetNormalizedValue(1);
+    EXPECT_FLOAT_EQ(slider.Value(), 3e38f);
+    slider.SetValue(0);
+    EXPECT_FLOAT_EQ(slider.NormalizedValue(), 0.5f);
+    Move(slider, MoveDirection::Left);
+    EXPECT_FLOAT_EQ(slider.Value(), -6e37f);
+
+    Slider& read = FromContent<Slider>({{"_minValue", 10}, {"_maxValue", 0}, {"_value", 99}, {"_wholeNumbers", true},
+                                        {"_direction", 7}});
+    EXPECT_FLOAT_EQ(read.Value(), 10);
+    Move(read, MoveDirection::Up);
+    EXPECT_TRUE(std::isfinite(read.Value()));
+}

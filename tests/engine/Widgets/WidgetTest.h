@@ -4,7 +4,10 @@
 
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Content/DesignerEvent.h"
+#include "engine/Core/FieldContexts.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Scene.h"
 #include "engine/Rendering/DisplaySettings.h"
@@ -57,6 +60,18 @@ protected:
     template <class T>
     static engine::RectTransform& RectOf(T& component) {
         return *component.GetSceneObject().template GetComponent<engine::RectTransform>();
+    }
+    // A component made from designer fields as content holds them, woken once they are read.
+    template <class T>
+    T& FromContent(const nlohmann::json& fields) {
+        engine::RectTransform& rect = Element("FromContent");
+        rect.GetSceneObject().SetActive(false);
+        T& component = Add<T>(rect);
+        engine::ReadContext context;
+        context.file = "Test.json";
+        component.ReadFields(fields, context);
+        rect.GetSceneObject().SetActive(true);
+        return component;
     }
     DesignerProbe& Probe() {
         if (!_probe) _probe = engine::SceneObject::Create("Probe", scene)->AddComponent<DesignerProbe>();
