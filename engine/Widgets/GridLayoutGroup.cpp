@@ -70,6 +70,7 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
 
 void GridLayoutGroup::SetLayoutHorizontal() {
     // The sizes now; the places once the height is known.
+    GatherChildren();
     for (RectTransform* child : RectChildren()) {
         SetChildAlongAxis(*child, Axis::Horizontal, 0.0f, Cell().x);
         SetChildAlongAxis(*child, Axis::Vertical, 0.0f, Cell().y);
@@ -77,6 +78,7 @@ void GridLayoutGroup::SetLayoutHorizontal() {
 }
 
 void GridLayoutGroup::SetLayoutVertical() {
+    GatherChildren();
     const int count = static_cast<int>(RectChildren().size());
     if (count == 0) return;
     const Vector2 size = GetRectTransform().Size();

@@ -61,6 +61,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(Axis axis) {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(Axis axis) {
+    GatherChildren();
     const float size = GetRectTransform().Size()[Index(axis)];
     const float alignment = AlignmentOnAxis(axis);
     const bool across = _vertical != (axis == Axis::Vertical);

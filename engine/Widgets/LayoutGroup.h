@@ -56,7 +56,8 @@ public:
 protected:
     LayoutGroup() = default;
 
-    // The children laid out, gathered again by each pass.
+    // The children laid out, as last gathered: each measuring and setting call gathers them again, so no
+    // child that went since is reached.
     const std::vector<RectTransform*>& RectChildren() const { return _rectChildren; }
     void GatherChildren();
     void SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, Axis axis);
