@@ -10,6 +10,7 @@
 #include "engine/Widgets/CanvasGroup.h"
 #include "engine/Widgets/CanvasRenderer.h"
 #include "engine/Widgets/ICanvasRaycastFilter.h"
+#include "engine/Widgets/LayoutRebuilder.h"
 #include "engine/Widgets/RectTransform.h"
 
 namespace engine {
@@ -78,10 +79,12 @@ void Graphic::OnCreate() {
 
 void Graphic::OnEnable() {
     SetVerticesDirty();
+    SetLayoutDirty();
 }
 
 void Graphic::OnDisable() {
     MarkCanvasDirty();
+    SetLayoutDirty();
     if (const RectTransform* rect = FindRect())
         if (Canvas* canvas = rect->DrawingCanvas()) canvas->_graphics.clear();
     _drawOrder = -1;
@@ -127,6 +130,10 @@ void Graphic::SetColor(const Color& color) {
 void Graphic::SetVerticesDirty() {
     _verticesDirty = true;
     MarkCanvasDirty();
+}
+
+void Graphic::SetLayoutDirty() {
+    if (RectTransform* rect = GetSceneObject().GetComponent<RectTransform>()) LayoutRebuilder::MarkLayoutForRebuild(*rect);
 }
 
 const WidgetGeometry& Graphic::Geometry() {

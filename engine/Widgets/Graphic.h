@@ -50,6 +50,8 @@ public:
 
     // The geometry (and its textures) is made again before the next draw.
     void SetVerticesDirty();
+    // The layout the element is in runs again before the next draw: what it asks of it may have changed.
+    void SetLayoutDirty();
 
     // True when the point is inside the rectangle and nothing at or above the element turns it down: a
     // raycast filter, or a canvas group that lets pointer hits through. Ignores `RaycastTarget`, which the
@@ -83,6 +85,14 @@ protected:
         if (field == value) return;
         field = std::forward<V>(value);
         SetVerticesDirty();
+    }
+    // The setters of what also changes the graphic's preferred size.
+    template <class T, class V>
+    void SetLayoutProperty(T& field, V&& value) {
+        if (field == value) return;
+        field = std::forward<V>(value);
+        SetVerticesDirty();
+        SetLayoutDirty();
     }
     // One part over all of `geometry` with `texture`.
     static void SinglePart(const WidgetGeometry& geometry, UiTexture texture, std::vector<GraphicPart>& parts);

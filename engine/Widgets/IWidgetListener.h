@@ -12,6 +12,9 @@ public:
     virtual void OnCanvasGroupChanged() {}
     // The element's rectangle changed size or shape.
     virtual void OnRectTransformDimensionsChange() {}
+    // A child element came or went (made, destroyed, moved in or out, activated, deactivated), moved among
+    // its siblings or changed size: what a layout group lays out changed.
+    virtual void OnRectTransformChildrenChanged() {}
     // An animation wrote properties of this component.
     virtual void OnDidApplyAnimationProperties() {}
 

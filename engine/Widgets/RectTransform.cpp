@@ -99,6 +99,15 @@ void RectTransform::NotifyDimensions() {
         if (child._attached) child.Refresh();
         else child.Attach();
     });
+    NotifyParent();
+}
+
+void RectTransform::NotifyParent() {
+    SceneObject* parent = GetSceneObject().Parent();
+    if (SceneObject* left = _toldParent.Get(); left && left != parent)
+        ForEachListener(*left, [](IWidgetListener& l) { l.OnRectTransformChildrenChanged(); });
+    _toldParent = parent;
+    if (parent) ForEachListener(*parent, [](IWidgetListener& l) { l.OnRectTransformChildrenChanged(); });
 }
 
 void RectTransform::TransformChanged() {
@@ -124,6 +133,7 @@ void RectTransform::HierarchyChanged() {
     Canvas::HierarchyChangedBelow(GetSceneObject());
     Refresh();
     SetCanvasDirty();
+    NotifyParent();
     GetSceneObject().ForEachInHierarchy([](SceneObject& o) {
         ForEachListener(o, [](IWidgetListener& l) { l.OnTransformParentChanged(); });
     });

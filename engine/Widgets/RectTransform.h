@@ -93,6 +93,8 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnEnable() override { NotifyParent(); }
+    void OnDisable() override { NotifyParent(); }
 
 private:
     friend class Canvas;
@@ -105,6 +107,8 @@ private:
     void Refresh();
     void SetDriven(Vector2 anchoredPosition, Vector2 sizeDelta, Vector2 localScale);
     void NotifyDimensions();
+    // Tells the parent's widgets (and the parent it left, when it moved) that a child changed.
+    void NotifyParent();
     void ForgetCanvas();
     // World to local, kept until the transform's matrix changes: raycasts ask it of every graphic.
     const glm::mat4& WorldToLocal() const;
@@ -127,6 +131,8 @@ private:
     mutable bool _canvasKnown = false;
     mutable glm::mat4 _inverse{1.0f};
     mutable bool _inverseKnown = false;
+    // The parent last told of this child, so the one it left hears of it too.
+    Ref<SceneObject> _toldParent;
     bool _writing = false;
 };
 

@@ -17,21 +17,21 @@ int ClampSize(int size) { return std::clamp(size, 1, Text::MAX_FONT_SIZE); }
 float SaneSpacing(float spacing) { return std::isfinite(spacing) && spacing >= 0.0f ? spacing : 1.0f; }
 }  // namespace
 
-void Text::SetText(std::string text) { SetProperty(_text, std::move(text)); }
+void Text::SetText(std::string text) { SetLayoutProperty(_text, std::move(text)); }
 
-void Text::SetFont(Font* font) { SetProperty(_font, font); }
+void Text::SetFont(Font* font) { SetLayoutProperty(_font, font); }
 
-void Text::SetFontSize(int size) { SetProperty(_fontSize, ClampSize(size)); }
+void Text::SetFontSize(int size) { SetLayoutProperty(_fontSize, ClampSize(size)); }
 
-void Text::SetFontStyle(FontStyle style) { SetProperty(_fontStyle, style); }
+void Text::SetFontStyle(FontStyle style) { SetLayoutProperty(_fontStyle, style); }
 
 void Text::SetAlignment(TextAnchor alignment) { SetProperty(_alignment, alignment); }
 
-void Text::SetWrap(bool wrap) { SetProperty(_wrap, wrap); }
+void Text::SetWrap(bool wrap) { SetLayoutProperty(_wrap, wrap); }
 
-void Text::SetRichText(bool rich) { SetProperty(_richText, rich); }
+void Text::SetRichText(bool rich) { SetLayoutProperty(_richText, rich); }
 
-void Text::SetLineSpacing(float spacing) { SetProperty(_lineSpacing, SaneSpacing(spacing)); }
+void Text::SetLineSpacing(float spacing) { SetLayoutProperty(_lineSpacing, SaneSpacing(spacing)); }
 
 const Font& Text::FontInUse() const {
     const Font* font = _font.Get();
@@ -54,6 +54,12 @@ TextSettings Text::Settings() const {
     s.lineSpacing = SaneSpacing(_lineSpacing);
     s.richText = _richText;
     return s;
+}
+
+void Text::OnRectTransformDimensionsChange() {
+    Graphic::OnRectTransformDimensionsChange();
+    // Wrapped, the height it asks for follows the width.
+    SetLayoutDirty();
 }
 
 float Text::PreferredWidth() const { return _layout.PreferredWidth(_text, Settings()); }

@@ -52,6 +52,7 @@ public:
     TextSettings Settings() const;
     float PreferredWidth() const override;
     float PreferredHeight() const override;
+    void OnRectTransformDimensionsChange() override;
 
 protected:
     void PopulateMesh(Vector2 min, Vector2 max, WidgetGeometry& geometry, std::vector<GraphicPart>& parts) override;

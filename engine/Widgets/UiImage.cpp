@@ -25,7 +25,7 @@ void UiImage::OnCreate() {
     SetVerticesDirty();
 }
 
-void UiImage::SetSprite(Sprite* sprite) { SetProperty(_sprite, sprite); }
+void UiImage::SetSprite(Sprite* sprite) { SetLayoutProperty(_sprite, sprite); }
 
 void UiImage::SetType(ImageType type) { SetProperty(_type, type); }
 void UiImage::SetPreserveAspect(bool preserve) { SetProperty(_preserveAspect, preserve); }
