@@ -3,6 +3,7 @@
 #include "app/CampRun.h"
 #include "app/CourseRun.h"
 #include "app/HeadlessAct.h"
+#include "app/InterfaceRun.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -266,6 +267,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     if (!PlayCourse(runtime, report, options.frames, given)) exitCode = 1;
                 } else if (sceneName == CAMP_SCENE) {
                     if (!PlayCamp(runtime, report, options.frames, given)) exitCode = 1;
+                } else if (sceneName == INTERFACE_SCENE && !given) {
+                    if (!PlayInterface(runtime, report)) exitCode = 1;
                 } else {
                     if (given)
                         PlayScript(runtime, report, "script", *given, options.frames);
@@ -281,6 +284,10 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     // And then to the camp, where it picks something up.
                     if (options.scene.empty() && SceneCatalogue::Find(CAMP_SCENE) &&
                         !PlayCamp(runtime, report, -1))
+                        exitCode = 1;
+                    // And last to the sample interface, clicked by a scripted pointer.
+                    if (options.scene.empty() && SceneCatalogue::Find(INTERFACE_SCENE) &&
+                        !PlayInterface(runtime, report))
                         exitCode = 1;
                 }
             }

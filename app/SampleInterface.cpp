@@ -1,10 +1,12 @@
 #include "app/SampleInterface.h"
 
 #include "app/Sample/SampleReport.h"
+#include "character/Tweens/TweenExtensions.h"
 #include "engine/Content/DesignerEvent.h"
 #include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Ref.h"
+#include "engine/Core/Runtime.h"
 #include "survival/CustomActions/CustomActionArgs.h"
 #include "survival/CustomActions/CustomActionManagerUI.h"
 
@@ -24,13 +26,28 @@ void SampleInterface::StartSampleAction() {
     overlay->StartAction(CustomActionArgs(
         _description, _duration, true,
         [self, description] {
-            if (SampleInterface* s = self.Get()) ++s->_completed;
             SampleReport::Get().Line("interface: '{}' completed", description);
+            if (SampleInterface* s = self.Get()) {
+                ++s->_completed;
+                s->Fade(1.0f);
+            }
         },
         [self, description] {
-            if (SampleInterface* s = self.Get()) ++s->_cancelled;
             SampleReport::Get().Line("interface: '{}' cancelled", description);
+            if (SampleInterface* s = self.Get()) {
+                ++s->_cancelled;
+                s->Fade(s->_fadedAlpha);
+            }
         }));
+}
+
+void SampleInterface::Fade(float alpha) {
+    engine::CanvasGroup* group = _fadeGroup.Get();
+    // An action cancelled as the scene closes fades nothing.
+    if (!group || group->Alpha() == alpha || !group->GetSceneObject().ActiveInHierarchy() ||
+        !engine::Runtime::Current().ServiceScene())
+        return;
+    TweenExtensions::TweenCanvasGroupAlpha(*group, alpha, _fadeSeconds)->PlayAndRelease(group);
 }
 
 void SampleInterface::ReportSlider(float value) { SampleReport::Get().Line("interface: the slider reads {:.2f}", value); }

@@ -4,13 +4,17 @@
 
 #include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
+#include "engine/Core/Ref.h"
+#include "engine/Widgets/CanvasGroup.h"
 
 namespace sample {
 
 // The sample interface scene's timed action: its button's designer event starts it on the player's
-// overlay, and the run reads how it ended. The other controls report what they were set to.
+// overlay, and the run reads how it ended. A cancelled action fades a panel down by a tween, a completed
+// one back up. The other controls report what they were set to.
 class SampleInterface final : public engine::Behaviour {
-    CAMPER_FIELDS(SampleInterface, engine::Behaviour, _description, _duration)
+    CAMPER_FIELDS(SampleInterface, engine::Behaviour, _description, _duration, _fadeGroup, _fadedAlpha,
+                  _fadeSeconds)
 
 public:
     // Starts the sample action; one already running gets its cancellation (or completion) first.
@@ -23,8 +27,13 @@ public:
     int Cancelled() const { return _cancelled; }
 
 private:
+    void Fade(float alpha);
+
     std::string _description = "Sorting the kit";
     float _duration = 1.0f;
+    engine::Ref<engine::CanvasGroup> _fadeGroup;
+    float _fadedAlpha = 0.35f;
+    float _fadeSeconds = 0.5f;
 
     int _started = 0;
     int _completed = 0;

@@ -7,6 +7,7 @@
 
 #include "app/CourseRun.h"
 #include "app/HeadlessAct.h"
+#include "app/InterfaceRun.h"
 #include "app/Sample/SampleReport.h"
 #include "app/WindowHud.h"
 #include "engine/Audio/OpenAL/AudioOutput.h"
@@ -107,12 +108,23 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
         if (!OpenStartScene(runtime, scene, err)) {
             exitCode = 1;
         } else {
+            // The sample interface is played with a free pointer; the other scenes catch it.
+            const bool interfaceScene = scene == INTERFACE_SCENE;
             EventPump pump(window.get(), DeviceBindings::Default());
-            pump.SetClickCatchesPointer(!screenshot);
+            pump.SetClickCatchesPointer(!screenshot && !interfaceScene);
             std::optional<WindowHud> hud;
             if (!screenshot) {
                 hud.emplace();
-                CatchPointer(true);
+                CatchPointer(!interfaceScene);
+            }
+            // The interface scene shows its scripted sample first, then stays for the player to try.
+            bool demo = false;
+            if (interfaceScene && !script) {
+                SampleReport report;
+                report.out = &err;
+                std::string error;
+                script = InputScript::Parse(InterfaceScript(runtime, report), error);
+                demo = script.has_value();
             }
             // A script plays over the devices, and the run ends with it unless told how long to last.
             std::optional<InputScriptPlayer> scripted;
@@ -129,12 +141,12 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
                     if (pump.QuitRequested()) break;
                     if (pump.EscapePressed())
                         CatchPointer(false);
-                    else if (pump.Clicked() && Cursor::LockState() != CursorLockMode::Locked)
+                    else if (pump.Clicked() && Cursor::LockState() != CursorLockMode::Locked && !interfaceScene)
                         CatchPointer(true);
                 }
                 if (scripted) {
                     scripted->NextFrame(seconds);
-                    if (scripted->Finished() && options.frames < 0 && !screenshot) break;
+                    if (scripted->Finished() && options.frames < 0 && !screenshot && !demo) break;
                 }
                 if (hud)
                     hud->Draw(seconds, window->DrawableWidth(), window->DrawableHeight(),

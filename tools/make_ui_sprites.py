@@ -13,20 +13,32 @@ RADIUS = 5
 FRAME = 2
 
 
-def panel(x, y):
+def rounded_inside(x, y):
     # Distance inwards from the rounded outline, at the pixel's centre.
     px, py = x + 0.5, y + 0.5
     cx = min(max(px, RADIUS), PANEL_SIZE - RADIUS)
     cy = min(max(py, RADIUS), PANEL_SIZE - RADIUS)
     if (cx, cy) != (px, py):
-        inside = RADIUS - math.hypot(px - cx, py - cy)
-    else:
-        inside = min(px, py, PANEL_SIZE - px, PANEL_SIZE - py)
+        return RADIUS - math.hypot(px - cx, py - cy)
+    return min(px, py, PANEL_SIZE - px, PANEL_SIZE - py)
+
+
+def panel(x, y):
+    inside = rounded_inside(x, y)
     coverage = max(0.0, min(1.0, inside + 0.5))
     if inside < FRAME:
         return (235, 235, 230, round(255 * coverage))
     # A dark, slightly see-through body, so the world shows faintly behind a long action.
     return (22, 26, 30, 215)
+
+
+def control(x, y):
+    # White with a light grey frame, so an image's colour tints buttons, fields and boxes as it likes.
+    inside = rounded_inside(x, y)
+    coverage = max(0.0, min(1.0, inside + 0.5))
+    if inside < FRAME:
+        return (190, 190, 190, round(255 * coverage))
+    return (255, 255, 255, 255)
 
 
 def fill_bar(x, y):
@@ -38,6 +50,8 @@ def fill_bar(x, y):
 if __name__ == "__main__":
     OUT.mkdir(parents=True, exist_ok=True)
     write_png(OUT / "Panel.png", PANEL_SIZE, PANEL_SIZE, panel, alpha=True)
+    write_png(OUT / "Control.png", PANEL_SIZE, PANEL_SIZE, control, alpha=True)
     write_png(OUT / "FillBar.png", 32, 8, fill_bar, alpha=True)
     print(OUT / "Panel.png")
+    print(OUT / "Control.png")
     print(OUT / "FillBar.png")

@@ -34,6 +34,8 @@ std::optional<MouseButton> MouseButtonNamed(std::string_view name) {
     return std::nullopt;
 }
 
+bool IsMouseButtonName(const std::string& name) { return MouseButtonNamed(name).has_value(); }
+
 // What a script can press: the touch-control keys, then the mouse buttons.
 const std::vector<std::string_view>& PressableNames() {
     static const std::vector<std::string_view> names = [] {
@@ -417,6 +419,10 @@ void InputScriptPlayer::Apply(const InputScriptStep& step) const {
             if (name == axis) value = v;
         TouchControls::SetAxis(axis, value);
     }
+    // A script that points or clicks is a mouse, whether or not the machine has one.
+    if (step.pointer || std::any_of(step.held.begin(), step.held.end(), IsMouseButtonName) ||
+        std::any_of(step.tapped.begin(), step.tapped.end(), IsMouseButtonName))
+        Input::SetMousePresent(true);
     if (step.pointer) Input::InjectPointerPosition(*step.pointer);
     if (step.scroll != glm::vec2(0.0f)) Input::InjectScroll(step.scroll);
     if (!step.text.empty()) Input::InjectText(step.text);

@@ -108,6 +108,8 @@ void CustomActionManagerUI::StartAction(CustomActionArgs args) {
     // The alpha goes on from where it is: 0 after a stop.
     if (engine::CanvasGroup* group = _canvasGroup.Get()) group->SetBlocksRaycasts(true);
     if (engine::Text* text = _loadTxt.Get()) text->SetText(_customAction.Description);
+    // Not the bar of the action before, for the frame until the first update.
+    if (engine::UiImage* fill = _fillImg.Get()) fill->SetFillAmount(_customAction.GetProgress());
     SetEnabled(true);
 }
 

@@ -107,6 +107,24 @@ TEST(HeadlessRun, ThePlayerPicksUpWhatItLooksAtInTheCamp) {
     EXPECT_THAT(run.out, testing::Not(HasSubstr("warning:")));
 }
 
+TEST(HeadlessRun, AScriptedPointerClicksTheSampleButtonAndEscapeStopsTheSecondAction) {
+    Outcome run = Play({"--scene", "Interface"});
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    // The overlay fades in while the bar fills, the first action runs out, Escape stops the second.
+    EXPECT_THAT(run.out, HasSubstr("interface: 'Sorting the kit' starts, 1.0 s"));
+    EXPECT_THAT(run.out, HasSubstr("interface: overlay alpha 1.00, fill 0.92"));
+    const size_t completed = run.out.find("interface: 'Sorting the kit' completed");
+    const size_t escape = run.out.find("interface: press Escape");
+    const size_t cancelled = run.out.find("interface: 'Sorting the kit' cancelled");
+    ASSERT_NE(cancelled, std::string::npos) << run.out;
+    EXPECT_LT(completed, escape);
+    EXPECT_LT(escape, cancelled);
+    EXPECT_THAT(run.out, HasSubstr("interface: 2 action(s) started, 1 completed, 1 cancelled; "
+                                   "the panel's group alpha 0.35"));
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("error:")));
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("warning:")));
+}
+
 TEST(HeadlessRun, AScriptFromTheCommandLinePlaysInPlaceOfTheScenesOwn) {
     const std::string script = (engine::ContentRoot::Path() / "Scripts" / "CampPickup.txt").string();
     Outcome run = Play({"--scene", "Camp", "--script", script});
@@ -186,7 +204,7 @@ TEST(HeadlessRun, UnknownSceneEndsWithAClearMessage) {
     Outcome run = Play({"--scene", "Atlantis"});
     EXPECT_EQ(run.code, 2);
     EXPECT_THAT(run.err,
-                HasSubstr("there is no scene named 'Atlantis' (known scenes: Sample, Course, Camp)"));
+                HasSubstr("there is no scene named 'Atlantis' (known scenes: Sample, Course, Camp, Interface)"));
 }
 
 TEST(Options, BadArgumentsAreRefusedWithAReason) {
