@@ -82,8 +82,9 @@ public:
             ReportMissingComponent(nullptr);
             return;
         }
+        // Idle: the end state at once, whatever the time asked for.
         ValueTween<T>* tween = Prepare();
-        tween->SetTime(time);
+        tween->SetTime(1.0f);
         Tweens::Release(tween);
     }
 

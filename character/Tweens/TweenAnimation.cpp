@@ -7,14 +7,16 @@
 CAMPER_DEFINE_FIELDS(TweenAnimation)
 CAMPER_REGISTER_TYPE(TweenAnimation)
 
-void TweenAnimation::Play() { _tweenSequence.Play(_useUnscaledTime, this); }
+void TweenAnimation::PlayAnimation() {
+    if (DravonUtils::IsPlayMode()) _tweenSequence.Play(_useUnscaledTime, this);
+}
 
-void TweenAnimation::Stop() { _tweenSequence.Stop(); }
+void TweenAnimation::CancelAnimation() {
+    if (DravonUtils::IsPlayMode()) _tweenSequence.Cancel();
+}
 
 void TweenAnimation::OnEnable() {
-    if (_playOnEnable && DravonUtils::IsPlayMode()) Play();
+    if (_playOnEnable) PlayAnimation();
 }
 
-void TweenAnimation::OnDisable() {
-    if (DravonUtils::IsPlayMode()) Stop();
-}
+void TweenAnimation::OnDisable() { CancelAnimation(); }

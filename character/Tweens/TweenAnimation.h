@@ -10,9 +10,9 @@
 class TweenAnimation final : public engine::FrameFreeBehaviour {
     CAMPER_FIELDS(TweenAnimation, engine::FrameFreeBehaviour, _playOnEnable, _useUnscaledTime, _tweenSequence)
 public:
-    // Plays the sequence afresh, from wherever its tweens are.
-    void Play();
-    void Stop();
+    // Plays the sequence afresh, from wherever its tweens are; both act only in play mode.
+    void PlayAnimation();
+    void CancelAnimation();
 
     TweenSequence& Sequence() { return _tweenSequence; }
 

@@ -37,7 +37,7 @@ void TweenSequence::SetTime(float time, const engine::Object* host) {
     ForEachPlayable(_tweens, host, [time](ComponentTween<>& tween) { tween.SetTime(time); });
 }
 
-void TweenSequence::Stop() {
+void TweenSequence::Cancel() {
     for (const auto& tween : _tweens)
         if (tween) tween->Stop();
 }

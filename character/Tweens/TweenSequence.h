@@ -22,7 +22,7 @@ public:
     // Every tween to that point of its pass (0..1); see ComponentTween<>::SetTime.
     void SetTime(float time, const engine::Object* host = nullptr);
     // Stops every tween, which gives its pooled tween back.
-    void Stop();
+    void Cancel();
 
     const std::vector<std::shared_ptr<ComponentTween<>>>& Entries() const { return _tweens; }
 

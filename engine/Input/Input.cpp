@@ -39,7 +39,8 @@ struct Fed {
         Scroll,
         Axis,
         Text,
-        Touch
+        Touch,
+        Focus
     } kind;
     int code = 0;  // the key, the button or the finger
     bool down = false;
@@ -85,6 +86,7 @@ struct InputRuntimeState {
     bool mousePresent = true;
     bool textInputWanted = false;
     bool eventSystemInput = true;
+    bool focused = true;
 
     // Enabled actions in the order they were enabled; one disabled while they are evaluated leaves a hole.
     std::vector<InputAction*> actions;
@@ -268,6 +270,10 @@ void Input::SetAxis(std::string_view name, float value) {
     Feed({Fed::Kind::Axis, 0, false, glm::vec2(value, 0.0f), std::string(name), TouchPhase::Began, 0});
 }
 
+void Input::InjectFocus(bool focused) {
+    Feed(Fed::Button(Fed::Kind::Focus, 0, focused));
+}
+
 void Input::Update() {
     State& s = S();
     EnsureFrameSystem(s);
@@ -323,6 +329,10 @@ void Input::Update() {
                 break;
             case Fed::Kind::Scroll:
                 s.scroll += fed.vector;
+                edge = false;
+                break;
+            case Fed::Kind::Focus:
+                s.focused = fed.down;
                 edge = false;
                 break;
             case Fed::Kind::Axis:
@@ -433,6 +443,11 @@ float Input::GetAxis(std::string_view name) {
     return value;
 }
 
+bool Input::HasFocus() {
+    Update();
+    return S().focused;
+}
+
 bool Input::KeyboardPresent() {
     return S().keyboardPresent;
 }
@@ -490,6 +505,7 @@ void Input::Reset() {
     s.mousePresent = true;
     s.textInputWanted = false;
     s.eventSystemInput = true;
+    s.focused = true;
     InputBindingOverrides::RemoveAll();
     for (InputAction* action : s.actions)
         if (action) action->ResetState();

@@ -74,6 +74,8 @@ public:
     static void InjectTouch(int fingerId, TouchPhase phase, Vector2 position);
     // A named axis stays at the value until it is set again, like a stick held in place.
     static void SetAxis(std::string_view name, float value);
+    // The window gained or lost the devices' focus (the front end lets go of what was held as well).
+    static void InjectFocus(bool focused);
 
     // ---- reading ----
     static bool GetKey(Key key);
@@ -95,6 +97,8 @@ public:
     // The set value plus what the keys and the pointer give: "Horizontal" and "Vertical" stay within -1 to 1.
     // An axis nobody feeds reads 0.
     static float GetAxis(std::string_view name);
+    // Whether the window has the focus; true until told otherwise.
+    static bool HasFocus();
 
     // Whether a physical keyboard is attached; the touch controls show when it is not. Immediate.
     static bool KeyboardPresent();

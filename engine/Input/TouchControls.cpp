@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Key>, 8> KEYS = {{
+constexpr std::array<std::pair<std::string_view, Key>, 9> KEYS = {{
     {"E", Key::E},
     {"G", Key::G},
     {"H", Key::H},
@@ -17,6 +17,8 @@ constexpr std::array<std::pair<std::string_view, Key>, 8> KEYS = {{
     {"C", Key::C},
     {"Left Shift", Key::LeftShift},
     {"Space", Key::Space},
+    // The pause button a touch screen shows: it closes screens and stops timed actions.
+    {"Escape", Key::Escape},
 }};
 
 constexpr std::array<std::string_view, 4> AXES = {Input::HORIZONTAL, Input::VERTICAL, Input::MOUSE_X,

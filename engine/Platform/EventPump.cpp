@@ -279,7 +279,11 @@ void EventPump::OnWindowEvent(const SDL_Event& event) {
             _quit = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            Input::InjectFocus(false);
             ReleaseAll();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Input::InjectFocus(true);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:

@@ -5,15 +5,17 @@
 
 #include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
+#include "engine/Core/Ref.h"
 #include "engine/Math/Color.h"
 #include "engine/Math/Types.h"
+#include "engine/Rendering/RenderTexture.h"
 
 namespace engine {
 
 // A view into the scene. Rendering reads these values; the null back end only keeps them.
 class Camera final : public Behaviour {
     CAMPER_FIELDS(Camera, Behaviour, _fieldOfView, _near, _far, _cullingMask, _depth,
-                  _backgroundColor)
+                  _backgroundColor, _targetTexture)
 
 public:
     static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
@@ -28,11 +30,17 @@ public:
     // Bit n set: layer n is drawn.
     uint32_t CullingMask() const { return _cullingMask; }
     void SetCullingMask(uint32_t mask) { _cullingMask = mask; }
+    // False for a layer past 31, which no mask can hold.
+    bool DrawsLayer(uint32_t layer) const { return layer < 32 && (_cullingMask & (1u << layer)); }
     float Depth() const { return _depth; }
     void SetDepth(float depth) { _depth = depth; }
     // What shows where nothing is drawn: the sky.
     const Color& BackgroundColor() const { return _backgroundColor; }
     void SetBackgroundColor(const Color& color) { _backgroundColor = color; }
+    // Where the camera draws: into this texture, at its size and aspect and before the cameras that
+    // draw to the screen, or to the screen when there is none (or it was destroyed).
+    RenderTexture* TargetTexture() const { return _targetTexture.Get(); }
+    void SetTargetTexture(RenderTexture* texture) { _targetTexture = texture; }
 
     // World to view space: the camera's position and rotation, its scale ignored. The view looks down +Z.
     glm::mat4 ViewMatrix() const;
@@ -59,6 +67,8 @@ private:
     float _depth = 0.0f;
     // A clear daytime blue.
     Color _backgroundColor{0.47f, 0.67f, 0.9f, 1.0f};
+    // Made at run time, so content leaves it empty: the screen.
+    Ref<RenderTexture> _targetTexture;
 };
 
 }  // namespace engine

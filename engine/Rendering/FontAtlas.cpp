@@ -2,10 +2,15 @@
 
 #include <stb/stb_truetype.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 
 namespace engine {
+
+namespace {
+std::atomic<uint64_t> s_nextAtlasId{1};
+}  // namespace
 
 bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
@@ -39,6 +44,7 @@ bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
     _ascent = static_cast<float>(ascent) * scale;
     _descent = static_cast<float>(descent) * scale;
     _lineGap = static_cast<float>(gap) * scale;
+    _id = s_nextAtlasId++;
     return true;
 }
 

@@ -27,6 +27,10 @@ public:
     // False, with the reason in `error`, for a file that cannot be read or is no font.
     bool Load(const std::filesystem::path& file, std::string& error);
     bool Loaded() const { return !_coverage.empty(); }
+    // Unique for the run, renewed by every successful Load, so a cache of uploaded coverage never
+    // mistakes a new atlas at a freed one's address (or a reloaded one) for what it uploaded before.
+    // 0 before the first Load.
+    uint64_t Id() const { return _id; }
 
     int Width() const { return _width; }
     int Height() const { return _height; }
@@ -70,6 +74,7 @@ private:
         return _glyphs[code - FIRST_CHAR];
     }
 
+    uint64_t _id = 0;
     int _width = 0;
     int _height = 0;
     // At the baked height.

@@ -1,6 +1,7 @@
 #include "engine/Rendering/Camera.h"
 #include "engine/Rendering/RenderBackend.h"
 #include "engine/Rendering/TextOverlay.h"
+#include "engine/Rendering/UiDrawQueue.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -8,8 +9,27 @@
 namespace engine {
 
 void NullRenderBackend::Render(Runtime&) {
+    UiDrawQueue::Prepare();
     TextOverlay::Clear();
     ++_frames;
+
+    const auto& cameras = Camera::AllEnabled();
+    _targetPasses = static_cast<size_t>(
+        std::count_if(cameras.begin(), cameras.end(), [](const Camera* c) { return c->TargetTexture(); }));
+    _uiBatches = _uiCommands = _uiTriangles = 0;
+    const auto count = [&](const UiBatch& batch) {
+        ++_uiBatches;
+        for (const UiDrawCommand& command : batch.commands) {
+            const uint32_t indices = DrawableIndexCount(batch, command);
+            _uiCommands += indices > 0;
+            _uiTriangles += indices / 3;
+        }
+    };
+    for (const UiBatch* batch : UiDrawQueue::ScreenSpace()) count(*batch);
+    for (const UiBatch* batch : UiDrawQueue::WorldSpace())
+        if (std::any_of(cameras.begin(), cameras.end(), [&](const Camera* c) { return c->DrawsLayer(batch->layer); }))
+            count(*batch);
+
     Camera* main = Camera::Main();
     _lastCamera = main ? main->Name() : std::string();
     _renderersDrawn = _shadowCasters = _lightsUsed = 0;

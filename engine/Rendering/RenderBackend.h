@@ -36,6 +36,13 @@ public:
     size_t RenderersDrawn() const { return _renderersDrawn; }
     size_t ShadowCasters() const { return _shadowCasters; }
     size_t LightsUsed() const { return _lightsUsed; }
+    // Enabled cameras that drew into a (live) target texture last frame.
+    size_t TargetPassesDrawn() const { return _targetPasses; }
+    // The interface of the last frame: the screen-space batches, and the world-space ones some enabled
+    // camera sees (each once); of their commands, those with triangles to draw, and those triangles.
+    size_t UiBatchesDrawn() const { return _uiBatches; }
+    size_t UiCommandsDrawn() const { return _uiCommands; }
+    size_t UiTrianglesDrawn() const { return _uiTriangles; }
 
 private:
     DrawList _drawList;
@@ -46,6 +53,10 @@ private:
     size_t _renderersDrawn = 0;
     size_t _shadowCasters = 0;
     size_t _lightsUsed = 0;
+    size_t _targetPasses = 0;
+    size_t _uiBatches = 0;
+    size_t _uiCommands = 0;
+    size_t _uiTriangles = 0;
 };
 
 }  // namespace engine

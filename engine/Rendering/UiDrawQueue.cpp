@@ -2,9 +2,26 @@
 
 #include <algorithm>
 
+#include "engine/Content/ImageAsset.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Rendering/RenderTexture.h"
 
 namespace engine {
+
+UiTexture UiTexture::Of(const ImageAsset* image) {
+    if (!image) return {};
+    return {UiTextureKind::Image, image, Ref<Object>(const_cast<ImageAsset*>(image)), true};
+}
+
+UiTexture UiTexture::Of(const FontAtlas* font, const Object* owner) {
+    if (!font) return {};
+    return {UiTextureKind::Coverage, font, Ref<Object>(const_cast<Object*>(owner)), owner != nullptr};
+}
+
+UiTexture UiTexture::Of(const RenderTexture* target) {
+    if (!target) return {};
+    return {UiTextureKind::RenderTarget, target, Ref<Object>(const_cast<RenderTexture*>(target)), true};
+}
 
 namespace {
 struct UiDrawState {
@@ -19,6 +36,18 @@ const std::vector<const UiBatch*>& NoBatches() {
     return none;
 }
 }  // namespace
+
+uint32_t DrawableIndexCount(const UiBatch& batch, const UiDrawCommand& command) {
+    if (command.clipped) {
+        const Vector4& r = command.clipRect;
+        // Written so that a NaN fails too.
+        if (!(r.z > r.x && r.w > r.y)) return 0;
+    }
+    const size_t size = batch.indices.size();
+    if (command.firstIndex >= size) return 0;
+    const size_t count = std::min<size_t>(command.indexCount, size - command.firstIndex);
+    return static_cast<uint32_t>(count - count % 3);
+}
 
 void UiDrawQueue::Add(IUiBatchSource& source) {
     auto& sources = Service<UiDrawState>().sources;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Core/Ref.h"
 #include "engine/Math/Color.h"
 #include "engine/Math/Types.h"
 
@@ -14,24 +15,28 @@ class ImageAsset;
 class RenderTexture;
 
 // What an interface quad samples. `source` is the ImageAsset, FontAtlas or RenderTexture its kind names;
-// White samples nothing (plain colour).
+// White samples nothing (plain colour). A source can go while a batch still names it (an image unloaded,
+// a render texture dropped) without the batch hearing of it, so `keeper` watches what owns it: a back
+// end draws nothing of a texture that is not `Alive()` and never follows its pointer. An image's or a
+// render texture's uv v = 0 is its bottom row; a glyph atlas is read in its own uvs (FontAtlas::GlyphQuad,
+// v = 0 at its top row).
 enum class UiTextureKind : uint8_t { White, Image, Coverage, RenderTarget };
 
 struct UiTexture {
     UiTextureKind kind = UiTextureKind::White;
     const void* source = nullptr;
+    // The object whose life the source shares, when `watched`; otherwise the source outlives the batch.
+    Ref<Object> keeper;
+    bool watched = false;
 
-    static UiTexture Of(const ImageAsset* image) {
-        return image ? UiTexture{UiTextureKind::Image, image} : UiTexture{};
-    }
-    // A glyph atlas: its coverage is the alpha.
-    static UiTexture Of(const FontAtlas* font) {
-        return font ? UiTexture{UiTextureKind::Coverage, font} : UiTexture{};
-    }
-    static UiTexture Of(const RenderTexture* target) {
-        return target ? UiTexture{UiTextureKind::RenderTarget, target} : UiTexture{};
-    }
-    friend bool operator==(const UiTexture&, const UiTexture&) = default;
+    static UiTexture Of(const ImageAsset* image);
+    // A glyph atlas: its coverage is the alpha. `owner` is the object that holds the atlas, if any.
+    static UiTexture Of(const FontAtlas* font, const Object* owner = nullptr);
+    static UiTexture Of(const RenderTexture* target);
+
+    bool Alive() const { return !watched || static_cast<bool>(keeper); }
+    // The same texture: kind and source.
+    friend bool operator==(const UiTexture& a, const UiTexture& b) { return a.kind == b.kind && a.source == b.source; }
 };
 
 // Screen-space batches are in screen pixels from the bottom-left corner, y up, at z 0; world-space ones
@@ -70,6 +75,10 @@ struct UiBatch {
         commands.clear();
     }
 };
+
+// How many of a command's indices can be drawn: its range cut to the batch's indices, in whole
+// triangles; 0 when it is clipped by a rectangle that is empty or not a number.
+uint32_t DrawableIndexCount(const UiBatch& batch, const UiDrawCommand& command);
 
 // A canvas as the drawing back ends see it.
 class IUiBatchSource {

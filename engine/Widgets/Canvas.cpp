@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <typeinfo>
 
 #include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
@@ -13,6 +14,7 @@
 #include "engine/Widgets/CanvasGroup.h"
 #include "engine/Widgets/CanvasUpdateRegistry.h"
 #include "engine/Widgets/Graphic.h"
+#include "engine/Widgets/ICanvasRaycastFilter.h"
 #include "engine/Widgets/RectMask2D.h"
 #include "engine/Widgets/RectTransform.h"
 
@@ -32,6 +34,11 @@ size_t DepthOf(const SceneObject& object) {
     for (const SceneObject* o = object.Parent(); o; o = o->Parent()) ++depth;
     return depth;
 }
+
+// The kinds of the component types met so far in this runtime, by their type's identity.
+struct ComponentKinds {
+    std::vector<std::pair<const std::type_info*, uint8_t>> known;
+};
 
 bool IntersectClip(Vector4& clip, const Vector4& with) {
     clip = {std::max(clip.x, with.x), std::max(clip.y, with.y), std::min(clip.z, with.z), std::min(clip.w, with.w)};
@@ -91,6 +98,21 @@ void Canvas::ForceUpdateCanvases() {
 const std::vector<Canvas*>& Canvas::AllRoots() {
     const CanvasUpdateRegistry* registry = FindService<CanvasUpdateRegistry>();
     return registry ? registry->_roots : NoCanvases();
+}
+
+uint8_t Canvas::KindOf(const Component& component) {
+    const std::type_info* type = &typeid(component);
+    ComponentKinds& kinds = Service<ComponentKinds>();
+    for (const auto& [known, kind] : kinds.known)
+        if (known == type) return kind;
+    uint8_t kind = 0;
+    if (dynamic_cast<const Behaviour*>(&component)) kind |= KIND_BEHAVIOUR;
+    if (dynamic_cast<const CanvasGroup*>(&component)) kind |= KIND_GROUP;
+    if (dynamic_cast<const RectMask2D*>(&component)) kind |= KIND_MASK;
+    if (dynamic_cast<const Graphic*>(&component)) kind |= KIND_GRAPHIC;
+    if (dynamic_cast<const ICanvasRaycastFilter*>(&component)) kind |= KIND_FILTER;
+    kinds.known.emplace_back(type, kind);
+    return kind;
 }
 
 // ---- the canvas ----
@@ -283,12 +305,17 @@ void Canvas::BuildBatch() {
     auto visit = [&](auto&& self, SceneObject& object, BuildState state) -> void {
         if (!object.ActiveInHierarchy()) return;
         const size_t count = object.ComponentCount();
+        uint8_t present = 0;
         for (size_t i = 1; i < count; ++i) {
             Component* component = object.ComponentAt(i);
-            if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
+            const uint8_t kind = KindOf(*component);
+            present |= kind;
+            if (kind & KIND_GROUP) {
+                auto* group = static_cast<CanvasGroup*>(component);
                 if (!group->IsActiveAndEnabled()) continue;
                 state.alpha = group->IgnoreParentGroups() ? group->Alpha() : state.alpha * group->Alpha();
-            } else if (auto* mask = dynamic_cast<RectMask2D*>(component)) {
+            } else if (kind & KIND_MASK) {
+                auto* mask = static_cast<RectMask2D*>(component);
                 if (!mask->IsActiveAndEnabled() || !screenSpace) continue;
                 const Vector4 area = mask->ClipRect();
                 if (!state.clipped) {
@@ -299,12 +326,15 @@ void Canvas::BuildBatch() {
                 }
             }
         }
-        for (size_t i = 1; i < count; ++i)
-            if (auto* graphic = dynamic_cast<Graphic*>(object.ComponentAt(i)); graphic && graphic->IsActiveAndEnabled()) {
-                graphic->_drawOrder = static_cast<int>(_graphics.size());
-                _graphics.push_back(graphic);
-                graphic->AppendTo(_batch, state.alpha, state.clipped, state.clip);
-            }
+        for (size_t i = 1; (present & KIND_GRAPHIC) && i < count; ++i) {
+            Component* component = object.ComponentAt(i);
+            if (!(KindOf(*component) & KIND_GRAPHIC)) continue;
+            auto* graphic = static_cast<Graphic*>(component);
+            if (!graphic->IsActiveAndEnabled()) continue;
+            graphic->_drawOrder = static_cast<int>(_graphics.size());
+            _graphics.push_back(graphic);
+            graphic->AppendTo(_batch, state.alpha, state.clipped, state.clip);
+        }
         for (size_t i = 0; i < object.ChildCount(); ++i) self(self, *object.ChildAt(i), state);
     };
     visit(visit, GetSceneObject(), BuildState{});

@@ -91,6 +91,17 @@ private:
     friend class CanvasUpdateRegistry;
     friend class Graphic;
 
+    // What the interface asks of a component's kind, found once per type: a dynamic cast compares
+    // type names as text, which the batch and the raycasts cannot afford for every component.
+    enum Kind : uint8_t {
+        KIND_BEHAVIOUR = 1,
+        KIND_GROUP = 2,
+        KIND_MASK = 4,
+        KIND_GRAPHIC = 8,
+        KIND_FILTER = 16,
+    };
+    static uint8_t KindOf(const Component& component);
+
     void UpdateRoot();
     void UpdateScreenRect();
     void BuildBatch();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/Content/FieldMacros.h"
@@ -10,6 +11,8 @@
 
 namespace engine {
 
+class InputModule;
+
 // The scene's interface input: reads the pointer, touches, keys and pad from the input layer (while its
 // event-system switch is on), raycasts the canvases, keeps the current selection and sends the events
 // to the objects' handlers. One is current: the first enabled.
@@ -17,13 +20,16 @@ class EventSystem final : public Behaviour {
     CAMPER_FIELDS(EventSystem, Behaviour, _firstSelected, _sendNavigationEvents, _dragThreshold)
 
 public:
+    EventSystem();
+    ~EventSystem() override;
+
     static EventSystem* Current();
 
     SceneObject* CurrentSelectedGameObject() const { return _selected.Get(); }
     SceneObject* FirstSelectedGameObject() const { return _firstSelected.Get(); }
     // Deselects the old object (deselect event), then selects the new one (select event). A call made
     // while a selection change is under way is refused with a warning (`AlreadySelecting`).
-    void SetSelectedGameObject(SceneObject* object, BaseEventData* eventData = nullptr);
+    void SetSelectedGameObject(SceneObject* object, BaseEventData* eventData);
     void SetSelectedGameObject(SceneObject* object);
     bool AlreadySelecting() const { return _selecting; }
 
@@ -61,6 +67,10 @@ private:
 
     Ref<SceneObject> _selected;
     bool _selecting = false;
+    // Reads the devices and sends the pointer and navigation events; made with the system.
+    std::unique_ptr<InputModule> _input;
+    // The first selected object is picked on the first frame this system runs as the current one.
+    bool _activated = false;
 };
 
 // ---- templates ----
@@ -69,7 +79,9 @@ template <class H, class F>
 bool EventSystem::Execute(SceneObject* target, F&& call) {
     if (!target || !target->ActiveInHierarchy()) return false;
     bool handled = false;
-    // A handler may add or remove components: walk by index and re-read the count.
+    // A handler may add or remove components, or deactivate or destroy the object at once: walk by
+    // index, re-read the count, and hold a handle to see the object go.
+    const Ref<SceneObject> alive(target);
     for (size_t i = 1; i < target->ComponentCount(); ++i) {
         Component* component = target->ComponentAt(i);
         auto* handler = dynamic_cast<H*>(component);
@@ -78,7 +90,7 @@ bool EventSystem::Execute(SceneObject* target, F&& call) {
             continue;
         call(*handler);
         handled = true;
-        if (!target->ActiveInHierarchy()) break;
+        if (!alive || !target->ActiveInHierarchy()) break;
     }
     return handled;
 }

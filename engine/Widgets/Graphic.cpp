@@ -85,32 +85,40 @@ void Graphic::OnEnable() {
 void Graphic::OnDisable() {
     MarkCanvasDirty();
     SetLayoutDirty();
-    if (const RectTransform* rect = GetSceneObject().GetComponent<RectTransform>())
+    if (const RectTransform* rect = FindRect())
         if (Canvas* canvas = rect->DrawingCanvas()) canvas->_graphics.clear();
     _drawOrder = -1;
 }
 
 void Graphic::OnTransformParentChanged() { SetVerticesDirty(); }
 
+RectTransform* Graphic::FindRect() const {
+    if (RectTransform* rect = _rect.Get()) return rect;
+    _rect = GetSceneObject().GetComponent<RectTransform>();
+    return _rect.Get();
+}
+
 RectTransform& Graphic::GetRectTransform() const {
-    SceneObject& object = GetSceneObject();
-    RectTransform* rect = object.GetComponent<RectTransform>();
-    return rect ? *rect : *object.AddComponent<RectTransform>();
+    if (RectTransform* rect = FindRect()) return *rect;
+    _rect = GetSceneObject().AddComponent<RectTransform>();
+    return *_rect;
 }
 
 CanvasRenderer& Graphic::GetCanvasRenderer() const {
+    if (CanvasRenderer* renderer = _renderer.Get()) return *renderer;
     SceneObject& object = GetSceneObject();
     CanvasRenderer* renderer = object.GetComponent<CanvasRenderer>();
-    return renderer ? *renderer : *object.AddComponent<CanvasRenderer>();
+    _renderer = renderer ? renderer : object.AddComponent<CanvasRenderer>();
+    return *_renderer;
 }
 
 Canvas* Graphic::GetCanvas() const {
-    const RectTransform* rect = GetSceneObject().GetComponent<RectTransform>();
+    const RectTransform* rect = FindRect();
     return rect ? rect->GetCanvas() : nullptr;
 }
 
 void Graphic::MarkCanvasDirty() const {
-    if (const RectTransform* rect = GetSceneObject().GetComponent<RectTransform>()) rect->SetCanvasDirty();
+    if (const RectTransform* rect = FindRect()) rect->SetCanvasDirty();
 }
 
 void Graphic::SetColor(const Color& color) {
@@ -189,22 +197,46 @@ void Graphic::AppendTo(UiBatch& batch, float groupAlpha, bool clipped, const Vec
     }
 }
 
+const std::vector<Graphic::RaycastLink>& Graphic::RaycastLinks() const {
+    size_t level = 0;
+    bool current = true;
+    for (const SceneObject* o = &GetSceneObject(); o && current; o = o->Parent(), ++level)
+        current = level < _raycastLevels.size() && _raycastLevels[level].object == o &&
+                  _raycastLevels[level].components == o->ComponentCount();
+    current = current && level == _raycastLevels.size();
+    for (const RaycastLink& link : _raycastLinks) current = current && link.component;
+    if (current) return _raycastLinks;
+
+    _raycastLevels.clear();
+    _raycastLinks.clear();
+    for (const SceneObject* o = &GetSceneObject(); o; o = o->Parent()) {
+        _raycastLevels.push_back({o, o->ComponentCount()});
+        for (size_t i = 1; i < o->ComponentCount(); ++i) {
+            Component* component = o->ComponentAt(i);
+            const uint8_t kind = Canvas::KindOf(*component);
+            if (!(kind & (Canvas::KIND_FILTER | Canvas::KIND_GROUP))) continue;
+            RaycastLink& link = _raycastLinks.emplace_back();
+            link.component = component;
+            if (kind & Canvas::KIND_BEHAVIOUR) link.behaviour = static_cast<const Behaviour*>(component);
+            if (kind & Canvas::KIND_FILTER) link.filter = dynamic_cast<const ICanvasRaycastFilter*>(component);
+            if (kind & Canvas::KIND_GROUP) link.group = static_cast<const CanvasGroup*>(component);
+        }
+    }
+    return _raycastLinks;
+}
+
 bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {
     if (!IsActiveAndEnabled()) return false;
     if (!RectTransform::RectangleContainsScreenPoint(GetRectTransform(), screenPoint, eventCamera)) return false;
     bool groupsCount = true;
-    for (const SceneObject* o = &GetSceneObject(); o; o = o->Parent())
-        for (size_t i = 1; i < o->ComponentCount(); ++i) {
-            Component* component = o->ComponentAt(i);
-            auto* behaviour = dynamic_cast<Behaviour*>(component);
-            if (behaviour && !behaviour->IsActiveAndEnabled()) continue;
-            if (auto* filter = dynamic_cast<ICanvasRaycastFilter*>(component))
-                if (!filter->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
-            if (auto* group = dynamic_cast<CanvasGroup*>(component); group && groupsCount) {
-                if (!group->BlocksRaycasts()) return false;
-                if (group->IgnoreParentGroups()) groupsCount = false;
-            }
+    for (const RaycastLink& link : RaycastLinks()) {
+        if (link.behaviour && !link.behaviour->IsActiveAndEnabled()) continue;
+        if (link.filter && !link.filter->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
+        if (link.group && groupsCount) {
+            if (!link.group->BlocksRaycasts()) return false;
+            if (link.group->IgnoreParentGroups()) groupsCount = false;
         }
+    }
     return true;
 }
 

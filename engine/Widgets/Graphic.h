@@ -5,6 +5,7 @@
 
 #include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
+#include "engine/Core/Ref.h"
 #include "engine/Math/Color.h"
 #include "engine/Math/Types.h"
 #include "engine/Rendering/UiDrawQueue.h"
@@ -15,7 +16,9 @@ namespace engine {
 
 class Camera;
 class Canvas;
+class CanvasGroup;
 class CanvasRenderer;
+class ICanvasRaycastFilter;
 class RectTransform;
 
 // A run of a graphic's triangles that samples one texture.
@@ -96,8 +99,26 @@ protected:
 
 private:
     friend class Canvas;
+
+    // A raycast filter or canvas group at or above the element, in the order a walk up meets them.
+    struct RaycastLink {
+        Ref<Component> component;
+        const Behaviour* behaviour = nullptr;
+        const ICanvasRaycastFilter* filter = nullptr;
+        const CanvasGroup* group = nullptr;
+    };
+    // An object on the way up and how many components it had when the links were found.
+    struct RaycastLevel {
+        const SceneObject* object = nullptr;
+        size_t components = 0;
+    };
+
     void AppendTo(UiBatch& batch, float groupAlpha, bool clipped, const Vector4& clip);
     void MarkCanvasDirty() const;
+    // The element's rectangle when it has one; kept, as graphics ask for it all the time.
+    RectTransform* FindRect() const;
+    // Found again only when the objects above or their components changed.
+    const std::vector<RaycastLink>& RaycastLinks() const;
 
     Color _color{1.0f, 1.0f, 1.0f, 1.0f};
     bool _raycastTarget = true;
@@ -106,6 +127,11 @@ private:
     std::vector<GraphicPart> _parts;
     bool _verticesDirty = true;
     int _drawOrder = -1;
+
+    mutable Ref<RectTransform> _rect;
+    mutable Ref<CanvasRenderer> _renderer;
+    mutable std::vector<RaycastLevel> _raycastLevels;
+    mutable std::vector<RaycastLink> _raycastLinks;
 };
 
 }  // namespace engine

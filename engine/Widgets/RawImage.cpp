@@ -12,6 +12,8 @@ CAMPER_REGISTER_TYPE(RawImage)
 
 void RawImage::SetTexture(ImageAsset* texture) { SetProperty(_texture, texture); }
 
+void RawImage::SetRenderTexture(RenderTexture* target) { SetProperty(_renderTexture, target); }
+
 void RawImage::SetUvRect(Vector4 uv) {
     if (!std::isfinite(uv.x) || !std::isfinite(uv.y) || !std::isfinite(uv.z) || !std::isfinite(uv.w)) return;
     SetProperty(_uvRect, uv);
@@ -22,7 +24,8 @@ void RawImage::PopulateMesh(Vector2 min, Vector2 max, WidgetGeometry& geometry, 
     frame.uvMin = {_uvRect.x, _uvRect.y};
     frame.uvMax = {_uvRect.x + _uvRect.z, _uvRect.y + _uvRect.w};
     BuildImageGeometry(frame, min, max, GetColor(), ImageSettings{}, geometry);
-    SinglePart(geometry, UiTexture::Of(_texture.Get()), parts);
+    const RenderTexture* target = _renderTexture.Get();
+    SinglePart(geometry, target ? UiTexture::Of(target) : UiTexture::Of(_texture.Get()), parts);
 }
 
 }  // namespace engine

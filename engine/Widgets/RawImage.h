@@ -4,6 +4,7 @@
 #include "engine/Content/ImageAsset.h"
 #include "engine/Core/Ref.h"
 #include "engine/Math/Types.h"
+#include "engine/Rendering/RenderTexture.h"
 #include "engine/Widgets/Graphic.h"
 
 namespace engine {
@@ -16,6 +17,9 @@ class RawImage final : public Graphic {
 public:
     ImageAsset* Texture() const { return _texture.Get(); }
     void SetTexture(ImageAsset* texture);
+    // What a camera draws into; made at run time, so code sets it. It shows instead of the texture.
+    RenderTexture* GetRenderTexture() const { return _renderTexture.Get(); }
+    void SetRenderTexture(RenderTexture* target);
     Vector4 UvRect() const { return _uvRect; }
     void SetUvRect(Vector4 uv);
 
@@ -24,6 +28,7 @@ protected:
 
 private:
     Ref<ImageAsset> _texture;
+    Ref<RenderTexture> _renderTexture;
     Vector4 _uvRect{0.0f, 0.0f, 1.0f, 1.0f};
 };
 

@@ -111,6 +111,7 @@ void RectTransform::NotifyParent() {
 }
 
 void RectTransform::TransformChanged() {
+    _inverseKnown = false;
     if (!_writing && _attached) {
         // Moved by other means (a tween, a physics sync): the anchored position follows.
         _anchoredPosition = Vector2(GetTransform().LocalPosition()) - _anchorReference;
@@ -127,6 +128,7 @@ void RectTransform::ForgetCanvas() {
 }
 
 void RectTransform::HierarchyChanged() {
+    _inverseKnown = false;
     ForgetCanvas();
     Canvas::HierarchyChangedBelow(GetSceneObject());
     Refresh();
@@ -260,42 +262,62 @@ void RectTransform::SetDriven(Vector2 anchoredPosition, Vector2 sizeDelta, Vecto
 
 // ---- points ----
 
-bool RectTransform::ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
-                                                       const Camera* camera, Vector3& world) {
+const glm::mat4& RectTransform::WorldToLocal() const {
+    // Watching the transform, the rectangle hears of every move of it or of a parent.
+    const bool watching = _attached && GetTransform().Watcher() == this;
+    if (!_inverseKnown || !watching) {
+        _inverse = glm::inverse(GetTransform().LocalToWorldMatrix());
+        _inverseKnown = watching;
+    }
+    return _inverse;
+}
+
+bool RectTransform::MeetPlane(const RectTransform& rect, Vector2 screenPoint, const Camera* camera, Vector3* world,
+                              Vector2* local) {
     if (!Finite(screenPoint)) return false;
-    const Transform& t = rect.GetTransform();
-    const Vector3 normal = t.Rotation() * Vector3(0.0f, 0.0f, 1.0f);
-    const Vector3 onPlane = t.Position();
+    // In the rectangle's own space its plane is z = 0, and the ray's parameter is the world distance.
+    const glm::mat4& toLocal = rect.WorldToLocal();
+    // Screen space: the point is on the screen's plane and looks along z.
     Vector3 origin(screenPoint, 0.0f);
     Vector3 direction(0.0f, 0.0f, 1.0f);
+    glm::vec4 from, along;
     if (camera) {
         const Ray ray = ScreenPointToRay(*camera, screenPoint);
         origin = ray.Origin();
         direction = ray.Direction();
+        from = toLocal * glm::vec4(origin, 1.0f);
+        along = toLocal * glm::vec4(direction, 0.0f);
     } else {
-        // Screen space: the point is on the screen's plane; meet the rectangle's plane along z.
-        origin.z = onPlane.z - 1.0f;
+        from = toLocal[0] * screenPoint.x + toLocal[1] * screenPoint.y + toLocal[3];
+        along = toLocal[2];
     }
-    const float facing = glm::dot(direction, normal);
-    if (std::abs(facing) < 1e-6f) return false;
-    const float distance = glm::dot(onPlane - origin, normal) / facing;
+    // Edge-on to the view (or a flattened matrix): no point meets it.
+    const Vector3 normal(toLocal[0][2], toLocal[1][2], toLocal[2][2]);
+    if (!(along.z * along.z >= 1e-12f * glm::dot(normal, normal))) return false;
+    const float distance = -from.z / along.z;
     if (camera && distance < 0.0f) return false;
-    world = origin + direction * distance;
+    if (local) {
+        *local = Vector2(from) + Vector2(along) * distance;
+        if (!Finite(*local)) return false;
+    }
+    if (world) *world = origin + direction * distance;
     return true;
+}
+
+bool RectTransform::ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+                                                       const Camera* camera, Vector3& world) {
+    return MeetPlane(rect, screenPoint, camera, &world, nullptr);
 }
 
 bool RectTransform::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
                                                        const Camera* camera, Vector2& local) {
-    Vector3 world;
-    if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, camera, world)) return false;
-    local = Vector2(rect.GetTransform().InverseTransformPoint(world));
-    return Finite(local);
+    return MeetPlane(rect, screenPoint, camera, nullptr, &local);
 }
 
 bool RectTransform::RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
                                                  const Camera* camera) {
     Vector2 local;
-    return ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local) && rect.Rect().Contains(local);
+    return MeetPlane(rect, screenPoint, camera, nullptr, &local) && rect.Rect().Contains(local);
 }
 
 }  // namespace engine

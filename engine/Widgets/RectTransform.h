@@ -110,6 +110,11 @@ private:
     // Tells the parent's widgets (and the parent it left, when it moved) that a child changed.
     void NotifyParent();
     void ForgetCanvas();
+    // World to local, kept until the transform's matrix changes: raycasts ask it of every graphic.
+    const glm::mat4& WorldToLocal() const;
+    // Where the ray through the screen point meets the rectangle's plane, in world and local space.
+    static bool MeetPlane(const RectTransform& rect, Vector2 screenPoint, const Camera* camera, Vector3* world,
+                          Vector2* local);
 
     Vector2 _anchorMin{0.5f};
     Vector2 _anchorMax{0.5f};
@@ -124,6 +129,8 @@ private:
     mutable Ref<Canvas> _canvas;
     mutable Ref<Canvas> _drawingCanvas;
     mutable bool _canvasKnown = false;
+    mutable glm::mat4 _inverse{1.0f};
+    mutable bool _inverseKnown = false;
     // The parent last told of this child, so the one it left hears of it too.
     Ref<SceneObject> _toldParent;
     bool _writing = false;

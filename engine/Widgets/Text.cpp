@@ -73,8 +73,11 @@ void Text::PopulateMesh(Vector2 min, Vector2 max, WidgetGeometry& geometry, std:
     _layout.Build(_text, settings, max - min);
     const FontAtlas* regular = settings.font;
     const FontAtlas* bold = settings.boldFont ? settings.boldFont : settings.font;
+    // The default font lives as long as the runtime, so only a font asset is watched.
+    const UiTexture regularTexture = UiTexture::Of(regular, _font.Get());
+    const UiTexture boldTexture = UiTexture::Of(bold, _font.Get());
     for (const TextQuad& q : _layout.Quads()) {
-        const UiTexture texture = UiTexture::Of(q.bold ? bold : regular);
+        const UiTexture& texture = q.bold ? boldTexture : regularTexture;
         const auto first = static_cast<uint32_t>(geometry.indices.size());
         const auto base = static_cast<uint32_t>(geometry.vertices.size());
         // Layout runs y down from the rectangle's top; the element's space runs y up.

@@ -14,17 +14,23 @@
 #include "engine/Rendering/Camera.h"
 #include "engine/Rendering/GL/GLProgram.h"
 #include "engine/Rendering/GL/GLQuadBatch.h"
+#include "engine/Rendering/GL/GLUiBatch.h"
 #include "engine/Rendering/Light.h"
 #include "engine/Rendering/Material.h"
 #include "engine/Rendering/Mesh.h"
 #include "engine/Rendering/PostProcessing/PostProcessVolume.h"
 #include "engine/Rendering/RenderSettings.h"
 #include "engine/Rendering/TextOverlay.h"
+#include "engine/Rendering/UiDrawQueue.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 namespace {
 
 constexpr int MAX_LIGHTS = static_cast<int>(DrawList::MAX_DIRECTIONAL_LIGHTS + DrawList::MAX_LOCAL_LIGHTS);
+// A glyph atlas no interface drew for this many frames gives its texture back.
+constexpr uint64_t COVERAGE_KEPT_FRAMES = 600;
 
 const char* const SCENE_VERTEX = R"(
 layout(location = 0) in vec3 a_position;
@@ -227,21 +233,13 @@ GLRenderBackend::GLRenderBackend(Window& window) : _window(window) {
     _standardUniforms = std::make_unique<SceneUniforms>(*_standard);
     _unlitUniforms = std::make_unique<SceneUniforms>(*_unlit);
     _quads = std::make_unique<GLQuadBatch>();
+    _ui = std::make_unique<GLUiBatch>();
     glGenVertexArrays(1, &_fullScreenVao);
 
     std::string error;
-    if (_font.Load(FontAtlas::DEFAULT_FONT, error)) {
-        glGenTextures(1, &_fontTexture);
-        glBindTexture(GL_TEXTURE_2D, _fontTexture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _font.Width(), _font.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     _font.Coverage().data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    } else {
+    if (!_font.Load(FontAtlas::DEFAULT_FONT, error))
         Log::Error(
             fmt::format("The font '{}' {}: the overlay draws no text", FontAtlas::DEFAULT_FONT, error));
-    }
     EnsureTargets(std::max(1, _window.DrawableWidth()), std::max(1, _window.DrawableHeight()));
 }
 
@@ -252,69 +250,143 @@ GLRenderBackend::~GLRenderBackend() {
         glDeleteVertexArrays(1, &gpu.vao);
     }
     for (auto& [image, gpu] : _textures) glDeleteTextures(1, &gpu.texture);
-    if (_fontTexture) glDeleteTextures(1, &_fontTexture);
+    for (auto& [atlas, gpu] : _coverage) glDeleteTextures(1, &gpu.texture);
+    for (auto& [texture, target] : _textureTargets) ReleaseTarget(target.target);
     glDeleteVertexArrays(1, &_fullScreenVao);
     ReleaseTargets();
 }
 
-void GLRenderBackend::ReleaseTargets() {
-    for (Target* t : {&_scene, &_frame}) {
-        if (t->framebuffer) glDeleteFramebuffers(1, &t->framebuffer);
-        if (t->color) glDeleteTextures(1, &t->color);
-        if (t->depth) glDeleteRenderbuffers(1, &t->depth);
-        *t = Target{};
+void GLRenderBackend::ReleaseTarget(Target& target) {
+    if (target.framebuffer) glDeleteFramebuffers(1, &target.framebuffer);
+    if (target.color) glDeleteTextures(1, &target.color);
+    if (target.depth) glDeleteRenderbuffers(1, &target.depth);
+    target = Target{};
+}
+
+void GLRenderBackend::MakeTarget(Target& target, int width, int height, bool withDepth) {
+    ReleaseTarget(target);
+    target.width = width;
+    target.height = height;
+    glGenFramebuffers(1, &target.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glGenTextures(1, &target.color);
+    glBindTexture(GL_TEXTURE_2D, target.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
+    if (withDepth) {
+        glGenRenderbuffers(1, &target.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
     }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error(fmt::format("The {}x{} off-screen target is incomplete", width, height));
+    // Nothing drawn yet: clear, so a texture shown before any camera drew into it shows nothing.
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLRenderBackend::ReleaseTargets() {
+    ReleaseTarget(_scene);
+    ReleaseTarget(_frame);
 }
 
 void GLRenderBackend::EnsureTargets(int width, int height) {
     if (width == _width && height == _height && _scene.framebuffer) return;
-    ReleaseTargets();
     _width = width;
     _height = height;
-    for (Target* t : {&_scene, &_frame}) {
-        glGenFramebuffers(1, &t->framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer);
-        glGenTextures(1, &t->color);
-        glBindTexture(GL_TEXTURE_2D, t->color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->color, 0);
-        if (t == &_scene) {
-            glGenRenderbuffers(1, &t->depth);
-            glBindRenderbuffer(GL_RENDERBUFFER, t->depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t->depth);
+    MakeTarget(_scene, width, height, true);
+    MakeTarget(_frame, width, height, false);
+}
+
+void GLRenderBackend::ReleaseUnused() {
+    for (auto it = _textureTargets.begin(); it != _textureTargets.end();) {
+        if (it->second.texture) {
+            ++it;
+            continue;
         }
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            Log::Error(fmt::format("The {}x{} off-screen target is incomplete", width, height));
-        glViewport(0, 0, width, height);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ReleaseTarget(it->second.target);
+        it = _textureTargets.erase(it);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (auto it = _coverage.begin(); it != _coverage.end();) {
+        if (it->second.usedFrame + COVERAGE_KEPT_FRAMES >= _frameNumber) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.texture);
+        it = _coverage.erase(it);
+    }
+}
+
+GLRenderBackend::TextureTarget& GLRenderBackend::TargetFor(const RenderTexture& texture) {
+    TextureTarget& entry = _textureTargets[&texture];
+    if (!entry.target.framebuffer || entry.texture.Get() != &texture) {
+        entry.texture = &texture;
+        entry.clearedFrame = 0;
+        MakeTarget(entry.target, texture.Width(), texture.Height(), true);
+    }
+    return entry;
+}
+
+const GLRenderBackend::Target* GLRenderBackend::LiveTarget(const RenderTexture* texture,
+                                                         const RenderTexture* into) const {
+    if (!texture || texture == into) return nullptr;
+    auto it = _textureTargets.find(texture);
+    return it != _textureTargets.end() && it->second.texture.Get() == texture ? &it->second.target : nullptr;
 }
 
 void GLRenderBackend::Render(Runtime&) {
+    ++_frameNumber;
     EnsureTargets(std::max(1, _window.DrawableWidth()), std::max(1, _window.DrawableHeight()));
+    UiDrawQueue::Prepare();
+    ReleaseUnused();
 
-    glBindFramebuffer(GL_FRAMEBUFFER, _scene.framebuffer);
-    glViewport(0, 0, _width, _height);
     _cameras.clear();
     for (Camera* camera : Camera::AllEnabled()) _cameras.emplace_back(camera->Depth(), camera);
     // Lowest depth first; equal depths in the order the cameras were enabled.
     for (size_t i = 1; i < _cameras.size(); ++i)
         for (size_t j = i; j > 0 && _cameras[j - 1].first > _cameras[j].first; --j)
             std::swap(_cameras[j - 1], _cameras[j]);
-    if (_cameras.empty()) {
+
+    _uiBatches.assign(UiDrawQueue::ScreenSpace().begin(), UiDrawQueue::ScreenSpace().end());
+    _screenBatches = _uiBatches.size();
+    _uiBatches.insert(_uiBatches.end(), UiDrawQueue::WorldSpace().begin(), UiDrawQueue::WorldSpace().end());
+    // Every render texture the interface shows exists before the first pass binds a target.
+    for (const UiBatch* batch : _uiBatches)
+        for (const UiDrawCommand& command : batch->commands)
+            if (command.texture.kind == UiTextureKind::RenderTarget && command.texture.source &&
+                command.texture.Alive())
+                TargetFor(*static_cast<const RenderTexture*>(command.texture.source));
+    _ui->Upload(_uiBatches);
+
+    for (auto& [depth, camera] : _cameras) {
+        const RenderTexture* texture = camera->TargetTexture();
+        if (!texture) continue;
+        TextureTarget& target = TargetFor(*texture);
+        DrawCamera(*camera, target.target, target.clearedFrame != _frameNumber, texture);
+        target.clearedFrame = _frameNumber;
+    }
+    bool first = true;
+    for (auto& [depth, camera] : _cameras) {
+        if (camera->TargetTexture()) continue;
+        DrawCamera(*camera, _scene, first, nullptr);
+        first = false;
+    }
+    if (first) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _scene.framebuffer);
+        glViewport(0, 0, _width, _height);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (size_t i = 0; i < _cameras.size(); ++i) DrawCamera(*_cameras[i].second, i == 0);
 
     PostProcess();
+    DrawScreenUi();
     DrawOverlay();
     TextOverlay::Clear();
 
@@ -324,12 +396,17 @@ void GLRenderBackend::Render(Runtime&) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GLRenderBackend::DrawCamera(const Camera& camera, bool clearColor) {
-    const float aspect = static_cast<float>(_width) / static_cast<float>(_height);
+void GLRenderBackend::DrawCamera(const Camera& camera, const Target& target, bool clearColor,
+                                 const RenderTexture* into) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    const float aspect = static_cast<float>(target.width) / static_cast<float>(target.height);
     _drawList.Build(camera, aspect);
     const Color& sky = camera.BackgroundColor();
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClear(clearColor ? (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) : GL_DEPTH_BUFFER_BIT);
+    // The clear made the target opaque; keeping its alpha lets a render texture show as drawn.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -376,12 +453,15 @@ void GLRenderBackend::DrawCamera(const Camera& camera, bool clearColor) {
 
     const size_t opaque = _drawList.OpaqueCount();
     DrawItems(0, opaque);
+    DrawWorldUi(camera, viewProjection, into);
+    glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawItems(opaque, _drawList.Items().size());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void GLRenderBackend::DrawItems(size_t first, size_t last) {
@@ -461,7 +541,10 @@ const GLRenderBackend::GpuMesh* GLRenderBackend::Upload(const Mesh& mesh) {
 }
 
 unsigned GLRenderBackend::TextureFor(const Material& material) {
-    const ImageAsset* image = material.GetTexture(Material::MAIN_TEXTURE);
+    return ImageTexture(material.GetTexture(Material::MAIN_TEXTURE));
+}
+
+unsigned GLRenderBackend::ImageTexture(const ImageAsset* image) {
     if (!image) return _quads->WhiteTexture();
     GpuTexture& gpu = _textures[image];
     if (gpu.texture && gpu.image.Get() == image) return gpu.texture;
@@ -484,6 +567,25 @@ unsigned GLRenderBackend::TextureFor(const Material& material) {
     return gpu.texture;
 }
 
+unsigned GLRenderBackend::CoverageTexture(const FontAtlas& atlas) {
+    if (!atlas.Loaded()) return 0;
+    GpuCoverage& gpu = _coverage[&atlas];
+    gpu.usedFrame = _frameNumber;
+    if (gpu.texture && gpu.atlasId == atlas.Id()) return gpu.texture;
+    // First use, a reloaded atlas, or a freed one's address reused.
+    if (!gpu.texture) glGenTextures(1, &gpu.texture);
+    gpu.atlasId = atlas.Id();
+    glBindTexture(GL_TEXTURE_2D, gpu.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.Coverage().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return gpu.texture;
+}
+
 void GLRenderBackend::PostProcess() {
     const PostEffects effects = GatherPostEffects();
     glBindFramebuffer(GL_FRAMEBUFFER, _frame.framebuffer);
@@ -502,11 +604,83 @@ void GLRenderBackend::PostProcess() {
     glBindVertexArray(0);
 }
 
+void GLRenderBackend::DrawScreenUi() {
+    if (_screenBatches == 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, _frame.framebuffer);
+    glViewport(0, 0, _width, _height);
+    // Pixels from the bottom-left, y up; z is flattened so nothing is cut by the depth range.
+    glm::mat4 toClip = glm::ortho(0.0f, static_cast<float>(_width), 0.0f, static_cast<float>(_height));
+    toClip[2] = glm::vec4(0.0f);
+    _ui->Begin(toClip, false);
+    for (size_t slot = 0; slot < _screenBatches; ++slot) DrawUiCommands(slot, *_uiBatches[slot], true, nullptr);
+    _ui->End();
+}
+
+void GLRenderBackend::DrawWorldUi(const Camera& camera, const glm::mat4& viewProjection,
+                                  const RenderTexture* into) {
+    bool begun = false;
+    for (size_t slot = _screenBatches; slot < _uiBatches.size(); ++slot) {
+        const UiBatch& batch = *_uiBatches[slot];
+        if (!camera.DrawsLayer(batch.layer)) continue;
+        if (!begun) _ui->Begin(viewProjection, true);
+        begun = true;
+        DrawUiCommands(slot, batch, false, into);
+    }
+    if (begun) _ui->End();
+}
+
+void GLRenderBackend::DrawUiCommands(size_t slot, const UiBatch& batch, bool screenSpace,
+                                     const RenderTexture* into) {
+    for (const UiDrawCommand& command : batch.commands) {
+        const uint32_t count = DrawableIndexCount(batch, command);
+        // A texture that went since the batch was built is never followed.
+        if (count == 0 || !command.texture.Alive()) continue;
+        GLUiBatch::Sampling sampling;
+        const void* source = command.texture.source;
+        switch (command.texture.kind) {
+            case UiTextureKind::White:
+                sampling.texture = _ui->WhiteTexture();
+                break;
+            case UiTextureKind::Image:
+                sampling.texture = ImageTexture(static_cast<const ImageAsset*>(source));
+                sampling.flipRows = true;
+                break;
+            case UiTextureKind::Coverage:
+                sampling.texture = source ? CoverageTexture(*static_cast<const FontAtlas*>(source)) : 0;
+                sampling.coverage = true;
+                break;
+            case UiTextureKind::RenderTarget: {
+                // A pass never reads the texture it draws into.
+                const Target* target = LiveTarget(static_cast<const RenderTexture*>(source), into);
+                sampling.texture = target ? target->color : 0;
+                break;
+            }
+        }
+        if (sampling.texture == 0) continue;
+        // World-space clip rectangles are not applied: nothing in the world clips yet.
+        GLUiBatch::Scissor scissor;
+        if (screenSpace && command.clipped) {
+            // A pixel is inside when its centre is.
+            const auto edge = [](float v, int size) {
+                return static_cast<int>(std::lround(std::clamp(v, 0.0f, static_cast<float>(size))));
+            };
+            const Vector4& r = command.clipRect;
+            scissor.x = edge(r.x, _width);
+            scissor.y = edge(r.y, _height);
+            scissor.width = edge(r.z, _width) - scissor.x;
+            scissor.height = edge(r.w, _height) - scissor.y;
+            if (scissor.width <= 0 || scissor.height <= 0) continue;
+        }
+        _ui->Draw(slot, command.firstIndex, count, sampling,
+                  screenSpace && command.clipped ? &scissor : nullptr);
+    }
+}
+
 void GLRenderBackend::DrawOverlay() {
     const auto& lines = TextOverlay::Lines();
     if (lines.empty() || !_font.Loaded()) return;
     _quads->Begin(_width, _height);
-    _quads->SetTexture(_fontTexture, true);
+    _quads->SetTexture(CoverageTexture(_font), true);
     for (const TextOverlay::Line& line : lines)
         _font.Layout(
             TextOverlay::Text(line), line.topLeft, line.pixelHeight,

@@ -188,16 +188,17 @@ TEST_F(ComponentTweenTest, ARelativeTargetAddsToTheConfiguredStartEvenWhenStarti
     }
 }
 
-TEST_F(ComponentTweenTest, SetTimeOnAnIdleTweenWritesThatPointAndPlaysNothingOnAPlayingOneJumps) {
+TEST_F(ComponentTweenTest, SetTimeOnAnIdleTweenJumpsToTheTargetAndOnAPlayingOneMovesItsPass) {
     Dial* dial = MakeDial();
     DialTween tween(dial, 10.0f);
     tween.From(0.0f);
-    tween.SetTime(0.25f);
-    EXPECT_FLOAT_EQ(dial->value, 2.5f);
+    tween.SetTime(0.3f);
+    EXPECT_FLOAT_EQ(dial->value, 10.0f);
     EXPECT_EQ(tween.Tween(), nullptr);
     EXPECT_EQ(Idle(), 1u);  // the tween it borrowed went back
     Step(2, EIGHTH);
-    EXPECT_FLOAT_EQ(dial->value, 2.5f);
+    EXPECT_FLOAT_EQ(dial->value, 10.0f);
+    dial->value = 0.0f;
 
     tween.Play(false, 0, false);
     Step(1, EIGHTH);

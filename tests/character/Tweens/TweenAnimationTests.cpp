@@ -106,26 +106,33 @@ TEST_F(TweenAnimationTest, DisablingStopsAndGivesTheTweensBackEnablingStartsAfre
     EXPECT_EQ(Out(*panel), 0u);
 }
 
-TEST_F(TweenAnimationTest, OutsidePlayModeItsHooksLeaveTheTweensAlone) {
+TEST_F(TweenAnimationTest, OutsidePlayModeItPlaysAndCancelsNothing) {
     DravonUtils::SetIsPlayMode(false);
     SceneObject* panel = Panel(SLIDE_AND_GROW);
     Step(4, EIGHTH);
     EXPECT_EQ(Out(*panel), 0u);
     EXPECT_FLOAT_EQ(Icon(*panel).LocalPosition().x, 0.0f);
+    Animation(*panel).PlayAnimation();
+    EXPECT_EQ(Out(*panel), 0u);
 
-    Animation(*panel).Play();
+    // Played in play mode, then left: outside it a cancel leaves the tweens running.
+    DravonUtils::SetIsPlayMode(true);
+    Animation(*panel).PlayAnimation();
+    DravonUtils::SetIsPlayMode(false);
+    Animation(*panel).CancelAnimation();
     Animation(*panel).SetEnabled(false);
     EXPECT_EQ(Out(*panel), 2u);
-    Animation(*panel).Stop();
+    DravonUtils::SetIsPlayMode(true);
+    Animation(*panel).CancelAnimation();
     EXPECT_EQ(Out(*panel), 0u);
 }
 
 TEST_F(TweenAnimationTest, PlayedAgainMidWayTheSequenceRestartsFromTheCurrentValues) {
     SceneObject* panel = Panel(SLIDE_AND_GROW, R"("_playOnEnable": false)");
-    Animation(*panel).Play();
+    Animation(*panel).PlayAnimation();
     Step(4, EIGHTH);
-    Animation(*panel).Play();
-    Animation(*panel).Play();
+    Animation(*panel).PlayAnimation();
+    Animation(*panel).PlayAnimation();
     EXPECT_EQ(Out(*panel), 2u);
     EXPECT_EQ(Tweens::SceneTweenHandler()->ActiveCount(), 2u);
     Step(4, EIGHTH);
@@ -173,7 +180,7 @@ TEST_F(TweenAnimationTest, AnAnimatedObjectDestroyedMidTweenOrItsSceneUnloadedGi
     EXPECT_EQ(Tweens::SceneTweenHandler()->ActiveCount(), 1u);
     EXPECT_EQ(Out(*panel), 2u);  // the icon's was dropped by the driver, and is still held
     log.Clear();
-    Animation(*panel).Play();
+    Animation(*panel).PlayAnimation();
     EXPECT_EQ(Idle(), idle + 1);  // the icon's went back; the scale tween gave one back and took one
     EXPECT_TRUE(log.Contains("LocalPositionTween of 'Panel(Clone)' has no component", LogLevel::Warning));
 

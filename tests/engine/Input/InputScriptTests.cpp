@@ -97,7 +97,7 @@ TEST(InputScriptFormat, RefusesWhatItCannotPlayWithTheLine) {
         {"nans", "line 1: a step starts with its length"},
         {"99999999999", "line 1: a step lasts at most"},
         {"1 Q",
-         "line 1: 'Q' is no key a script can press (it presses E, G, H, R, B, C, Left Shift, Space, "
+         "line 1: 'Q' is no key a script can press (it presses E, G, H, R, B, C, Left Shift, Space, Escape, "
          "Mouse0, Mouse1, Mouse2)"},
         {"1 Mouse3", "line 1: 'Mouse3' is no key a script can press"},
         {"1 Mouse0=1",

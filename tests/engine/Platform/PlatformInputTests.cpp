@@ -229,7 +229,9 @@ TEST_F(PlatformInputTest, LosingFocusLetsGoOfEverythingHeld) {
     ASSERT_TRUE(Input::GetMouseButton(MouseButton::Left));
     ASSERT_FLOAT_EQ(Input::GetAxis(Input::HORIZONTAL), 1.0f);
 
+    ASSERT_TRUE(Input::HasFocus());
     Frame({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
+    EXPECT_FALSE(Input::HasFocus());
     EXPECT_TRUE(Input::GetKeyUp(Key::LeftShift));
     EXPECT_TRUE(Input::GetKeyUp(Key::Space));
     EXPECT_TRUE(Input::GetKeyUp(Key::E));
@@ -239,6 +241,8 @@ TEST_F(PlatformInputTest, LosingFocusLetsGoOfEverythingHeld) {
     Frame({KeyEvent(SDL_SCANCODE_LSHIFT, false), PadButton(SDL_CONTROLLER_BUTTON_A, false)});
     EXPECT_FALSE(Input::GetKeyUp(Key::LeftShift));
     EXPECT_FALSE(Input::GetKey(Key::Space));
+    Frame({WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    EXPECT_TRUE(Input::HasFocus());
 }
 
 TEST_F(PlatformInputTest, SticksPassTheDeadZoneAndFeedMoveAndLookSpeed) {

@@ -9,6 +9,7 @@
 #include "engine/Widgets/CanvasRenderer.h"
 #include "engine/Widgets/IWidgetListener.h"
 #include "engine/Widgets/UiImage.h"
+#include "engine/Widgets/RawImage.h"
 #include "engine/Widgets/RectMask2D.h"
 #include "engine/Widgets/RectTransform.h"
 #include "engine/Widgets/Text.h"
@@ -252,4 +253,28 @@ TEST_F(CanvasTest, TextLaysOutInItsRectangleWithTheDefaultFont) {
     for (const UiVertex& v : batch.vertices) top = std::max(top, v.position.y);
     EXPECT_LE(top, 380.0f);
     EXPECT_GT(top, 370.0f);
+}
+
+TEST_F(CanvasTest, ARawImageShowsARenderTextureOverItsImage) {
+    SceneObject* o = SceneObject::Create("Mirror", &canvas->GetTransform());
+    auto* raw = o->AddComponent<RawImage>();
+    raw->SetUvRect({0.25f, 0, 0.5f, 1});
+    Canvas::ForceUpdateCanvases();
+    ASSERT_EQ(canvas->Batch().commands.size(), 1u);
+    EXPECT_EQ(canvas->Batch().commands[0].texture.kind, UiTextureKind::White);
+    EXPECT_FLOAT_EQ(canvas->Batch().vertices[0].uv.x, 0.25f);
+
+    std::unique_ptr<RenderTexture> target = RenderTexture::Create(64, 32);
+    raw->SetRenderTexture(target.get());
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(canvas->Batch().commands[0].texture, UiTexture::Of(static_cast<const RenderTexture*>(target.get())));
+    EXPECT_TRUE(canvas->Batch().commands[0].texture.Alive());
+    // Dropped without the canvas hearing of it: the batch still names it, but as gone, so no back end
+    // follows the pointer; the next rebuild draws white.
+    target.reset();
+    Canvas::ForceUpdateCanvases();
+    EXPECT_FALSE(canvas->Batch().commands[0].texture.Alive());
+    raw->SetColor({1, 1, 1, 0.5f});
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(canvas->Batch().commands[0].texture.kind, UiTextureKind::White);
 }

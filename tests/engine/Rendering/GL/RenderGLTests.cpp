@@ -9,7 +9,6 @@
 #include "engine/Content/ImageAsset.h"
 #include "engine/Content/Resources.h"
 #include "engine/Core/Transform.h"
-#include "engine/Media/Png.h"
 #include "engine/Platform/Window.h"
 #include "engine/Rendering/Camera.h"
 #include "engine/Rendering/GL/GLRenderBackend.h"
@@ -22,81 +21,16 @@
 #include "engine/Rendering/TextOverlay.h"
 #include "tests/support/ContentFolder.h"
 #include "tests/support/Display.h"
+#include "tests/engine/Rendering/GL/RenderGLTest.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int WIDTH = 64;
-constexpr int HEIGHT = 48;
-
-struct Rgb {
-    int r, g, b;
-    int Sum() const { return r + g + b; }
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-// A small hidden window, a GL back end and a camera at the origin looking down +Z.
-class RenderGLTest : public ContentFolderTest {
-protected:
-    void SetUp() override {
-        CAMPER_REQUIRE_DISPLAY_OR_SKIP();
-        std::string error;
-        window =
-            Window::Open({.title = "render test", .width = WIDTH, .height = HEIGHT, .hidden = true}, error);
-        ASSERT_TRUE(window) << error;
-        backend = std::make_unique<GLRenderBackend>(*window);
-        runtime->SetRenderBackend(backend.get());
-        camera = SceneObject::Create("Eye")->AddComponent<Camera>();
-        camera->SetBackgroundColor(Color(0.2f, 0.4f, 0.6f, 1.0f));
-    }
-    void TearDown() override {
-        if (runtime) runtime->SetRenderBackend(nullptr);
-        runtime.reset();
-        backend.reset();
-        window.reset();
-    }
-
-    std::unique_ptr<Material>& NewMaterial(const char* shader, Color color) {
-        materials.push_back(Material::Create("M", shader));
-        materials.back()->SetMainColor(color);
-        return materials.back();
-    }
-    MeshRenderer* Place(const char* mesh, glm::vec3 position, Material* material,
-                        glm::vec3 scale = glm::vec3(1)) {
-        MeshRenderer* renderer = SceneObject::Create(mesh)->AddComponent<MeshRenderer>();
-        renderer->SetMesh(mesh);
-        renderer->GetTransform().SetPosition(position);
-        renderer->GetTransform().SetLocalScale(scale);
-        renderer->SetSharedMaterial(material);
-        return renderer;
-    }
-    // x, y from the top-left, as images are.
-    Rgb Pixel(int x, int y) {
-        frame = backend->CaptureFrame();
-        const uint8_t* p = &frame.pixels[(static_cast<size_t>(y) * frame.width + x) * 3];
-        return {p[0], p[1], p[2]};
-    }
-    Rgb Draw(int x, int y) {
-        backend->Render(*runtime);
-        return Pixel(x, y);
-    }
-    static Rgb Bytes(const Color& c) {
-        return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
-                static_cast<int>(std::lround(c.b * 255))};
-    }
-    static void ExpectNear(Rgb actual, Rgb expected, int tolerance = 2) {
-        EXPECT_NEAR(actual.r, expected.r, tolerance);
-        EXPECT_NEAR(actual.g, expected.g, tolerance);
-        EXPECT_NEAR(actual.b, expected.b, tolerance);
-    }
-
-    std::unique_ptr<Window> window;
-    std::unique_ptr<GLRenderBackend> backend;
-    Camera* camera = nullptr;
-    std::vector<std::unique_ptr<Material>> materials;
-    Image frame;
-};
+using render_gl_test::HEIGHT;
+using render_gl_test::Rgb;
+using render_gl_test::WIDTH;
+using RenderGLTest = render_gl_test::RenderGLTest;
 
 TEST_F(RenderGLTest, TheCameraClearsToItsSkyAndDrawsOnlyTheLayersItSees) {
     const Rgb sky = Bytes(camera->BackgroundColor());
@@ -145,13 +79,8 @@ TEST_F(RenderGLTest, ALitBoxIsBrighterOnTheSideFacingTheSunAndKeepsItsHue) {
 TEST_F(RenderGLTest, ATexturedQuadShowsTheTexelsOfItsImage) {
     // 2 x 2: red, blue on top; blue, red below.
     const Image checker{2, 2, 4, {255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255}};
-    const std::vector<uint8_t> png = Png::Encode(checker);
-    ASSERT_FALSE(png.empty());
-    std::filesystem::create_directories(Root() / "Resources/Textures");
-    std::ofstream(Root() / "Resources/Textures/Checker.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     auto& material = NewMaterial("Unlit", Color::White);
-    material->SetTexture(Material::MAIN_TEXTURE, Resources::Load<ImageAsset>("Textures/Checker"));
+    material->SetTexture(Material::MAIN_TEXTURE, LoadImage("Checker", checker));
     Place("Quad", {0, 0, 2}, material.get(), {4, 4, 1});
 
     ExpectNear(Draw(WIDTH / 4, HEIGHT / 4), Rgb{255, 0, 0});
