@@ -230,8 +230,9 @@ void InputField::ActivateInputField() {
     if (_focused || !IsActiveAndEnabled() || !IsInteractable()) return;
     _focused = true;
     _caret = _text.size();
-    Input::SetTextInputWanted(true);
+    // Selected first: a field losing the selection to this one gives the text entry up.
     Select();
+    Input::SetTextInputWanted(true);
     StartRoutine(Typing(++_focus));
 }
 

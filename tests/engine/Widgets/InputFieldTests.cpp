@@ -174,10 +174,18 @@ TEST_F(InputFieldTest, ReturnSubmitsAndEndsEditingAndLosingFocusEndsItToo) {
     EXPECT_TRUE(field->IsFocused());
     other.Select();
     EXPECT_FALSE(field->IsFocused());
+    // Focus moving from one field to another keeps the window's text entry on.
+    auto& second = Add<InputField>(Element("Second", nullptr, {200, 30}, {0, 100}));
+    field->ActivateInputField();
+    ClickOn(second);
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_TRUE(second.IsFocused());
+    EXPECT_TRUE(Input::TextInputWanted());
     field->ActivateInputField();
     field->SetEnabled(false);
     EXPECT_FALSE(field->IsFocused());
-    EXPECT_EQ(recorder.Lines(), (std::vector<std::string>{"end(Van)", "end(Van)", "end(Van)"}));
+    EXPECT_FALSE(Input::TextInputWanted());
+    EXPECT_EQ(recorder.Lines(), (std::vector<std::string>{"end(Van)", "end(Van)", "end(Van)", "end(Van)"}));
 }
 
 TEST_F(InputFieldTest, AReadOnlyFieldFocusesButKeepsItsTextAndAnUninteractableOneDoesNotFocus) {

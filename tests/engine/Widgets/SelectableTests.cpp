@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Input/Input.h"
 #include "engine/Widgets/Button.h"
 #include "engine/Widgets/CanvasGroup.h"
 #include "engine/Widgets/CanvasRenderer.h"
+#include "engine/Widgets/GraphicRaycaster.h"
+#include "engine/Widgets/InputField.h"
+#include "engine/Widgets/Slider.h"
+#include "engine/Widgets/Text.h"
 #include "engine/Widgets/UiImage.h"
 #include "tests/engine/Widgets/WidgetTest.h"
 
@@ -197,4 +202,67 @@ TEST_F(SelectableTest, NavigationModesLimitTheAxesAndExplicitTargetsAreTakenAsNa
     far.SetEnabled(false);
     Move(centre, MoveDirection::Right);
     EXPECT_EQ(events->CurrentSelectedGameObject(), &far.GetSceneObject());
+}
+
+TEST_F(SelectableTest, TheEventSystemsOwnInputClicksDragsNavigatesAndTypes) {
+    canvas->GetSceneObject().AddComponent<GraphicRaycaster>();
+    Button& button = MakeButton("Button", nullptr, {0, 100});
+    int clicks = 0;
+    button.onClick.Add([&] { ++clicks; });
+    // A slider 200 wide at the centre, its handle's area its track.
+    RectTransform& sliderRect = Element("Slider", nullptr, {200, 20});
+    Add<UiImage>(sliderRect);
+    RectTransform& track = Element("Track", &sliderRect);
+    track.SetAnchors({0, 0}, {1, 1});
+    track.SetSizeDelta({0, 0});
+    auto& slider = Add<Slider>(sliderRect);
+    slider.SetHandleRect(&Element("Handle", &track, {10, 0}));
+    auto& field = Add<InputField>(Element("Field", nullptr, {200, 30}, {0, -100}));
+    Add<UiImage>(RectOf(field));
+    field.SetTextComponent(&Add<Text>(Element("Label", &RectOf(field))));
+    Step();
+    auto pointer = [&](Vector2 at, bool down) {
+        Input::InjectPointerPosition(at);
+        Input::InjectMouseButton(MouseButton::Left, down);
+        Step();
+    };
+    auto key = [&](Key k) {
+        Input::InjectKey(k, true);
+        Step();
+        Input::InjectKey(k, false);
+        Step();
+    };
+
+    pointer(ScreenCenter(RectOf(button)), true);
+    pointer(ScreenCenter(RectOf(button)), false);
+    EXPECT_EQ(clicks, 1);
+
+    pointer({590, 360}, true);
+    EXPECT_FLOAT_EQ(slider.Value(), 0.25f);
+    pointer({690, 360}, true);
+    EXPECT_FLOAT_EQ(slider.Value(), 0.75f);
+    pointer({690, 360}, false);
+    EXPECT_EQ(events->CurrentSelectedGameObject(), &slider.GetSceneObject());
+    // Along the slider the arrows step it; across it they move on.
+    key(Key::RightArrow);
+    EXPECT_NEAR(slider.Value(), 0.85f, 1e-5);
+    key(Key::UpArrow);
+    EXPECT_EQ(events->CurrentSelectedGameObject(), &button.GetSceneObject());
+    key(Key::Enter);
+    EXPECT_EQ(clicks, 2);
+
+    // Down to the field, whose selection starts the editing; typing a space types, it does not submit.
+    key(Key::DownArrow);
+    key(Key::DownArrow);
+    ASSERT_TRUE(field.IsFocused());
+    Input::InjectText("a b");
+    Input::InjectKey(Key::Space, true);
+    Step();
+    Input::InjectKey(Key::Space, false);
+    key(Key::DownArrow);
+    EXPECT_EQ(field.GetText(), "a b");
+    EXPECT_TRUE(field.IsFocused());
+    key(Key::Enter);
+    EXPECT_FALSE(field.IsFocused());
+    EXPECT_EQ(clicks, 2);
 }
