@@ -187,8 +187,9 @@ TEST_F(EventSystemTest, AClickSendsItsEventsInOrderAndMovesTheSelection) {
     MoveTo(MIDDLE);
     Take();
     int pointerId = 0;
+    // Selection events carry no pointer.
     RecorderOf(button).then = [&](std::string_view, BaseEventData& d) {
-        pointerId = static_cast<PointerEventData&>(d).pointerId;
+        if (auto* pointer = dynamic_cast<PointerEventData*>(&d)) pointerId = pointer->pointerId;
     };
     Press(MouseButton::Right);
     Release(MouseButton::Right);
