@@ -52,8 +52,8 @@ void SampleInterface::Fade(float alpha) {
 
 void SampleInterface::ReportSlider(float value) { SampleReport::Get().Line("interface: the slider reads {:.2f}", value); }
 
-void SampleInterface::ReportDropdown(float index) {
-    SampleReport::Get().Line("interface: the dropdown shows option {}", static_cast<int>(index));
+void SampleInterface::ReportDropdown(int index) {
+    SampleReport::Get().Line("interface: the dropdown shows option {}", index);
 }
 
 }  // namespace sample
@@ -62,4 +62,4 @@ CAMPER_REGISTER_TYPE(sample::SampleInterface)
 CAMPER_DEFINE_FIELDS(sample::SampleInterface)
 CAMPER_DESIGNER_ACTION(sample::SampleInterface, "StartSampleAction", [](sample::SampleInterface& s) { s.StartSampleAction(); })
 CAMPER_DESIGNER_ACTION(sample::SampleInterface, "ReportSlider", [](sample::SampleInterface& s, float v) { s.ReportSlider(v); })
-CAMPER_DESIGNER_ACTION(sample::SampleInterface, "ReportDropdown", [](sample::SampleInterface& s, float v) { s.ReportDropdown(v); })
+CAMPER_DESIGNER_ACTION(sample::SampleInterface, "ReportDropdown", [](sample::SampleInterface& s, int v) { s.ReportDropdown(v); })

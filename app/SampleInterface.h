@@ -20,7 +20,7 @@ public:
     // Starts the sample action; one already running gets its cancellation (or completion) first.
     void StartSampleAction();
     void ReportSlider(float value);
-    void ReportDropdown(float index);
+    void ReportDropdown(int index);
 
     int Started() const { return _started; }
     int Completed() const { return _completed; }

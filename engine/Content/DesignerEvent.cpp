@@ -26,9 +26,11 @@ bool Fit(ActionArgument& argument, ActionTakes takes) {
         case ActionTakes::Float:
             if (auto* i = std::get_if<int>(&argument)) argument = static_cast<float>(*i);
             return std::holds_alternative<float>(argument) || std::holds_alternative<std::monostate>(argument);
-        case ActionTakes::Int: return std::holds_alternative<int>(argument);
-        case ActionTakes::Bool: return std::holds_alternative<bool>(argument);
-        case ActionTakes::Text: return std::holds_alternative<std::string>(argument);
+        // Without an argument of its own, a call takes the value the event is raised with.
+        case ActionTakes::Int: return std::holds_alternative<int>(argument) || std::holds_alternative<std::monostate>(argument);
+        case ActionTakes::Bool: return std::holds_alternative<bool>(argument) || std::holds_alternative<std::monostate>(argument);
+        case ActionTakes::Text:
+            return std::holds_alternative<std::string>(argument) || std::holds_alternative<std::monostate>(argument);
     }
     return false;
 }
@@ -69,7 +71,28 @@ bool DesignerEvent::AddCall(DesignerCall call) {
     return true;
 }
 
-void DesignerEvent::Run(const float* value) const {
+namespace {
+// What a call without an argument of its own passes to an action taking `takes`, from the raised value;
+// nothing when the value is of another kind (a float action alone takes 0 for want of one).
+std::optional<ActionArgument> Passed(ActionTakes takes, const ActionArgument* value) {
+    if (value) {
+        if (takes == ActionTakes::Float && std::holds_alternative<int>(*value))
+            return static_cast<float>(std::get<int>(*value));
+        if (takes == ActionTakes::Float && std::holds_alternative<bool>(*value))
+            return std::get<bool>(*value) ? 1.0f : 0.0f;
+        const bool fits = (takes == ActionTakes::Float && std::holds_alternative<float>(*value)) ||
+                          (takes == ActionTakes::Int && std::holds_alternative<int>(*value)) ||
+                          (takes == ActionTakes::Bool && std::holds_alternative<bool>(*value)) ||
+                          (takes == ActionTakes::Text && std::holds_alternative<std::string>(*value));
+        if (fits) return *value;
+    }
+    if (takes == ActionTakes::Nothing) return ActionArgument{};
+    if (takes == ActionTakes::Float && !value) return 0.0f;
+    return std::nullopt;
+}
+}  // namespace
+
+void DesignerEvent::Run(const ActionArgument* value) const {
     // Copied: a call may change the list it came from.
     const auto calls = _calls;
     for (const DesignerCall& call : calls) {
@@ -84,8 +107,17 @@ void DesignerEvent::Run(const float* value) const {
             if (std::type_index(typeid(*target->ComponentAt(i))) == type) component = target->ComponentAt(i);
         if (!component) continue;
         ActionArgument argument = call.argument;
-        if (action->takes == ActionTakes::Float && std::holds_alternative<std::monostate>(argument))
-            argument = value ? *value : 0.0f;
+        if (std::holds_alternative<std::monostate>(argument)) {
+            std::optional<ActionArgument> passed = Passed(action->takes, value);
+            if (!passed) {
+                Log::Warning(fmt::format("The action '{}' of {} takes no value of the kind this event was raised "
+                                         "with; the call is skipped.",
+                                         call.action, call.component),
+                             target);
+                continue;
+            }
+            argument = std::move(*passed);
+        }
         action->run(*component, argument);
     }
 }

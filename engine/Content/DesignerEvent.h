@@ -28,8 +28,12 @@ struct DesignerCall {
 class DesignerEvent {
 public:
     void Invoke() const { Run(nullptr); }
+    // Calls that carry no argument of their own get `value` when their action takes its kind; an
+    // action that takes a float also gets a whole number or a flag (1 or 0) as a float, and 0 when the
+    // event is raised with nothing. A call whose action takes another kind is skipped with a warning.
+    void Invoke(const ActionArgument& value) const { Run(&value); }
     // Actions that take a float get `value`, unless the entry carries its own argument.
-    void Invoke(float value) const { Run(&value); }
+    void Invoke(float value) const { Invoke(ActionArgument(value)); }
 
     const std::vector<DesignerCall>& Calls() const { return _calls; }
     // False (logged) when the component type or action is unknown or the argument does not fit.
@@ -38,7 +42,7 @@ public:
 
 private:
     friend struct Serializer<DesignerEvent>;
-    void Run(const float* value) const;
+    void Run(const ActionArgument* value) const;
     std::vector<DesignerCall> _calls;
 };
 

@@ -120,7 +120,7 @@ void Dropdown::Set(int value, bool notify) {
     RefreshShownValue();
     if (!notify) return;
     onValueChanged.Raise(value);
-    _onValueChanged.Invoke(static_cast<float>(value));
+    _onValueChanged.Invoke(ActionArgument(value));
 }
 
 void Dropdown::SetOptions(std::vector<DropdownOption> options) {

@@ -169,7 +169,7 @@ void InputField::Replace(std::string_view text, bool notify) {
 
 void InputField::Changed() {
     onValueChanged.Raise(_text);
-    _onValueChanged.Invoke();
+    _onValueChanged.Invoke(ActionArgument(_text));
 }
 
 void InputField::Erase(size_t from, size_t to) {
@@ -220,7 +220,7 @@ void InputField::Submit() {
     // Copied: a listener may change the text.
     const std::string text = _text;
     onSubmit.Raise(text);
-    _onSubmit.Invoke();
+    _onSubmit.Invoke(ActionArgument(text));
     DeactivateInputField();
 }
 
@@ -242,7 +242,7 @@ void InputField::DeactivateInputField() {
     Input::SetTextInputWanted(false);
     const std::string text = _text;
     onEndEdit.Raise(text);
-    _onEndEdit.Invoke();
+    _onEndEdit.Invoke(ActionArgument(text));
 }
 
 Routine InputField::Typing(uint64_t focus) {

@@ -55,7 +55,7 @@ void Toggle::Set(bool on, bool notify) {
 
 void Toggle::Notify() {
     onValueChanged.Raise(_isOn);
-    _onValueChanged.Invoke(_isOn ? 1.0f : 0.0f);
+    _onValueChanged.Invoke(ActionArgument(_isOn));
 }
 
 void Toggle::Flip() {

@@ -553,6 +553,26 @@ TEST_F(Content, DesignerEventsCallActionsOnTheCopyInOrderAndSkipWhatIsGone) {
     EXPECT_EQ(written["components"][0]["onPress"].size(), 2u);
 }
 
+TEST_F(Content, ARaisedValueReachesCallsWithoutAnArgumentOfTheirOwnByTheKindTheirActionTakes) {
+    SceneObject* bulb = SceneObject::Create("Bulb", runtime->CreateScene("Designer"));
+    Glow* glow = bulb->AddComponent<Glow>();
+    DesignerEvent event;
+    ASSERT_TRUE(event.AddCall({bulb, "Glow", "Rename", {}}));
+    ASSERT_TRUE(event.AddCall({bulb, "Glow", "SetIntensity", {}}));
+    const float before = glow->intensity;
+    event.Invoke(ActionArgument(std::string("Porch")));  // text: the float action is skipped
+    EXPECT_EQ(bulb->Name(), "Porch");
+    EXPECT_FLOAT_EQ(glow->intensity, before);
+    EXPECT_TRUE(log.Contains("The action 'SetIntensity' of Glow takes no value of the kind"));
+    log.Clear();
+    event.Invoke(ActionArgument(3));  // a whole number reaches the float action as a float
+    EXPECT_FLOAT_EQ(glow->intensity, 3);
+    EXPECT_EQ(bulb->Name(), "Porch");  // and the text action is left alone
+    EXPECT_TRUE(log.Contains("The action 'Rename' of Glow takes no value of the kind"));
+    event.Invoke(ActionArgument(true));
+    EXPECT_FLOAT_EQ(glow->intensity, 1);
+}
+
 // ---- loading by key ----
 
 TEST_F(Content, KeyedLoadsCompleteLaterAndReleaseUnloadsWhatNothingHolds) {
