@@ -15,6 +15,8 @@ class InventoryInspectManager final : public CharacterBehaviour, public IInvento
     CAMPER_FIELDS(InventoryInspectManager, CharacterBehaviour, _inventoryContext, _toggleThreshold)
 
 public:
+    static constexpr float DEFAULT_TOGGLE_THRESHOLD = 0.35f;
+
     bool IsInspecting() const override { return _isInspecting; }
     IWorkstation* Workstation() const override { return _workstation.Get(); }
 
@@ -32,7 +34,7 @@ private:
     // Made active for the inspection; set in the editor.
     engine::Ref<InputContext> _inventoryContext;
     // Seconds between two toggles; 0.35 outlasts a key press.
-    float _toggleThreshold = 0.35f;
+    float _toggleThreshold = DEFAULT_TOGGLE_THRESHOLD;
     float _nextAllowedToggleTime = 0.0f;
     bool _isInspecting = false;
     engine::Ref<IWorkstation> _workstation;

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <limits>
 #include "character/Damage/HealthManager.h"
 #include "engine/Input/Input.h"
 #include "foundation/Input/InputManager.h"
@@ -125,6 +126,32 @@ TEST_F(InspectionTest, DyingClosesTheInspection) {
     health->Death.Raise(DamageArgs::Default);
     EXPECT_FALSE(inspection->IsInspecting());
     EXPECT_THAT(events, testing::ElementsAre("started", "after", "ended with station"));
+}
+
+TEST_F(InspectionTest, DestroyingThePlayerMidInspectionLeavesNoContextBehind) {
+    inspection->StartInspection(nullptr);
+    engine::Object::Destroy(&character->GetSceneObject());
+    Step();
+    EXPECT_EQ(input->ActiveContext(), input->DefaultContext());
+    EXPECT_EQ(input->EscapeCallbacksCount(), 0);
+}
+
+TEST_F(InspectionTest, AThresholdThatIsNoNumberActsAsTheDefault) {
+    for (float threshold : {std::numeric_limits<float>::quiet_NaN(), -1.0f}) {
+        inspection->SetToggleThreshold(threshold);
+        inspection->StartInspection(nullptr);
+        inspection->StopInspection();
+        Wait(0.2f);
+        inspection->StartInspection(nullptr);
+        EXPECT_FALSE(inspection->IsInspecting()) << threshold;
+        Wait(0.2f);
+    }
+    inspection->SetToggleThreshold(1e30f);
+    inspection->StartInspection(nullptr);
+    inspection->StopInspection();
+    Wait(6.0f);
+    inspection->StartInspection(nullptr);
+    EXPECT_TRUE(inspection->IsInspecting());
 }
 
 TEST_F(InspectionTest, ACharacterWithoutTheInspectionPartCannotOpenStations) {
