@@ -214,3 +214,19 @@ TEST_F(Vitals, RunningAtFiveLosesThreeAndAQuarterTimesAsMuch) {
     Seconds(1);
     EXPECT_NEAR(before - runnerHunger->Hunger(), 0.05f * 3.25f, 1e-3f);
 }
+
+// Only the game's own sleep controller counts, not a class built on it.
+TEST_F(Vitals, ASleepControllerOfAnotherClassLeavesTheStatsAwake) {
+    class OtherSleep : public CharacterSleepController {};
+    SceneObject* other = SceneObject::Create("other");
+    other->SetActive(false);
+    other->AddComponent<movement_testing::RigCharacter>();
+    other->AddComponent<HealthManager>();
+    other->AddComponent<OtherSleep>()->sleeping = true;
+    auto* otherHunger = other->AddComponent<HungerManager>();
+    other->SetActive(true);
+    Step(1, STEP);
+    const float before = otherHunger->Hunger();
+    Seconds(1);
+    EXPECT_NEAR(before - otherHunger->Hunger(), 0.05f, 1e-4f);
+}
