@@ -70,6 +70,11 @@ void CraftingManager::CancelCrafting() {
     if (CustomActionManagerUI* overlay = CustomActionManagerUI::Instance()) overlay->CancelCurrentAction();
 }
 
+void CraftingManager::OnDestroy() {
+    CancelCrafting();
+    CharacterBehaviour::OnDestroy();
+}
+
 void CraftingManager::EndCraft() {
     engine::Ref<ItemDefinition> crafted = std::move(_currentItemToCraft);
     _currentItemToCraft = nullptr;

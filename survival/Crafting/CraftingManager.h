@@ -32,6 +32,10 @@ public:
     ItemDefinition* CurrentItemToCraft() const { return _currentItemToCraft.Get(); }
     void SetCraftAudio(AudioDataSO* audio) { _craftAudio = audio; }
 
+protected:
+    // A part that goes mid-wait takes its wait off the overlay with it.
+    void OnDestroy() override;
+
 private:
     void EndCraft();
     void DropSurplus(IInventory& inventory, ItemDefinition& definition, int count);

@@ -9,6 +9,16 @@
 CAMPER_DEFINE_FIELDS(CraftingData)
 CAMPER_REGISTER_TYPE(CraftingData)
 
+int CraftingData::CraftAmount() const {
+    return std::min(_craftAmount, MAX_CRAFT_AMOUNT);
+}
+
+float CraftingData::CraftDuration() const {
+    // The negated test also catches NaN.
+    if (!(_craftDuration > 0.0f)) return 0.0f;
+    return std::min(_craftDuration, MAX_CRAFT_DURATION);
+}
+
 std::vector<CraftRequirement> CraftingData::CreateCraftRequirements(float durability) const {
     // A durability that is not a number counts as fully worn, so the repair costs the most.
     const double worn = std::isnan(durability) ? 1.0 : (100.0 - static_cast<double>(durability)) / 100.0;

@@ -28,9 +28,16 @@ class CraftingData final : public ItemData {
                   _dismantleEfficiency)
 
 public:
+    static constexpr int MAX_CRAFT_AMOUNT = 1000;
+    // A game day.
+    static constexpr float MAX_CRAFT_DURATION = 86400.0f;
+
     const std::vector<CraftRequirement>& Blueprint() const { return _blueprint; }
-    int CraftAmount() const { return _craftAmount; }
-    float CraftDuration() const { return _craftDuration; }
+    // At most MAX_CRAFT_AMOUNT, so an absurd count read from a file cannot flood the world with
+    // pickups of what did not fit.
+    int CraftAmount() const;
+    // Seconds, 0 for a duration that is negative or not a number, at most MAX_CRAFT_DURATION.
+    float CraftDuration() const;
     int CraftLevel() const { return _craftLevel; }
     float DismantleEfficiency() const { return _dismantleEfficiency; }
 

@@ -10,11 +10,12 @@
 #include "engine/Math/Random.h"
 #include "survival/Inventory/CraftingData.h"
 #include "survival/Inventory/FuelData.h"
-#include "tests/support/EngineTest.h"
+#include "engine/Content/Resources.h"
+#include "tests/support/ContentFolder.h"
 
 namespace {
 
-class CraftingDataTest : public testing_support::EngineTest {
+class CraftingDataTest : public ContentFolderTest {
 protected:
     std::unique_ptr<CraftingData> data = engine::DataAsset::CreateInstance<CraftingData>();
 };
@@ -29,6 +30,35 @@ TEST_F(CraftingDataTest, CraftableAndDismantlableNeedABlueprintAndAPositiveShare
     data->SetDismantleEfficiency(0.01f);
     EXPECT_FALSE(data->IsCraftable());
     EXPECT_FALSE(data->AllowDismantle());
+}
+
+TEST_F(CraftingDataTest, ContentReadsEveryFieldAndAbsurdCountsAndDurationsAreBounded) {
+    Write("Crafting/Planks.json", R"({"$type": "CraftingData", "_blueprint": [{"Item": 3, "Amount": 2},
+        {"Item": 7, "Amount": 1}], "_craftAmount": 4, "_craftDuration": 2.5, "_craftLevel": 2,
+        "_dismantleEfficiency": 0.5})");
+    Write("Crafting/Absurd.json", R"({"$type": "CraftingData", "_blueprint": [{"Item": 3, "Amount": 1}],
+        "_craftAmount": 2000000000, "_craftDuration": 1e30})");
+    Write("Fuel/Log.json", R"({"$type": "FuelData", "_fuel": [30, 30]})");
+    auto* planks = engine::Resources::Load<CraftingData>("Crafting/Planks");
+    ASSERT_NE(planks, nullptr);
+    ASSERT_EQ(planks->Blueprint().size(), 2u);
+    EXPECT_EQ(planks->Blueprint()[1].Item.Id(), 7);
+    EXPECT_EQ(planks->Blueprint()[0].Amount, 2);
+    EXPECT_EQ(planks->CraftAmount(), 4);
+    EXPECT_FLOAT_EQ(planks->CraftDuration(), 2.5f);
+    EXPECT_EQ(planks->CraftLevel(), 2);
+    EXPECT_FLOAT_EQ(planks->DismantleEfficiency(), 0.5f);
+
+    auto* absurd = engine::Resources::Load<CraftingData>("Crafting/Absurd");
+    ASSERT_NE(absurd, nullptr);
+    EXPECT_EQ(absurd->CraftAmount(), CraftingData::MAX_CRAFT_AMOUNT);
+    EXPECT_FLOAT_EQ(absurd->CraftDuration(), CraftingData::MAX_CRAFT_DURATION);
+    data->SetCraftDuration(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(data->CraftDuration(), 0.0f);
+
+    auto* fuel = engine::Resources::Load<FuelData>("Fuel/Log");
+    ASSERT_NE(fuel, nullptr);
+    EXPECT_EQ(fuel->FuelEfficiency(), 30);
 }
 
 TEST_F(CraftingDataTest, RepairRequirementsScaleByWearRoundHalfToEvenAndNeverDropBelowOne) {

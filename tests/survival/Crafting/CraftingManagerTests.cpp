@@ -157,6 +157,17 @@ TEST_F(CraftingTest, MaterialsGoneDuringTheWaitEndTheCraftWithoutResult) {
     EXPECT_TRUE(crafting->IsCrafting()) << "a new craft can start";
 }
 
+TEST_F(CraftingTest, APartDestroyedDuringTheWaitTakesAndGivesNothing) {
+    MakePlayer();
+    crafting->Craft(plank);
+    engine::Object::Destroy(crafting);
+    Step();
+    EXPECT_FALSE(overlay->Enabled()) << "the wait went with the part";
+    Wait(DURATION * 1.5f);
+    EXPECT_EQ(Contents(Container(0)), "3:2 - - -");
+    EXPECT_EQ(Contents(Container(1)), "7:1 - - -");
+}
+
 TEST_F(CraftingTest, WithoutAnOverlayCraftLogsOnceAndStaysIdle) {
     MakePlayer();
     SceneObject::Destroy(&overlay->GetSceneObject());
