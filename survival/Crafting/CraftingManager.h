@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "character/Character/CharacterBehaviour.h"
 #include "engine/Content/FieldMacros.h"
