@@ -29,28 +29,13 @@
 #include "survival/Wieldables/IWieldableInventory.h"
 #include "survival/Wieldables/WieldableItemConstants.h"
 #include "tests/survival/CharacterInventoryFixture.h"
+#include "tests/survival/Notices.h"
 
 using engine::SceneObject;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
 namespace {
-
-// Every notice of the world's bus, as "Info: text" and "Error: text"; the icons beside them.
-class Notices final : public IMessageListener {
-public:
-    Notices() { World::Message().AddListener(this); }
-    // The bus goes with the runtime, which the fixture tears down first.
-    ~Notices() override {
-        if (engine::Runtime::TryCurrent()) World::Message().RemoveListener(this);
-    }
-    void OnMessageReceived(ICharacter*, const MessageArgs& args) override {
-        lines.push_back((args.Type == MessageType::Error ? "Error: " : "Info: ") + args.Message);
-        icons.push_back(args.Sprite);
-    }
-    std::vector<std::string> lines;
-    std::vector<engine::ImageAsset*> icons;
-};
 
 // A hotbar over the holster that does what the real one does with the slots: dropping empties the
 // selected slot at once.
