@@ -3,6 +3,7 @@
 #include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "survival/Inventory/ItemAddRestriction.h"
+#include "survival/Workstations/StationContainerUtility.h"
 
 CAMPER_REGISTER_TYPE(StorageStation)
 CAMPER_REGISTER_TYPE_AS(StorageStation::SaveData, "StorageStation.SaveData")
@@ -41,13 +42,9 @@ std::unique_ptr<engine::SaveRecord> StorageStation::SaveMembers() {
 
 void StorageStation::LoadMembers(const engine::SaveRecord& record) {
     const auto* data = dynamic_cast<const SaveData*>(&record);
-    if (!data || !data->Container) return;
-    // A copy: the record may be loaded again, and a container binds to one owner only.
-    std::shared_ptr<ItemContainer> container;
-    engine::CopyContext context;
-    engine::Serializer<std::shared_ptr<ItemContainer>>::Copy(container, data->Container, context);
+    if (!data) return;
+    std::shared_ptr<ItemContainer> container = StationContainerUtility::LoadCopy(data->Container);
     if (!container) return;
-    container->Initialize(nullptr);
     _container = std::move(container);
     _initialItems.clear();
 }
