@@ -3,6 +3,7 @@
 #include "character/Character/ICharacter.h"
 #include "engine/Content/Serialization.h"
 #include "engine/Core/Behaviour.h"
+#include "foundation/Audio/AudioManager.h"
 #include "foundation/Utilities/CoroutineUtils.h"
 #include "survival/Inventory/IInventory.h"
 
@@ -35,4 +36,8 @@ void ItemAction::CancelAction(engine::RoutineHandle& routine, ICharacter& charac
 
 engine::Routine ItemAction::Wait(float seconds) {
     if (seconds > 0.0f) co_await engine::Seconds(seconds);
+}
+
+void ItemAction::PlayNonPositional(const SimpleAudioData& audio) {
+    if (AudioManager* manager = AudioManager::Instance()) manager->PlayClip2D(audio.Clip.Get(), audio.Volume, 1.0f);
 }

@@ -8,6 +8,7 @@
 #include "engine/Content/ImageAsset.h"
 #include "engine/Core/Ref.h"
 #include "engine/Routines/Routine.h"
+#include "foundation/Audio/SimpleAudioData.h"
 
 class ICharacter;
 class IItem;
@@ -46,6 +47,8 @@ protected:
 
     // A wait of 0 or less takes no frame.
     static engine::Routine Wait(float seconds);
+    // Heard the same wherever the character stands.
+    static void PlayNonPositional(const SimpleAudioData& audio);
 
 private:
     static engine::RoutineHandle Start(ICharacter& character, engine::Routine routine);
