@@ -13,6 +13,7 @@
 #include "survival/CustomActions/CustomActionManagerUI.h"
 #include "survival/Inventory/CraftingData.h"
 #include "survival/Inventory/IInventory.h"
+#include "survival/Inventory/InventoryUtility.h"
 #include "survival/Inventory/Item.h"
 #include "survival/Inventory/ItemDefinition.h"
 #include "survival/Vessik/World/World.h"
@@ -89,20 +90,10 @@ void CraftingManager::EndCraft() {
     const int amount = data->CraftAmount();
     const int added = inventory->AddItems(definition->Id(), amount);
     if (added < amount) {
-        DropSurplus(*inventory, *definition, amount - added);
+        InventoryUtility::DropStacks(*inventory, *definition, amount - added);
         return;
     }
     const std::string message = engine::Localization::Translate(CRAFTED_KEY) + " " +
                                 engine::Localization::Translate(definition->Name());
     World::Message().Dispatch(Character(), MessageType::Info, message, definition->Icon());
-}
-
-void CraftingManager::DropSurplus(IInventory& inventory, ItemDefinition& definition, int count) {
-    // A new item holds at most one stack, so the rest goes as several pickups.
-    const int stack = std::max(1, definition.StackSize());
-    while (count > 0) {
-        const int n = std::min(count, stack);
-        inventory.DropItem(std::make_shared<Item>(&definition, n), 0.0f);
-        count -= n;
-    }
 }

@@ -38,7 +38,6 @@ protected:
 
 private:
     void EndCraft();
-    void DropSurplus(IInventory& inventory, ItemDefinition& definition, int count);
     IInventory* Inventory() const;
 
     // Optional: played at the torso when a craft starts.

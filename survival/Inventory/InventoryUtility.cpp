@@ -1,5 +1,10 @@
 #include "survival/Inventory/InventoryUtility.h"
 
+#include <algorithm>
+
+#include "survival/Inventory/Item.h"
+#include "survival/Inventory/ItemDefinition.h"
+
 #include "survival/Inventory/ItemTagRestriction.h"
 
 namespace {
@@ -91,4 +96,13 @@ int InventoryUtility::GetItemCount(const IInventory& inventory, std::string_view
     for (const IItemContainer* container : inventory.Containers())
         count += ItemContainerUtility::GetItemCount(*container, itemName);
     return count;
+}
+
+void InventoryUtility::DropStacks(IInventory& inventory, ItemDefinition& definition, int count) {
+    const int stack = std::max(1, definition.StackSize());
+    while (count > 0) {
+        const int n = std::min(count, stack);
+        inventory.DropItem(std::make_shared<Item>(&definition, n), 0.0f);
+        count -= n;
+    }
 }

@@ -9,6 +9,8 @@
 #include "survival/Inventory/IInventory.h"
 #include "survival/Inventory/ItemContainerUtility.h"
 
+class ItemDefinition;
+
 // Operations over a whole inventory. Containers are visited in the inventory's order; a container's
 // tag restriction is its first of exactly ItemTagRestriction; tag 0 is the null tag.
 class InventoryUtility {
@@ -55,4 +57,8 @@ public:
     static int RemoveItem(const IInventory& inventory, std::string_view itemName, int amount);
     // Every container.
     static int GetItemCount(const IInventory& inventory, std::string_view itemName);
+
+    // Drops count new items of the kind at once, as many pickups as it takes: a new item holds at most
+    // one stack.
+    static void DropStacks(IInventory& inventory, ItemDefinition& definition, int count);
 };

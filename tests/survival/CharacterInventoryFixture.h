@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,12 +10,14 @@
 #include "character/Character/Character.h"
 
 #include "engine/Content/DataAsset.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Core/SceneObject.h"
 #include "foundation/PlayerData/PlayerLocalData.h"
 #include "survival/Inventory/Inventory.h"
 #include "survival/Inventory/InventoryStartupSO.h"
 #include "survival/Inventory/Item.h"
 #include "survival/Inventory/ItemDefinition.h"
+#include "survival/Inventory/ItemPickup.h"
 #include "tests/support/ContentFolder.h"
 #include "tests/support/PointCharacter.h"
 
@@ -107,6 +110,15 @@ protected:
                 slot->HasItem() ? fmt::format("{}:{}", slot->Item()->Id(), slot->Item()->StackCount()) : "-";
         }
         return text;
+    }
+
+    // The counts of the dropped pickups, in no particular order but sorted.
+    std::vector<int> Dropped() const {
+        std::vector<int> counts;
+        for (ItemPickup* pickup : runtime->FindObjectsOfType<ItemPickup>())
+            if (pickup->AttachedItem()) counts.push_back(pickup->AttachedItem()->StackCount());
+        std::sort(counts.begin(), counts.end());
+        return counts;
     }
 
     InventoryTestCharacter* character = nullptr;

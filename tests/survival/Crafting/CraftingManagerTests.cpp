@@ -57,14 +57,6 @@ protected:
                            });
     }
     IItemContainer& Container(int index) { return *inventory->Containers()[index]; }
-    // The counts of the dropped pickups, in no particular order but sorted.
-    std::vector<int> Dropped() const {
-        std::vector<int> counts;
-        for (ItemPickup* pickup : runtime->FindObjectsOfType<ItemPickup>())
-            if (pickup->AttachedItem()) counts.push_back(pickup->AttachedItem()->StackCount());
-        std::sort(counts.begin(), counts.end());
-        return counts;
-    }
     void Wait(float seconds) { Simulate(seconds); }
 
     std::unique_ptr<CraftingData> data;

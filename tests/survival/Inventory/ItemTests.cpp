@@ -18,9 +18,21 @@ using engine::Resources;
 
 namespace {
 // Two action kinds, one deriving from the other, to tell exact-type questions from "is a" ones.
-class UseAction : public ItemAction {};
+// Never performed here, so every answer is the plainest.
+class IdleAction : public ItemAction {
+public:
+    float GetDuration(ItemSlot&, ICharacter&) override { return 0.0f; }
+    float GetDuration(const std::shared_ptr<IItem>&, ICharacter&) override { return 0.0f; }
+    bool IsPerformable(ItemSlot&, ICharacter&) override { return false; }
+    bool IsPerformable(const std::shared_ptr<IItem>&, ICharacter&) override { return false; }
+
+protected:
+    engine::Routine C_PerformAction(ICharacter&, ItemSlot&, float) override { co_return; }
+    engine::Routine C_PerformAction(ICharacter&, std::shared_ptr<IItem>, float) override { co_return; }
+};
+class UseAction : public IdleAction {};
 class QuickUseAction final : public UseAction {};
-class OtherAction final : public ItemAction {};
+class OtherAction final : public IdleAction {};
 }  // namespace
 
 class ShippedItems : public testing_support::EngineTest {};
