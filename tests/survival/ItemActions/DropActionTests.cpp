@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "survival/ItemActions/DropAction.h"
+#include "survival/Workstations/StorageStation.h"
 #include "tests/survival/ItemActions/ItemActionFixture.h"
 
 using testing::ElementsAre;
@@ -48,6 +49,19 @@ TEST_F(DropActionTest, CancelledOrEmptiedDuringTheWaitDropsNothing) {
     std::shared_ptr<IItem> taken = water.Item();
     water.SetItem(nullptr);
     Step(10, 0.1f);
+    EXPECT_THAT(Dropped(), IsEmpty());
+}
+
+TEST_F(DropActionTest, ASlotWhoseContainerIsFreedDuringTheWaitDropsNothing) {
+    auto* box = engine::SceneObject::Create("Box")->AddComponent<StorageStation>();
+    box->SetStorageSpots(2);
+    box->SetInitialItems({Give(WATER, 1)});
+    Step();
+    engine::RoutineHandle routine = action->Perform((*box->GetContainers()[0])[0], *character, 1.0f);
+    ASSERT_TRUE(routine);
+    engine::SceneObject::DestroyImmediate(&box->GetSceneObject());
+    Step(10, 0.1f);
+    EXPECT_FALSE(routine.IsRunning());
     EXPECT_THAT(Dropped(), IsEmpty());
 }
 
