@@ -4,8 +4,8 @@
 
 #include "character/Motion/IMotionDataHandler.h"
 #include "character/Motion/MotionBehaviour.h"
+#include "character/Motion/MotionDataRef.h"
 #include "engine/Core/Log.h"
-#include "engine/Core/Object.h"
 #include "engine/Core/SceneObject.h"
 
 // A motion driven by the data of key T that the data handler on its object picks for the current
@@ -16,10 +16,7 @@ class DataMotionBehaviour : public MotionBehaviour {
 
 public:
     // Null until the handler first tells the motion, and whenever no data applies.
-    T* Data() const {
-        if (_dataAsset.Get() == nullptr && _dataIsAsset) return nullptr;
-        return _data;
-    }
+    T* Data() const { return _data.Get(); }
 
 protected:
     void OnEnable() override {
@@ -53,7 +50,7 @@ private:
 
     void DataChanged(IMotionDataHandler& handler, bool forceUpdate) {
         T* old = Data();
-        SetData(GetDataFromPreset(handler));
+        _data.Reset(GetDataFromPreset(handler));
         T* current = Data();
         if (!current) {
             PositionSpring.SetTargetValue(glm::vec3(0));
@@ -62,17 +59,7 @@ private:
         if (forceUpdate || current != old) OnDataChanged(current);
     }
 
-    void SetData(T* data) {
-        _data = data;
-        // Data assets can be unloaded; a record inside one is its owner's to watch.
-        auto* asset = dynamic_cast<engine::Object*>(data);
-        _dataIsAsset = asset != nullptr;
-        _dataAsset = asset;
-    }
-
-    T* _data = nullptr;
-    engine::Ref<engine::Object> _dataAsset;
-    bool _dataIsAsset = false;
+    MotionDataRef<T> _data;
     engine::Ref<IMotionDataHandler> _handler;
     bool _handlerMissingLogged = false;
 };

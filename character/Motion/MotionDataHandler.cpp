@@ -52,7 +52,7 @@ void MotionDataHandler::UnregisterBehaviour(std::type_index key, const MotionDat
 void MotionDataHandler::SetDataOverride(std::type_index key, IMotionData* data) {
     auto it = _data.find(key);
     if (it == _data.end()) return;
-    it->second.Override = data;
+    it->second.Override.Reset(data);
     NotifyEntry(key);
 }
 
@@ -62,7 +62,7 @@ void MotionDataHandler::SetDataOverride(IMotionData* data, bool enable) {
 
 IMotionData* MotionDataHandler::GetData(std::type_index key) const {
     auto it = _data.find(key);
-    if (it != _data.end() && it->second.Override) return it->second.Override;
+    if (it != _data.end() && it->second.Override) return it->second.Override.Get();
     const MotionProfile* profile = _profile.Get();
     if (!profile) return nullptr;
     if (IMotionData* data = profile->GetData(key, _stateType)) return data;

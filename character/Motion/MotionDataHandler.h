@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "character/Motion/IMotionDataHandler.h"
+#include "character/Motion/MotionDataRef.h"
 #include "character/Motion/MotionProfile.h"
 #include "engine/Core/Ref.h"
 
@@ -16,7 +17,7 @@ class MotionDataHandler : public SceneBehaviour, public IMotionDataHandler {
 public:
     struct BehaviourEntry {
         std::vector<MotionDataChangedDelegate> Callbacks;
-        IMotionData* Override = nullptr;
+        MotionDataRef<IMotionData> Override;
     };
 
     using IMotionDataHandler::GetData;

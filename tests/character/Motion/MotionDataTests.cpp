@@ -130,6 +130,14 @@ TEST_F(MotionDataTest, AnOverrideOutlastsStateAndPresetChangesUntilItsEntryGoes)
     head.handler->SetStateType(State::Run);
     EXPECT_EQ(offset->Data(), runOffset.get());
 
+    // Data that is destroyed reads as none: the override, and the motion's data, fall away with it.
+    auto scope = Make<OffsetMotionData>();
+    head.handler->SetDataOverride(scope.get(), true);
+    EXPECT_EQ(offset->Data(), scope.get());
+    scope.reset();
+    EXPECT_EQ(offset->Data(), nullptr);
+    EXPECT_EQ(head.handler->GetData<IOffsetMotionData>(), runOffset.get());
+
     // Overriding a key nobody registered does nothing.
     auto noise = Make<NoiseMotionData>();
     head.handler->SetDataOverride(noise.get(), true);
