@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "character/Motion/IMotionMixer.h"
+#include "character/Motion/RangedEnumSerializer.h"
 #include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
 #include "engine/Core/Transform.h"
@@ -68,3 +69,8 @@ private:
     glm::vec3 _startScale{1}, _targetScale{1};
     float _weightMultiplier = 1.0f;
 };
+
+// A mode outside the enumeration is refused when the content loads: such a mixer would never mix.
+template <>
+struct engine::Serializer<MotionMixer::MixMode>
+    : RangedEnumSerializer<MotionMixer::MixMode, MotionMixer::MixMode::Frame, MotionMixer::MixMode::FixedLerpLate> {};

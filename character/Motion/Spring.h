@@ -43,11 +43,11 @@ protected:
     // Velocity Verlet in which the damping uses the velocity from the start of the sub-step.
     void Integrate(float deltaTime) {
         const float dt = _settings.Speed * deltaTime;
-        // A frame of at most a millisecond has a step length of zero or less, whose count would be an
-        // infinite or negative quotient: no sub-step. Tested first, as the comparison also catches a
-        // NaN, and a negative Speed from data cannot run time backwards.
-        if (!(dt > 0.001f)) return;
         const float h = dt > MAX_STEP_SIZE ? MAX_STEP_SIZE : dt - 0.001f;
+        // A frame of at most a millisecond has a step length of zero or less, whose count would be an
+        // infinite or negative quotient: no sub-step. Tested before dividing; the comparison also
+        // catches a NaN, and a negative Speed from data cannot run time backwards.
+        if (!(h > 0.0f)) return;
         const float quotient = dt / h + 0.5f;
         const bool capped = quotient >= static_cast<float>(MAX_SUB_STEPS + 1);
         const int n = capped ? MAX_SUB_STEPS : static_cast<int>(quotient);

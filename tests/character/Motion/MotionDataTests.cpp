@@ -7,7 +7,9 @@
 #include "character/Motion/NoiseMotionData.h"
 #include "character/Motion/OffsetMotionData.h"
 #include "character/Motion/SimpleBobMotionData.h"
+#include "engine/Content/Instantiate.h"
 #include "engine/Content/Resources.h"
+#include "engine/Content/Template.h"
 #include "tests/character/Motion/MotionRig.h"
 #include "tests/support/ContentFolder.h"
 
@@ -144,6 +146,22 @@ TEST_F(MotionDataTest, AnOverrideOutlastsStateAndPresetChangesUntilItsEntryGoes)
     EXPECT_EQ(head.handler->GetData<NoiseMotionData>(), nullptr);
 }
 
+TEST_F(MotionDataTest, TheHandlerHandsItsProfileToTheMotionsRegisteredByItsStart) {
+    profile->SetMotionData({Entry(State::None, {anyBob.get()})});
+    DataProbe<IBobMotionData>* bob = nullptr;
+    Head::Make(true, true, [&](SceneObject& o) {
+        o.GetComponent<MotionDataHandler>()->SetPreset(profile.get());  // as the editor sets it
+        bob = o.AddComponent<DataProbe<IBobMotionData>>();
+    });
+    EXPECT_EQ(bob->Data(), nullptr);
+    Step();
+    EXPECT_EQ(bob->Data(), anyBob.get());
+    // Disabled and enabled again, the motion keeps its data until the handler next speaks.
+    bob->SetEnabled(false);
+    bob->SetEnabled(true);
+    EXPECT_EQ(bob->Data(), anyBob.get());
+}
+
 TEST_F(MotionDataTest, ADataMotionWithoutAHandlerSaysSoOnce) {
     DataProbe<IBobMotionData>* bob = nullptr;
     Head::Make(true, false, [&](SceneObject& o) { bob = o.AddComponent<DataProbe<IBobMotionData>>(); });
@@ -216,4 +234,18 @@ TEST_F(MotionDataTest, BadMotionContentIsRefusedWithALineNamingTheFile) {
     EXPECT_EQ(huge->GetData<NoiseMotionData>(State::Idle), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains("no movement state 2000000000", LogLevel::Error));
+}
+
+TEST_F(MotionDataTest, ARigFromContentRefusesAMixModeItDoesNotKnow) {
+    Write("Motion/Head.json", R"({"$type": "MotionProfile"})");
+    Write("Rigs/Head.json", R"({"$type": "Template", "root": {"name": "Head", "components": [
+        {"$type": "MotionMixer", "_mixMode": 9, "_targetTransform": {"object": ""}},
+        {"$type": "MotionDataHandler", "_profile": "Motion/Head"}]}})");
+    SceneObject* rig = engine::Instantiate(*engine::Resources::Load<engine::Template>("Rigs/Head"));
+    Step();
+    EXPECT_EQ(rig->GetComponent<MotionMixer>()->GetMixMode(), MotionMixer::MixMode::FixedLerp);
+    EXPECT_EQ(rig->GetComponent<MotionMixer>()->TargetTransform(), &rig->GetTransform());
+    EXPECT_EQ(rig->GetComponent<MotionDataHandler>()->Profile(), engine::Resources::Load<MotionProfile>("Motion/Head"));
+    EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("Rigs/Head.json: field '_mixMode'"));
 }
