@@ -1,6 +1,7 @@
 #include "character/Motion/MotionBehaviour.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Content/Serialization.h"
 #include "engine/Core/Log.h"
@@ -16,7 +17,10 @@ void MotionBehaviour::SetIgnoreParentMultiplier(bool ignore) {
 }
 
 void MotionBehaviour::SetMultiplier(float multiplier) {
-    _externalMultiplier = _ignoreParentMultiplier ? 1.0f : std::clamp(multiplier, 0.0f, 1.0f);
+    if (_ignoreParentMultiplier)
+        _externalMultiplier = 1.0f;
+    else
+        _externalMultiplier = std::isnan(multiplier) ? 0.0f : std::clamp(multiplier, 0.0f, 1.0f);
 }
 
 glm::quat MotionBehaviour::GetRotation(float deltaTime) {

@@ -1,6 +1,7 @@
 #include "character/Motion/MotionMixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cxxabi.h>
 #include <memory>
 
@@ -21,7 +22,8 @@ void IMotionMixer::LogMissingMotion(std::type_index type) {
 }
 
 void MotionMixer::SetWeightMultiplier(float weight) {
-    _weightMultiplier = std::clamp(weight, 0.0f, 1.0f);
+    // A NaN weight would turn every target into NaN for good.
+    _weightMultiplier = std::isnan(weight) ? 0.0f : std::clamp(weight, 0.0f, 1.0f);
     for (size_t i = 0; i < _motions.size(); ++i) _motions[i]->SetMultiplier(_weightMultiplier);
 }
 

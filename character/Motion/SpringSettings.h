@@ -1,6 +1,9 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/Content/FieldMacros.h"
 
@@ -26,4 +29,25 @@ struct SpringSettings {
     friend bool operator==(const SpringSettings& a, const SpringSettings& b) {
         return a.Damping == b.Damping && a.Stiffness == b.Stiffness && a.Mass == b.Mass && a.Speed == b.Speed;
     }
+};
+
+// Settings from a file whose mass is not above 0 are refused whole: the spring's acceleration would
+// be infinite and the view lost for good.
+template <>
+struct engine::Serializer<SpringSettings> {
+    template <class Json>
+    static void Read(const Json& j, SpringSettings& value, ReadContext& context) {
+        if (!j.is_object()) throw std::invalid_argument("expected an object");
+        SpringSettings read = value;
+        read.ReadFields(j, context);
+        if (!(read.Mass > 0.0f)) throw std::invalid_argument("the mass must be above 0");
+        value = read;
+    }
+    template <class Json = nlohmann::json>
+    static Json Write(const SpringSettings& value, WriteContext& context) {
+        Json j = Json::object();
+        value.WriteFields(j, context);
+        return j;
+    }
+    static void Copy(SpringSettings& to, const SpringSettings& from, CopyContext&) { to = from; }
 };

@@ -210,7 +210,8 @@ TEST_F(MotionDataTest, ProfilesAndDataLoadFromContent) {
 
 TEST_F(MotionDataTest, BadMotionContentIsRefusedWithALineNamingTheFile) {
     // A bob mode outside the enumeration and spring values beyond a float keep the defaults.
-    Write("Motion/Odd.json", R"({"$type": "BasicBobMotionData", "_bobType": 7, "_positionSpring": {"Speed": 1e39}})");
+    Write("Motion/Odd.json", R"({"$type": "BasicBobMotionData", "_bobType": 7, "_positionSpring": {"Speed": 1e39},
+        "_rotationSpring": {"Damping": 3, "Mass": 0}})");
     Write("Motion/Loud.json", R"({"$type": "SimpleBobMotionData", "_bobType": -1})");
     // A state far outside the enumeration must not size the cache, and a loop of base profiles must end.
     Write("Motion/Huge.json", R"({"$type": "MotionProfile", "_baseProfile": "Motion/Loop",
@@ -224,6 +225,8 @@ TEST_F(MotionDataTest, BadMotionContentIsRefusedWithALineNamingTheFile) {
     EXPECT_EQ(odd->BobType(), BobMode::StepCycleBased);
     EXPECT_EQ(loud->BobType(), BobMode::StepCycleBased);
     EXPECT_EQ(odd->PositionSettings().Speed, 1.0f);
+    EXPECT_EQ(odd->RotationSettings(), SpringSettings::Default());  // refused whole
+    EXPECT_TRUE(log.Contains("Motion/Odd.json: field '_rotationSpring'"));
     EXPECT_TRUE(log.Contains("Motion/Odd.json: field '_bobType'"));
     EXPECT_TRUE(log.Contains("Motion/Loud.json: field '_bobType'"));
 
@@ -248,4 +251,25 @@ TEST_F(MotionDataTest, ARigFromContentRefusesAMixModeItDoesNotKnow) {
     EXPECT_EQ(rig->GetComponent<MotionDataHandler>()->Profile(), engine::Resources::Load<MotionProfile>("Motion/Head"));
     EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 1);
     EXPECT_TRUE(log.Contains("Rigs/Head.json: field '_mixMode'"));
+}
+
+namespace {
+// As the look motion takes its sway out of the general data.
+class LookProbe : public DataProbe<SwayMotionData> {
+protected:
+    SwayMotionData* GetDataFromPreset(IMotionDataHandler& handler) override {
+        GeneralMotionData* general = handler.GetData<GeneralMotionData>();
+        return general ? &general->Look() : nullptr;
+    }
+};
+}  // namespace
+
+TEST_F(MotionDataTest, AMotionMayPickARecordOutOfItsData) {
+    auto general = Make<GeneralMotionData>();
+    profile->SetMotionData({Entry(State::None, {general.get()})});
+    LookProbe* look = nullptr;
+    Head head = Head::Make(true, true, [&](SceneObject& o) { look = o.AddComponent<LookProbe>(); });
+    head.handler->SetPreset(profile.get());
+    EXPECT_EQ(look->Data(), &general->Look());
+    EXPECT_EQ(look->Data()->MaxSwayLength(), 10.0f);
 }

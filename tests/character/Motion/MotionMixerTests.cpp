@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/Core/Time.h"
 #include "engine/Math/Quat.h"
 #include "tests/character/Motion/MotionRig.h"
@@ -195,6 +197,8 @@ TEST_F(MotionMixerTest, TheWeightReachesEveryMotionThatHeedsIt) {
     head.mixer->SetWeightMultiplier(1.5f);
     EXPECT_EQ(head.mixer->WeightMultiplier(), 1.0f);
     EXPECT_EQ(heeding->Multiplier(), 1.0f);
+    head.mixer->SetWeightMultiplier(std::nanf(""));
+    EXPECT_EQ(heeding->Multiplier(), 0.0f);
     head.mixer->SetWeightMultiplier(0.25f);
     EXPECT_EQ(heeding->Multiplier(), 0.25f);
     EXPECT_EQ(ignoring->Multiplier(), 1.0f);
