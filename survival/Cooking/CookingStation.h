@@ -15,7 +15,7 @@
 #include "survival/Vessik/World/ClockSubscription.h"
 #include "survival/Workstations/Workstation.h"
 
-class AudioDataSO;
+#include "foundation/Audio/AudioDataSO.h"
 class ItemProperty;
 
 // A fire with a few slots for raw food. Lit, it burns the fuel it was given in game minutes of the
