@@ -58,6 +58,7 @@ public:
     float CookingStrength() const;
     int32_t MaxFuelTime() const { return std::max(_maxFuelTime, 0); }
     const std::vector<CookingSlot>& CookingSlots() const { return _cookingSlots; }
+    DataIdReference<ItemPropertyDefinition> CookedAmountProperty() const { return _cookedAmountProperty; }
 
     std::vector<IItemContainer*> GetContainers() override;
 
