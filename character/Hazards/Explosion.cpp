@@ -57,7 +57,7 @@ void Explosion::Detonate(IDamageSource* source) {
     const glm::vec3 centre = GetTransform().Position();
     // A list of its own: the shared query buffer holds too few for a crowd, and a hit may query again.
     const std::vector<engine::Collider*> found = engine::Physics::OverlapSphere(
-        centre, std::max(_radius, 0.0f), BLAST_LAYERS, engine::QueryTriggerInteraction::Collide);
+        centre, std::clamp(_radius, 0.0f, MAX_HAZARD_RADIUS), BLAST_LAYERS, engine::QueryTriggerInteraction::Collide);
     for (engine::Collider* collider : found) {
         engine::SceneObject& object = collider->GetSceneObject();
         if (ICharacter* character = object.GetComponent<ICharacter>())

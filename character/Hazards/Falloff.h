@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+// Metres; a radius read from a file is cut to this, so no query or trigger spans a whole world.
+inline constexpr float MAX_HAZARD_RADIUS = 1000.0f;
+
 // What share of a world effect reaches something `distance` from its centre, falling linearly from 1
 // at the centre to 0 at `radius` and staying 0 beyond it. A radius that is not a positive number
 // reaches nothing, so no share is ever negative or NaN.

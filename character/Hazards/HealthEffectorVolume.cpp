@@ -39,7 +39,7 @@ void HealthEffectorVolume::OnTriggerExit(engine::Collider& other) {
 void HealthEffectorVolume::OnFixedUpdate() {
     std::erase_if(_charactersInsideTrigger, [](const Inside& inside) { return !inside.character; });
     if (_charactersInsideTrigger.empty()) return;
-    const float radius = TotalRadius();
+    const float radius = std::min(TotalRadius(), MAX_HAZARD_RADIUS);
     if (engine::SphereCollider* volume = _influenceVolume.Get(); volume && radius > 0.0f && volume->Radius() != radius)
         volume->SetRadius(radius);
     const glm::vec3 centre = GetTransform().Position();

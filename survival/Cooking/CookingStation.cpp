@@ -54,7 +54,7 @@ void CookingStation::GenerateContainer() {
     restrictions.push_back(std::make_unique<ItemDataRestriction>(std::type_index(typeid(CookData))));
     restrictions.push_back(std::make_unique<ItemPropertyRestriction>(
         std::vector<DataIdReference<ItemPropertyDefinition>>{_cookedAmountProperty}));
-    Adopt(std::make_shared<ItemContainer>(nullptr, std::string(CONTAINER_NAME), std::max(_cookingSpots, 0),
+    Adopt(std::make_shared<ItemContainer>(nullptr, std::string(CONTAINER_NAME), std::clamp(_cookingSpots, 0, MAX_COOKING_SPOTS),
                                           std::move(restrictions)));
 }
 

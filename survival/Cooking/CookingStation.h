@@ -30,6 +30,8 @@ public:
     static constexpr std::string_view CONTAINER_NAME = "CookingStation";
     // A lighting or putting-out delay read from a file is kept within 0 to this many seconds.
     static constexpr float MAX_QUEUE_DELAY = 60.0f;
+    // A slot count read from a file is cut to this, so a bad number cannot allocate wildly.
+    static constexpr int32_t MAX_COOKING_SPOTS = 64;
 
     // What is cooking in one slot.
     struct CookingSlot {

@@ -82,6 +82,9 @@ TEST_F(CookingTest, TheContainerTakesOnlyRawFoodWithTheCookedAmount) {
     ASSERT_TRUE(fire->CookingSlots()[0].CanCook());
     EXPECT_EQ(fire->CookingSlots()[0].Data->CookTimeInMinutes(), 20);
     EXPECT_FALSE(fire->CookingSlots()[1].CanCook());
+
+    CookingStation* huge = Fire([](CookingStation& s) { s.SetCookingSpots(2'000'000'000); });
+    EXPECT_EQ(Pan(*huge).Capacity(), CookingStation::MAX_COOKING_SPOTS);
 }
 
 TEST_F(CookingTest, FuelIsCappedMultipliedAndGivesTheStrength) {
