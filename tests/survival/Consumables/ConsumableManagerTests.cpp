@@ -30,7 +30,7 @@ protected:
         Write("Localization/Bushes.json", R"({"$type": "LocalizationTable", "_language": "English", "_terms": {
             "BlueberryKey": "Blueberries", "0Hunger1ThirstKey": "Hunger +{0}, thirst +{1}"}})");
         engine::Time::SetFixedDeltaTime(STEP);
-        clock = Clock("Clock", 0.1f);
+        clock = Clock("Clock", 0.7f);
         SceneObject* root = SceneObject::Create("Player");
         root->SetActive(false);
         player = root->AddComponent<testing_support::PointCharacter>();
@@ -131,7 +131,7 @@ TEST_F(ConsumableTest, BushesComeBackAfterTheirHoursAndMidnightCountsAsAnyHour) 
         earliest = std::min(earliest, hours);
         latest = std::max(latest, hours);
     }
-    // The clock starts at 02:24, so the hours run through midnight.
+    // The clock starts at 16:48, so every bush's hours run through midnight.
     Hours(earliest - 1);
     EXPECT_FALSE(Shown(*bushes, 0) && Shown(*bushes, 1) && Shown(*bushes, 2));
     Hours(latest - earliest + 2);
