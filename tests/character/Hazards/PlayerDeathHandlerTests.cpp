@@ -3,6 +3,9 @@
 #include "character/Hazards/PlayerDeathHandler.h"
 #include "character/Hazards/PlayerRigidbodyDeathHandler.h"
 #include "engine/Audio/AudioMixer.h"
+#include "engine/Content/Resources.h"
+#include "engine/Content/Serialization.h"
+#include "foundation/Audio/AudioManager.h"
 #include "engine/Physics/BoxCollider.h"
 #include "foundation/Input/InputManager.h"
 #include "foundation/PostProcessing/PostProcessingManager.h"
@@ -20,6 +23,11 @@ protected:
     DeathHandlerTest() {
         InputManager::CreateInstance();
         PostProcessingManager::CreateInstance();
+        normal = static_cast<engine::AudioMixerSnapshot*>(engine::Resources::AddManual(
+            "Tests/Normal", engine::DataAsset::CreateInstance<engine::AudioMixerSnapshot>()));
+        AudioManager::CreateInstance();
+        engine::ReadContext context;
+        AudioManager::Instance()->ReadFields({{"_defaultSnapshot", "Tests/Normal"}}, context);
         mixer->AddSnapshot(*normal);
         mixer->AddSnapshot(*muffled);
         normal->SetMixer(mixer.get());
@@ -51,7 +59,7 @@ protected:
     std::unique_ptr<InputContext> deathContext = engine::DataAsset::CreateInstance<InputContext>();
     std::unique_ptr<VolumeAnimationProfile> effect = engine::DataAsset::CreateInstance<VolumeAnimationProfile>();
     std::unique_ptr<engine::AudioMixer> mixer = engine::DataAsset::CreateInstance<engine::AudioMixer>();
-    std::unique_ptr<engine::AudioMixerSnapshot> normal = engine::DataAsset::CreateInstance<engine::AudioMixerSnapshot>();
+    engine::AudioMixerSnapshot* normal = nullptr;
     std::unique_ptr<engine::AudioMixerSnapshot> muffled = engine::DataAsset::CreateInstance<engine::AudioMixerSnapshot>();
     RigCharacter player;
 };
@@ -68,6 +76,7 @@ TEST_F(DeathHandlerTest, DeathSwitchesContextSnapshotAndEffectAndRespawnUndoesTh
     Respawn();
     EXPECT_EQ(Input().ContextStackCount(), 1);
     EXPECT_NE(Input().ActiveContext(), deathContext.get());
+    EXPECT_EQ(mixer->CurrentSnapshot(), normal);
     EXPECT_FALSE(EffectPlaying(*handler));
 }
 
