@@ -129,6 +129,19 @@ TEST_F(CookingTest, FoodCooksByTheMinuteAStackTakesItsCountTimesLongerAndNoOutpu
     EXPECT_EQ(fire->CookingTimeLeft(), 100 - 61);
 }
 
+TEST_F(CookingTest, FoodAndFuelAgreeAcrossMidnight) {
+    clock->SetDayTime(1435.5f / 1440.0f);  // 23:55
+    CookingStation* fire = Fire();
+    IItemContainer& pan = Pan(*fire);
+    pan.AddItem(Make(RAW_FISH, 1));
+    fire->StartCooking();
+    fire->AddFuel(30);
+    Minutes(8);
+    EXPECT_EQ(clock->Hour(), 0);
+    EXPECT_EQ(fire->CookingTimeLeft(), 22);
+    EXPECT_NEAR(Cooked(*pan[0].Item()), 0.8f, 0.101f);
+}
+
 TEST_F(CookingTest, AnUnfuelledFireGoesOutAtTheNextMinute) {
     CookingStation* fire = Fire();
     fire->StartCooking();
