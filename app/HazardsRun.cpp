@@ -34,7 +34,8 @@ constexpr const char* ACT = "hazards";
 // The shipped kinds the walk hands the player and the campfire.
 constexpr int32_t RAW_MEAT = 20, KINDLING = 22;
 constexpr int MAX_WALK_FRAMES = 900;
-// Game minutes a second while cooking, and hours a second while waiting for the bush.
+// How much faster the clock runs while the meat cooks (a game minute in about 0.02 s at the scene's
+// day of 1000 s) and while the bush grows back (a game hour in about 0.04 s).
 constexpr float COOKING_TIME_SPEED = 30.0f;
 constexpr float RESPAWN_TIME_SPEED = 1000.0f;
 
