@@ -5,6 +5,7 @@
 #include "app/HazardsRun.h"
 #include "app/HeadlessAct.h"
 #include "app/InterfaceRun.h"
+#include "app/SurvivalRun.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -268,6 +269,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     if (!PlayCourse(runtime, report, options.frames, given)) exitCode = 1;
                 } else if (sceneName == CAMP_SCENE) {
                     if (!PlayCamp(runtime, report, options.frames, given)) exitCode = 1;
+                    // The player's own run goes on to the survival loop in the same camp.
+                    if (!given && options.frames < 0 && !PlaySurvival(runtime, report)) exitCode = 1;
                 } else if (sceneName == HAZARDS_SCENE && !given) {
                     if (!PlayHazards(runtime, report, options.frames)) exitCode = 1;
                 } else if (sceneName == INTERFACE_SCENE && !given) {
@@ -284,9 +287,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     if (options.scene.empty() && SceneCatalogue::Find(COURSE_SCENE) &&
                         !PlayCourse(runtime, report, -1))
                         exitCode = 1;
-                    // And then to the camp, where it picks something up.
+                    // And then to the camp, where it picks something up, eats, drinks, crafts and repairs.
                     if (options.scene.empty() && SceneCatalogue::Find(CAMP_SCENE) &&
-                        !PlayCamp(runtime, report, -1))
+                        (!PlayCamp(runtime, report, -1) || !PlaySurvival(runtime, report)))
                         exitCode = 1;
                     // And last to the sample interface, clicked by a scripted pointer.
                     if (options.scene.empty() && SceneCatalogue::Find(INTERFACE_SCENE) &&
