@@ -11,6 +11,7 @@
 #include "survival/Consumables/ConsumableManager.h"
 #include "survival/Interaction/SimpleInteractable.h"
 #include "survival/Vessik/World/TimeManager.h"
+#include "tests/survival/GameClock.h"
 #include "survival/Vessik/World/World.h"
 #include "survival/Vitals/HungerManager.h"
 #include "survival/Vitals/ThirstManager.h"
@@ -41,13 +42,7 @@ protected:
     }
 
     TimeManager* Clock(const std::string& name, float dayTime) {
-        SceneObject* object = SceneObject::Create(name);
-        object->SetActive(false);
-        auto* time = object->AddComponent<TimeManager>();
-        engine::ReadContext context;
-        time->ReadFields({{"_dayTime", dayTime}, {"_timeIncrementPerSec", 1.0f / (24.0f * 3.0f * STEP)}}, context);
-        object->SetActive(true);
-        return time;
+        return testing_support::MakeGameClock(name, dayTime, 24.0f * 3.0f * STEP);
     }
 
     // A manager over `count` bushes.

@@ -9,6 +9,7 @@
 #include "survival/Cooking/CookingStation.h"
 #include "survival/Inventory/ItemUtility.h"
 #include "survival/Vessik/World/TimeManager.h"
+#include "tests/survival/GameClock.h"
 #include "survival/Vessik/World/World.h"
 #include "tests/survival/CharacterInventoryFixture.h"
 
@@ -40,13 +41,7 @@ protected:
     }
 
     TimeManager* Clock(const std::string& name, float dayTime) {
-        engine::SceneObject* object = engine::SceneObject::Create(name);
-        object->SetActive(false);
-        auto* time = object->AddComponent<TimeManager>();
-        engine::ReadContext context;
-        time->ReadFields({{"_dayTime", dayTime}, {"_timeIncrementPerSec", 1.0f / (1440.0f * 3.0f * STEP)}}, context);
-        object->SetActive(true);
-        return time;
+        return testing_support::MakeGameClock(name, dayTime, 1440.0f * 3.0f * STEP);
     }
 
     CookingStation* Fire(const std::function<void(CookingStation&)>& settings = {}) {
