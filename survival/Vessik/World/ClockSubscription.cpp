@@ -2,32 +2,24 @@
 
 #include "survival/Vessik/World/World.h"
 
-ITimeManager* ClockSubscription::Held() const { return _object ? _object.Get() : _plain; }
-
 void ClockSubscription::Subscribe(std::function<void(int32_t, int32_t)> handler) {
     if (_subscribed) return;
     _subscribed = true;
-    ITimeManager& clock = World::Time();
     // The default clock never moves, and the world frees it when a real clock comes.
-    if (dynamic_cast<World::DefaultTimeManager*>(&clock)) return;
-    engine::Ref<ITimeManager> object(&clock);
-    if (object.ControlBlock())
-        _object = std::move(object);
-    else
-        _plain = &clock;
+    if (dynamic_cast<World::DefaultTimeManager*>(&World::Time())) return;
+    ITimeManager& clock = _clock.BindActive();
     _token = (clock.*_event).Add(std::move(handler));
 }
 
 void ClockSubscription::Unsubscribe() {
     if (!_subscribed) return;
-    if (ITimeManager* clock = Held()) (clock->*_event).Remove(_token);
+    if (ITimeManager* clock = _clock.Get()) (clock->*_event).Remove(_token);
     _subscribed = false;
-    _object = nullptr;
-    _plain = nullptr;
+    _clock.Reset();
     _token = 0;
 }
 
 ITimeManager& ClockSubscription::Clock() const {
-    ITimeManager* clock = Held();
+    ITimeManager* clock = _clock.Get();
     return clock ? *clock : World::Time();
 }
