@@ -1,7 +1,6 @@
 #include "character/Motion/AdditiveForceMotion.h"
 
-#include <cmath>
-
+#include "character/Motion/AdditiveTargets.h"
 #include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
@@ -10,8 +9,6 @@
 CAMPER_REGISTER_TYPE(AdditiveForceMotion)
 
 namespace {
-
-bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // From last to first, so removing an entry leaves the ones still to visit where they are.
 template <class Entry, class Value, class Expired>
@@ -40,7 +37,7 @@ void AdditiveForceMotion::AddForce(Side& side, Spring3D& spring, const SpringSet
                                    const SpringSettings& fast, const SpringForce3D& springForce, float scale,
                                    SpringType springType) {
     const glm::vec3 force = springForce.Force * scale;
-    if (springForce.IsEmpty() || !IsFinite(force)) return;
+    if (springForce.IsEmpty() || !IsUsableAdditiveTarget(force)) return;
     SwitchSpringMode(spring, side.mode, springType, slow, fast);
     side.forces.push_back({force, engine::Time::GameTime() + springForce.Duration});
     _requiresUpdate = true;

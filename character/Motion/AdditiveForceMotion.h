@@ -19,7 +19,8 @@ public:
     // Position impulses are authored in the same units as rotations (degrees); this brings them to metres.
     static constexpr float POSITION_FORCE_MOD = 0.02f;
 
-    // Empty impulses (shorter than 0.01 s) and ones that scale to a value that is not finite are dropped.
+    // Empty impulses (shorter than 0.01 s) and ones that scale to no usable target (AdditiveTargets.h)
+    // are dropped.
     void AddPositionForce(const SpringForce3D& springForce, float scale, SpringType springType);
     void AddRotationForce(const SpringForce3D& springForce, float scale, SpringType springType);
     // Curves shorter than 0.01 s are dropped.

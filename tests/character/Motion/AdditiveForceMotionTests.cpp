@@ -75,8 +75,8 @@ TEST_F(AdditiveForceMotionTest, RequestsThatWouldDoNothingAreDropped) {
     const AnimCurves3D keyless(1.0f, AnimationCurve(), AnimationCurve(), AnimationCurve());
     motion->AddPositionForce(SpringForce3D({0, 1, 0}, 0.005f), 1.0f, SpringType::SlowSpring);
     motion->AddRotationForce(SpringForce3D({0, 1, 0}, 0.2f), nan, SpringType::SlowSpring);
-    motion->AddRotationForce(SpringForce3D({std::numeric_limits<float>::max(), 0, 0}, 0.2f), 10.0f,
-                             SpringType::SlowSpring);
+    // Finite, but a spring chasing it would overflow.
+    motion->AddRotationForce(SpringForce3D({1e30f, 0, 0}, 0.2f), 1.0f, SpringType::SlowSpring);
     motion->AddPositionCurve(keyless, SpringType::SlowSpring);
     EXPECT_FALSE(motion->RequiresUpdate());
     Step();
