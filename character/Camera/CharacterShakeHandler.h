@@ -1,10 +1,12 @@
 #pragma once
 
+#include <stdexcept>
 #include <vector>
 
 #include "character/Camera/IShakeHandler.h"
 #include "character/Character/CharacterBehaviour.h"
 #include "character/Damage/DamageType.h"
+#include "character/Motion/RangedEnumSerializer.h"
 #include "engine/Content/FieldMacros.h"
 #include "engine/Core/Event.h"
 #include "engine/Core/Ref.h"
@@ -58,4 +60,30 @@ private:
     engine::Ref<IHealthManager> _health;
     engine::EventToken _damageToken = 0;
     bool _registered = false;
+};
+
+// An entry whose damage type the game does not know is refused, and with it the list, rather than
+// read as a Generic hit's shake.
+template <>
+struct engine::Serializer<CharacterShakeHandler::DamageShake> {
+    using TypeSerializer = RangedEnumSerializer<DamageType, DamageType::Generic, DamageType::Gravity>;
+
+    template <class Json>
+    static void Read(const Json& j, CharacterShakeHandler::DamageShake& value, ReadContext& context) {
+        if (!j.is_object()) throw std::invalid_argument("expected an object");
+        CharacterShakeHandler::DamageShake read = value;
+        if (auto type = j.find("Type"); type != j.end()) TypeSerializer::Read(*type, read.Type, context);
+        read.ReadFields(j, context);
+        value = read;
+    }
+    template <class Json = nlohmann::json>
+    static Json Write(const CharacterShakeHandler::DamageShake& value, WriteContext& context) {
+        Json j = Json::object();
+        value.WriteFields(j, context);
+        return j;
+    }
+    static void Copy(CharacterShakeHandler::DamageShake& to, const CharacterShakeHandler::DamageShake& from,
+                     CopyContext& context) {
+        to.CopyFieldsFrom(from, context);
+    }
 };

@@ -8,6 +8,10 @@
 #include "character/Motion/MotionMixer.h"
 #include "character/Motion/ShakeEvents.h"
 #include "tests/character/Motion/ShakeAssets.h"
+#include "engine/Content/Instantiate.h"
+#include "engine/Content/Resources.h"
+#include "engine/Content/Template.h"
+#include "tests/support/ContentFolder.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/PointCharacter.h"
 
@@ -110,4 +114,52 @@ TEST_F(CharacterShakeHandlerTest, ABroadcastReachesTheHandlerByDistanceWhileItIs
 
     handler->SetEnabled(true);
     EXPECT_EQ(ShakeEvents::ReceiverCount(), 1);
+}
+
+class CharacterShakeHandlerContentTest : public ContentFolderTest {
+protected:
+    // A player rig from content whose shake handler lists these damage shakes.
+    SceneObject* LoadRig(const std::string& name, const std::string& damageShakes) {
+        Write("Shakes/Hit.json", R"({"$type": "ShakeMotionData", "_rotationShake": {"Duration": 0.2, "XAmplitude": 1}})");
+        Write("Rigs/" + name + ".json", R"({"$type": "Template", "root": {"name": "Player", "components": [
+            {"$type": "Player"}, {"$type": "HealthManager"},
+            {"$type": "CharacterShakeHandler", "_headShakeMotion": {"object": "Head", "component": "AdditiveShakeMotion"},
+             "_handsShakeMotion": {"object": "Hands", "component": "AdditiveShakeMotion"}, "_maxShakeDamage": 30,
+             "_damageShakes": )" + damageShakes + R"(}],
+          "children": [
+            {"name": "Head", "components": [{"$type": "MotionMixer", "_mixMode": 1, "_targetTransform": {"object": "Head"}},
+                                            {"$type": "AdditiveShakeMotion", "_fastRotationSpring": {"Damping": 20, "Stiffness": 200}}]},
+            {"name": "Hands", "components": [{"$type": "MotionMixer"}, {"$type": "AdditiveShakeMotion"}]}]}})");
+        SceneObject* rig = engine::Instantiate(*engine::Resources::Load<engine::Template>("Rigs/" + name));
+        Step(2);
+        return rig;
+    }
+    static AdditiveShakeMotion* HeadOf(SceneObject* rig) {
+        return rig->GetTransform().Find("Head")->GetSceneObject().GetComponent<AdditiveShakeMotion>();
+    }
+};
+
+TEST_F(CharacterShakeHandlerContentTest, APlayerRigFromContentShakesOnAHit) {
+    SceneObject* rig = LoadRig("Player", R"([{"Type": 2, "Data": {"Multiplier": 2, "Shake": "Shakes/Hit"}}])");
+    AdditiveShakeMotion* head = HeadOf(rig);
+    EXPECT_EQ(head->RotationSpring.Settings(), (SpringSettings{20, 200, 1.1f, 1})) << "the fast springs by default";
+    rig->GetComponent<HealthManager>()->ReceiveDamage(30, DamageArgs(DamageType::Hit));
+    EXPECT_NEAR(std::abs(head->RotationSpring.TargetValue().x), 2 * 3 * std::abs(std::sin(4.0f)), 1e-4f);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 0);
+}
+
+TEST_F(CharacterShakeHandlerContentTest, ADamageTypeTheGameDoesNotKnowIsNotReadAsAGenericHit) {
+    const std::vector<std::string> types{"8", "300", "-1", "\"Hit\""};
+    for (size_t i = 0; i < types.size(); ++i) {
+        const std::string& type = types[i];
+        SCOPED_TRACE(type);
+        log.Clear();
+        const std::string name = "Odd" + std::to_string(i);
+        SceneObject* rig = LoadRig(name, R"([{"Type": )" + type + R"(, "Data": {"Multiplier": 5, "Shake": "Shakes/Hit"}}])");
+        EXPECT_TRUE(log.Contains("Rigs/" + name + ".json: field '_damageShakes'"));
+        rig->GetComponent<HealthManager>()->ReceiveDamage(30, DamageArgs(DamageType::Generic));
+        EXPECT_EQ(HeadOf(rig)->PlayingShakes(), 0);
+        engine::Object::Destroy(rig);
+        Step();
+    }
 }
