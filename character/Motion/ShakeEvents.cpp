@@ -56,8 +56,12 @@ void ShakeEvents::DoShake(const glm::vec3& position, const ShakeMotionData* shak
     const float m = std::abs(multiplier);
     const float r = std::abs(radius);
     ForEachReceiver([&](IShakeHandler& handler) {
-        const float distance = glm::distance(handler.GetTransform().Position(), position);
-        if (r - distance > 0.0f) handler.AddShake(shake, m * (1.0f - std::min(distance / r, 1.0f)), BodyPoint::Head);
+        const glm::vec3 offset = handler.GetTransform().Position() - position;
+        // Squared first: the handlers out of reach, often most of them, cost no root.
+        const float squared = glm::dot(offset, offset);
+        if (!(squared < r * r)) return;
+        const float distance = std::sqrt(squared);
+        handler.AddShake(shake, m * (1.0f - std::min(distance / r, 1.0f)), BodyPoint::Head);
     });
 }
 
