@@ -30,6 +30,12 @@ glm::vec3 AdditiveForceMotion::Side::Evaluate(float t) {
     SumAndDrop(
         curves, sum, [t](const CurveForce& c) { return c.AnimCurve.Evaluate(t - c.StartTime); },
         [t](const CurveForce& c) { return t > c.AnimCurve.Duration() + c.StartTime; });
+    // Curves are checked only here, as they play (a curve's strength from a file can be anything).
+    if (!IsUsableAdditiveTarget(sum)) {
+        forces.clear();
+        curves.clear();
+        return glm::vec3(0);
+    }
     return sum;
 }
 

@@ -58,7 +58,8 @@ private:
             curves.reserve(2);
             forces.reserve(2);
         }
-        // The sum at game time t; entries past their end are summed one last time and dropped.
+        // The sum at game time t; entries past their end are summed one last time and dropped. A sum
+        // that is no usable target drops the whole side.
         glm::vec3 Evaluate(float t);
     };
 

@@ -79,9 +79,16 @@ TEST_F(AdditiveForceMotionTest, RequestsThatWouldDoNothingAreDropped) {
     motion->AddRotationForce(SpringForce3D({1e30f, 0, 0}, 0.2f), 1.0f, SpringType::SlowSpring);
     motion->AddPositionCurve(keyless, SpringType::SlowSpring);
     EXPECT_FALSE(motion->RequiresUpdate());
-    Step();
+
+    // A curve is checked as it plays: one far too strong drops its side instead of throwing the view away.
+    motion->AddRotationForce(SpringForce3D({1, 0, 0}, 1.0f), 1.0f, SpringType::SlowSpring);
+    motion->AddRotationCurve(AnimCurves3D(1e30f, AnimationCurve::Constant(0, 1, 1), AnimationCurve(), AnimationCurve()),
+                             SpringType::SlowSpring);
+    Step(2);
     ExpectNear(motion->PositionSpring.TargetValue(), glm::vec3(0));
     ExpectNear(motion->RotationSpring.TargetValue(), glm::vec3(0));
+    EXPECT_TRUE(std::isfinite(motion->GetPosition(FRAME).x));
+    EXPECT_TRUE(std::isfinite(glm::eulerAngles(motion->GetRotation(FRAME)).x));
 }
 
 TEST_F(AdditiveForceMotionTest, ACurveIsFollowedFromWhenItWasAddedUntilItEnds) {
