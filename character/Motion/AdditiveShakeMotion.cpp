@@ -34,10 +34,10 @@ const engine::AnimationCurve& DecayCurve() {
 }  // namespace
 
 bool AdditiveShakeMotion::Shake::Init(const ShakeSettings3D& settings, float amplitude) {
-    auto signed_ = [amplitude] { return engine::Random::Range(0, 100) > 50 ? amplitude : -amplitude; };
-    const float x = signed_() * settings.XAmplitude;
-    const float y = signed_() * settings.YAmplitude;
-    const float z = signed_() * settings.ZAmplitude;
+    auto withSign = [amplitude] { return engine::Random::Range(0, 100) > 50 ? amplitude : -amplitude; };
+    const float x = withSign() * settings.XAmplitude;
+    const float y = withSign() * settings.YAmplitude;
+    const float z = withSign() * settings.ZAmplitude;
     if (!IsUsableAdditiveTarget(glm::vec3(x, y, z))) return false;
     _xAmplitude = x;
     _yAmplitude = y;
@@ -94,11 +94,10 @@ bool AdditiveShakeMotion::AddShakeTo(std::vector<Shake*>& shakes, Spring3D& spri
 
 glm::vec3 AdditiveShakeMotion::Evaluate(std::vector<Shake*>& shakes) {
     glm::vec3 sum(0);
-    const float now = engine::Time::GameTime();
     for (size_t i = 0; i < shakes.size();) {
         Shake* shake = shakes[i];
         sum += shake->Evaluate();
-        if (shake->EndTime() < now) {
+        if (shake->IsDone()) {
             shakes.erase(shakes.begin() + static_cast<std::ptrdiff_t>(i));
             engine::Service<ShakePool>().free.push_back(shake);
         } else {

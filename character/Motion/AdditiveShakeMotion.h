@@ -29,7 +29,6 @@ public:
         bool Init(const ShakeSettings3D& settings, float amplitude);
         bool IsDone() const;
         glm::vec3 Evaluate() const;
-        float EndTime() const { return _endTime; }
 
     private:
         float _duration = 0.0f;
