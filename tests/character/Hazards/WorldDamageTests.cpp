@@ -6,7 +6,10 @@
 #include "character/Hazards/HealthEffectorVolume.h"
 #include "engine/Core/Time.h"
 #include "engine/Physics/BoxCollider.h"
+#include "character/Camera/IShakeHandler.h"
+#include "character/Motion/ShakeEvents.h"
 #include "tests/character/Hazards/HazardRig.h"
+#include "tests/character/Motion/ShakeAssets.h"
 #include "tests/support/EngineTest.h"
 
 using engine::SceneObject;
@@ -21,6 +24,14 @@ public:
     int steps = 0;
 protected:
     void OnFixedUpdate() override { ++steps; }
+};
+
+// Keeps the strength of every shake a broadcast hands it.
+class ShakeRecorder : public SceneBehaviour, public IShakeHandler {
+public:
+    std::vector<float> multipliers;
+    void AddShake(const ShakeData& shake, BodyPoint point) override { AddShake(shake.Shake.Get(), shake.Multiplier, point); }
+    void AddShake(const ShakeMotionData*, float multiplier, BodyPoint) override { multipliers.push_back(multiplier); }
 };
 
 class WorldDamageTest : public testing_support::EngineTest {
@@ -113,6 +124,26 @@ TEST_F(WorldDamageTest, ExplosionDamageFallsOffWithTheSquareOfTheDistance) {
         EXPECT_FLOAT_EQ(blast->DamageAt(glm::vec3(0.0f, 0.0f, c.distance)), c.damage) << c.distance;
     EXPECT_EQ(blast->ArgsAt(glm::vec3(0.0f), nullptr).HitForce, glm::vec3(0.0f));
     EXPECT_EQ(blast->ArgsAt(glm::vec3(2.0f, 0.0f, 0.0f), nullptr).HitForce, glm::vec3(20.0f, 0.0f, 0.0f));
+}
+
+TEST_F(WorldDamageTest, ADetonationShakesTheHandlersWithinItsRadius) {
+    std::unique_ptr<ShakeMotionData> shake = motion_testing::MakeRotationShake();
+    auto* near = SceneObject::Create("near")->AddComponent<ShakeRecorder>();
+    near->GetTransform().SetPosition({3.5f, 0.0f, 0.0f});
+    auto* far = SceneObject::Create("far")->AddComponent<ShakeRecorder>();
+    far->GetTransform().SetPosition({8.0f, 0.0f, 0.0f});
+    ShakeEvents::AddReceiver(near);
+    ShakeEvents::AddReceiver(far);
+    Explosion* blast = Hazard<Explosion>(glm::vec3(0.0f), 0.0f);
+    blast->SetCameraShake(ShakeData(shake.get(), 2.0f));
+    Step();
+    blast->Detonate();
+    ASSERT_EQ(near->multipliers.size(), 1u);
+    EXPECT_GT(near->multipliers[0], 0.0f);
+    EXPECT_LT(near->multipliers[0], 2.0f) << "weaker away from the centre";
+    EXPECT_TRUE(far->multipliers.empty()) << "beyond the blast's radius";
+    ShakeEvents::RemoveReceiver(near);
+    ShakeEvents::RemoveReceiver(far);
 }
 
 TEST_F(WorldDamageTest, ADetonationHurtsPushesAndThrowsWhatIsInRangeButNeverPullsIn) {
