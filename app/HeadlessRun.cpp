@@ -2,6 +2,7 @@
 
 #include "app/CampRun.h"
 #include "app/CourseRun.h"
+#include "app/EveningRun.h"
 #include "app/HazardsRun.h"
 #include "app/HeadlessAct.h"
 #include "app/InterfaceRun.h"
@@ -273,6 +274,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     if (!given && options.frames < 0 && !PlaySurvival(runtime, report)) exitCode = 1;
                 } else if (sceneName == HAZARDS_SCENE && !given) {
                     if (!PlayHazards(runtime, report, options.frames)) exitCode = 1;
+                } else if (sceneName == EVENING_SCENE && !given) {
+                    if (!PlayEvening(runtime, report)) exitCode = 1;
                 } else if (sceneName == INTERFACE_SCENE && !given) {
                     if (!PlayInterface(runtime, report)) exitCode = 1;
                 } else {
@@ -298,6 +301,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     // Then the hazards walk, where the world hurts and feeds the player.
                     if (options.scene.empty() && SceneCatalogue::Find(HAZARDS_SCENE) &&
                         !PlayHazards(runtime, report, -1))
+                        exitCode = 1;
+                    // And the evening, with a door, a torch and a night's sleep.
+                    if (options.scene.empty() && SceneCatalogue::Find(EVENING_SCENE) && !PlayEvening(runtime, report))
                         exitCode = 1;
                 }
             }
