@@ -30,12 +30,6 @@ constexpr const char* ACT = "evening";
 constexpr float DAY_DAMAGE = 40.0f;
 constexpr float LONGEST_WAIT = 60.0f;
 
-template <class T>
-T* Find(engine::Runtime& runtime) {
-    const std::vector<T*> all = runtime.FindObjectsOfType<T>();
-    return all.empty() ? nullptr : all.front();
-}
-
 class EveningDriver {
 public:
     EveningDriver(engine::Runtime& runtime, SampleReport& report, Player& player)
@@ -77,7 +71,7 @@ public:
     }
 
     void FindSky(engine::Runtime& runtime) {
-        if (auto* ambience = Find<AmbienceController>(runtime)) {
+        if (auto* ambience = FindFirst<AmbienceController>(runtime)) {
             engine::Transform& sky = ambience->GetTransform();
             if (engine::Transform* day = sky.Find("Day")) _day = day->GetSceneObject().GetComponent<engine::AudioSource>();
             if (engine::Transform* night = sky.Find("Night"))
@@ -107,9 +101,9 @@ bool PlayEvening(engine::Runtime& runtime, SampleReport& report) {
     if (!OpenSceneForAct(runtime, report, ACT, EVENING_SCENE)) return false;
     for (int f = 0; f < 2; ++f) runtime.Tick(HEADLESS_FRAME_TIME);
     Player* player = Player::LocalPlayer();
-    auto* door = Find<Door>(runtime);
-    auto* torch = Find<StandingLight>(runtime);
-    auto* bag = Find<SleepingBag>(runtime);
+    auto* door = FindFirst<Door>(runtime);
+    auto* torch = FindFirst<StandingLight>(runtime);
+    auto* bag = FindFirst<SleepingBag>(runtime);
     auto* sleep = player ? player->GetCC<ISleepControllerCC>() : nullptr;
     if (!player || !door || !torch || !bag || !sleep) {
         report.Line("{}: the scene has no player with a sleep controller, door, torch or sleeping bag", ACT);

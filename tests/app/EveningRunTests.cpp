@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <regex>
 #include <sstream>
 
 #include "app/HeadlessRun.h"
@@ -14,7 +13,7 @@ TEST(EveningRun, TheDoorTorchAndANightsSleepPlayInOrder) {
     std::ostringstream out, err;
     ASSERT_EQ(RunHeadless(*options, out, err), 0) << out.str() << err.str();
     const std::string run = out.str();
-    const char* lines[] = {
+    ExpectInOrder(run, {
         "evening: day 0, 16:00: sun up",
         "evening: used the door: open, prompt \"Close\"",
         "evening: used it again: closed, prompt \"Open\"",
@@ -23,15 +22,8 @@ TEST(EveningRun, TheDoorTorchAndANightsSleepPlayInOrder) {
         "evening: evening has come",
         "evening: day 0, 19:[0-9]+: sun down .*moon up",
         "evening: day 1, 00:[0-9]+: .*ambience day 0.00, night 0.70",
-        "evening: woke at day 1",
-    };
-    size_t from = 0;
-    for (const char* line : lines) {
-        std::smatch found;
-        const std::string rest = run.substr(from);
-        ASSERT_TRUE(std::regex_search(rest, found, std::regex(line))) << line << "\n" << run;
-        from += static_cast<size_t>(found.position(0) + found.length(0));
-    }
+        "evening: woke at day 1"
+    });
     EXPECT_THAT(run, testing::Not(HasSubstr("error:")));
     EXPECT_THAT(run, testing::Not(HasSubstr("warning:")));
 }
