@@ -1,0 +1,22 @@
+#include "survival/Building/BuildingManager.h"
+
+#include "engine/Content/Serialization.h"
+#include "engine/Content/StartupHooks.h"
+#include "engine/Content/TypeRegistry.h"
+#include "survival/Building/BuildingPieceGroup.h"
+
+CAMPER_REGISTER_TYPE(BuildingManager)
+
+CAMPER_STARTUP_HOOK(BuildingManagerInit) {
+    BuildingManager::Init();
+}
+
+void BuildingManager::Init() {
+    LoadOrCreateInstance();
+}
+
+void BuildingManager::SetDefaultGroupMoldpiece(BuildingPieceGroup* group) {
+    _defaultGroupMoldpiece = group;
+}
+
+CAMPER_DEFINE_FIELDS(BuildingManager)

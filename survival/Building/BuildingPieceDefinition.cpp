@@ -1,0 +1,51 @@
+#include "survival/Building/BuildingPieceDefinition.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "engine/Content/Serialization.h"
+#include "engine/Content/TypeRegistry.h"
+#include "survival/Building/GroupBuildingPiece.h"
+
+CAMPER_REGISTER_TYPE(BuildingPieceDefinition)
+
+namespace {
+
+// The run's list of group pieces; a new runtime makes its own.
+struct GroupPiecesCache {
+    std::vector<BuildingPieceDefinition*> definitions;
+    bool made = false;
+};
+
+}  // namespace
+
+void BuildingPieceDefinition::SetMoldpiece(BuildingPiece* moldpiece) {
+    _moldpiece = moldpiece;
+}
+
+const std::vector<BuildingPieceDefinition*>& BuildingPieceDefinition::GroupBuildingPiecesDefinitions() {
+    GroupPiecesCache& cache = engine::Service<GroupPiecesCache>();
+    if (cache.made) return cache.definitions;
+    cache.made = true;
+    for (BuildingPieceDefinition* definition : Definitions()) {
+        const BuildingPiece* moldpiece = definition->Moldpiece();
+        if (moldpiece && typeid(*moldpiece) == typeid(GroupBuildingPiece)) cache.definitions.push_back(definition);
+    }
+    return cache.definitions;
+}
+
+BuildingPieceDefinition* BuildingPieceDefinition::GetNextGroupBuildingPiece(const BuildingPieceDefinition* definition,
+                                                                           bool next) {
+    const std::vector<BuildingPieceDefinition*>& all = GroupBuildingPiecesDefinitions();
+    // Content without group pieces has no neighbour to give.
+    if (all.empty()) return nullptr;
+    const auto count = static_cast<long>(all.size());
+    const auto found = std::find(all.begin(), all.end(), definition);
+    long index = found == all.end() ? 0 : static_cast<long>(found - all.begin());
+    index += next ? 1 : -1;
+    index = ((index % count) + count) % count;
+    return all[static_cast<size_t>(index)];
+}
+
+CAMPER_DEFINE_FIELDS(BuildingPieceDefinition)
+CAMPER_DEFINE_FIELDS(GroupMemberDefinition<BuildingPieceDefinition, BuildingPieceCategoryDefinition>)
