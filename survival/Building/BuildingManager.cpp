@@ -3,7 +3,6 @@
 #include "engine/Content/Serialization.h"
 #include "engine/Content/StartupHooks.h"
 #include "engine/Content/TypeRegistry.h"
-#include "survival/Building/BuildingPieceGroup.h"
 
 CAMPER_REGISTER_TYPE(BuildingManager)
 
@@ -13,10 +12,6 @@ CAMPER_STARTUP_HOOK(BuildingManagerInit) {
 
 void BuildingManager::Init() {
     LoadOrCreateInstance();
-}
-
-void BuildingManager::SetDefaultGroupMoldpiece(BuildingPieceGroup* group) {
-    _defaultGroupMoldpiece = group;
 }
 
 CAMPER_DEFINE_FIELDS(BuildingManager)

@@ -8,7 +8,7 @@
 #include "foundation/Utilities/EffectPairSO.h"
 #include "foundation/Utilities/MaterialEffectSO.h"
 
-#include "survival/Building/BuildingPieceGroup.h"
+#include "engine/Content/Template.h"
 
 // The building settings: what free pieces stand on, what previews may not overlap, the tints of
 // previews and frames, the group made for a structure's first piece and the effect of a finished
@@ -20,8 +20,8 @@ class BuildingManager final : public Manager<BuildingManager> {
 public:
     static void Init();
 
-    BuildingPieceGroup* DefaultGroupMoldpiece() const { return _defaultGroupMoldpiece.Get(); }
-    void SetDefaultGroupMoldpiece(BuildingPieceGroup* group);
+    engine::Template* DefaultGroupMoldpiece() const { return _defaultGroupMoldpiece.Get(); }
+    void SetDefaultGroupMoldpiece(engine::Template* group) { _defaultGroupMoldpiece = group; }
     uint32_t FreePlacementMask() const { return _freePlacementMask; }
     void SetFreePlacementMask(uint32_t mask) { _freePlacementMask = mask; }
     uint32_t OverlapCheckMask() const { return _overlapCheckMask; }
@@ -36,7 +36,7 @@ public:
 private:
     // The group template made for a structure's first piece, by resource path; without one a plain
     // group stands in, which slots cannot make again.
-    engine::Ref<BuildingPieceGroup> _defaultGroupMoldpiece;
+    engine::Ref<engine::Template> _defaultGroupMoldpiece;
     // Layers a free preview can stand on; default, terrain and static world (0, 6, 8).
     uint32_t _freePlacementMask = 0x141u;
     // Layers a preview may not overlap; static world, vehicles, items and building pieces (7, 8, 10, 16).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "engine/Content/Instantiate.h"
 #include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "survival/Building/GroupBuildingPiece.h"
@@ -19,8 +20,26 @@ struct GroupPiecesCache {
 
 }  // namespace
 
-void BuildingPieceDefinition::SetMoldpiece(BuildingPiece* moldpiece) {
-    _moldpiece = moldpiece;
+BuildingPiece* BuildingPieceDefinition::Moldpiece() const {
+    const engine::Template* moldpiece = _moldpiece.Get();
+    const engine::SceneObject* root = moldpiece ? moldpiece->Root() : nullptr;
+    return root ? root->GetComponent<BuildingPiece>() : nullptr;
+}
+
+BuildingPiece* BuildingPieceDefinition::InstantiateMoldpiece() const {
+    const BuildingPiece* piece = Moldpiece();
+    if (!piece) return nullptr;
+    const engine::Transform& at = piece->GetTransform();
+    return InstantiateMoldpiece(at.LocalPosition(), at.LocalRotation(), nullptr);
+}
+
+BuildingPiece* BuildingPieceDefinition::InstantiateMoldpiece(const engine::Vector3& position,
+                                                            const engine::Quaternion& rotation,
+                                                            engine::Transform* parent) const {
+    const engine::Template* moldpiece = _moldpiece.Get();
+    if (!Moldpiece()) return nullptr;
+    engine::SceneObject* copy = engine::Instantiate(*moldpiece, position, rotation, parent);
+    return copy ? copy->GetComponent<BuildingPiece>() : nullptr;
 }
 
 const std::vector<BuildingPieceDefinition*>& BuildingPieceDefinition::GroupBuildingPiecesDefinitions() {

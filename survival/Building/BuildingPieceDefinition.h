@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/Content/ImageAsset.h"
+#include "engine/Content/Template.h"
+#include "engine/Math/Types.h"
 #include "engine/Core/Ref.h"
 #include "foundation/Definitions/GroupMemberDefinition.h"
 #include "foundation/Utilities/EffectPairSO.h"
@@ -27,8 +29,14 @@ public:
     std::string Description() const override { return _description; }
     void SetDescription(std::string description) { _description = std::move(description); }
     engine::ImageAsset* Icon() const override { return _icon.Get(); }
-    BuildingPiece* Moldpiece() const { return _moldpiece.Get(); }
-    void SetMoldpiece(BuildingPiece* moldpiece);
+    // The piece on the template's root; null without a template or without a piece on it.
+    BuildingPiece* Moldpiece() const;
+    engine::Template* MoldpieceTemplate() const { return _moldpiece.Get(); }
+    void SetMoldpiece(engine::Template* moldpiece) { _moldpiece = moldpiece; }
+    // A copy of the template at the template's own placement, with no parent; null without a piece.
+    BuildingPiece* InstantiateMoldpiece() const;
+    BuildingPiece* InstantiateMoldpiece(const engine::Vector3& position, const engine::Quaternion& rotation,
+                                        engine::Transform* parent) const;
     EffectPairSO* PlaceEffects() const { return _placeEffects.Get(); }
     void SetPlaceEffects(EffectPairSO* effects) { _placeEffects = effects; }
     EffectPairSO* ConstructEffects() const { return _constructEffects.Get(); }
@@ -46,7 +54,7 @@ private:
     // Shown in the building pages; none until a designer picks one.
     engine::Ref<engine::ImageAsset> _icon;
     // The template placed for this piece, by resource path.
-    engine::Ref<BuildingPiece> _moldpiece;
+    engine::Ref<engine::Template> _moldpiece;
     std::string _description;
     // Played where a frame is placed; none plays nothing.
     engine::Ref<EffectPairSO> _placeEffects;

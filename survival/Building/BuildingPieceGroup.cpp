@@ -110,8 +110,7 @@ void BuildingPieceGroup::LoadMembers(const engine::SaveRecord& record) {
     for (size_t i = 0; i < count; ++i) {
         const SaveData& entry = data->Pieces[i];
         const BuildingPieceDefinition* definition = BuildingPieceDefinition::GetWithId(entry.BuildingPieceId);
-        const BuildingPiece* moldpiece = definition ? definition->Moldpiece() : nullptr;
-        if (!moldpiece) {
+        if (!definition || !definition->Moldpiece()) {
             engine::Log::Error(fmt::format("{}: saved piece {} names building piece {}, which no definition with "
                                            "a template has; it is left out",
                                            GetSceneObject().Name(), i, entry.BuildingPieceId),
@@ -124,8 +123,8 @@ void BuildingPieceGroup::LoadMembers(const engine::SaveRecord& record) {
                                this);
             continue;
         }
-        BuildingPiece* piece = engine::InstantiateComponent(*moldpiece, entry.Position,
-                                                            engine::Quat::Euler(entry.Rotation), &GetTransform());
+        BuildingPiece* piece =
+            definition->InstantiateMoldpiece(entry.Position, engine::Quat::Euler(entry.Rotation), &GetTransform());
         // The index, not the count made: the pieces after a skipped one keep the paths saved with them.
         if (piece) piece->GetSceneObject().SetName(definition->Name() + std::to_string(i));
     }

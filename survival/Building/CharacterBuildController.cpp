@@ -172,12 +172,7 @@ void CharacterBuildController::FinishPlacement() {
     BuildingPiece* placed = _buildingPiece.Get();
     BuildingPiece* next = nullptr;
     if (dynamic_cast<GroupBuildingPiece*>(placed)) {
-        const BuildingPieceDefinition* definition = placed->Definition();
-        const BuildingPiece* moldpiece = definition ? definition->Moldpiece() : nullptr;
-        if (moldpiece) {
-            const engine::Transform& at = moldpiece->GetTransform();
-            next = engine::InstantiateComponent(*moldpiece, at.LocalPosition(), at.LocalRotation());
-        }
+        if (const BuildingPieceDefinition* definition = placed->Definition()) next = definition->InstantiateMoldpiece();
     }
     // Forgotten first, so the placed piece is not destroyed as the old preview.
     _buildingPiece = nullptr;

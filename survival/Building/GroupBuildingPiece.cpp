@@ -60,10 +60,10 @@ bool GroupBuildingPiece::TryPlace(Socket* socket) {
         const BuildingManager* manager = BuildingManager::Instance();
         const engine::Vector3 position = GetTransform().Position();
         const engine::Quaternion rotation = GetTransform().Rotation();
-        const BuildingPieceGroup* moldpiece = manager ? manager->DefaultGroupMoldpiece() : nullptr;
-        if (moldpiece) {
-            group = engine::InstantiateComponent(*moldpiece, position, rotation);
-        } else {
+        const engine::Template* moldpiece = manager ? manager->DefaultGroupMoldpiece() : nullptr;
+        engine::SceneObject* made = moldpiece ? engine::Instantiate(*moldpiece, position, rotation) : nullptr;
+        group = made ? made->GetComponent<IBuildingPieceGroup>() : nullptr;
+        if (!group) {
             engine::SceneObject* object = engine::SceneObject::Create("BuildingPieceGroup");
             object->GetTransform().SetPositionAndRotation(position, rotation);
             group = object->AddComponent<BuildingPieceGroup>();
