@@ -35,6 +35,11 @@ void CharacterBuildController::OnCreate() {
     engine::Behaviour::SetEnabled(false);
 }
 
+ICharacter* CharacterBuildController::Owner() const {
+    if (ICharacter* character = Character()) return character;
+    return GetSceneObject().GetComponentInParent<ICharacter>(true);
+}
+
 void CharacterBuildController::SetPreview(BuildingPiece* piece) {
     _buildingPiece = piece;
     BuildingPieceChanged.Raise(piece);
@@ -76,7 +81,7 @@ void CharacterBuildController::OnLateUpdate() {
 
 Socket* CharacterBuildController::FindSocket() const {
     const BuildingPiece* preview = _buildingPiece.Get();
-    const ICharacter* character = Character();
+    const ICharacter* character = Owner();
     if (!preview || !character) return nullptr;
     const engine::Transform& head = character->GetTransformOfBodyPoint(BodyPoint::Head);
     const engine::Vector3 origin = head.Position();
@@ -113,7 +118,7 @@ Socket* CharacterBuildController::FindSocket() const {
 
 void CharacterBuildController::UpdatePlacement() {
     BuildingPiece* preview = _buildingPiece.Get();
-    ICharacter* character = Character();
+    ICharacter* character = Owner();
     if (!preview || !character) return;
     Socket* socket = FindSocket();
     engine::Vector3 position(0.0f);
@@ -162,7 +167,7 @@ bool CharacterBuildController::TryPlaceBuildingPiece() {
         FinishPlacement();
         return true;
     }
-    if (ICharacter* character = Character())
+    if (ICharacter* character = Owner())
         AudioDataExtensions::PlaySafe(character->AudioPlayer(), _effectSettings.InvalidPlaceAudio.Get(),
                                       BodyPoint::Torso);
     return false;

@@ -68,6 +68,8 @@ protected:
     void OnLateUpdate() override;
 
 private:
+    // The character, also before this part has started (it starts only once building does).
+    ICharacter* Owner() const;
     void SetPreview(BuildingPiece* piece);
     void EndBuilding();
     void FinishPlacement();
