@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include "app/BuildingRun.h"
 #include "app/CampRun.h"
 #include "app/CourseRun.h"
 #include "app/HeadlessAct.h"
@@ -272,6 +273,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     if (!given && options.frames < 0 && !PlaySurvival(runtime, report)) exitCode = 1;
                 } else if (sceneName == INTERFACE_SCENE && !given) {
                     if (!PlayInterface(runtime, report)) exitCode = 1;
+                } else if (sceneName == BUILDING_SCENE && !given) {
+                    if (!PlayBuilding(runtime, report)) exitCode = 1;
                 } else {
                     if (given)
                         PlayScript(runtime, report, "script", *given, options.frames);
@@ -291,6 +294,10 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     // And last to the sample interface, clicked by a scripted pointer.
                     if (options.scene.empty() && SceneCatalogue::Find(INTERFACE_SCENE) &&
                         !PlayInterface(runtime, report))
+                        exitCode = 1;
+                    // And to the building clearing, where the player builds a floor and a wall.
+                    if (options.scene.empty() && SceneCatalogue::Find(BUILDING_SCENE) &&
+                        !PlayBuilding(runtime, report))
                         exitCode = 1;
                 }
             }

@@ -54,6 +54,9 @@ void CharacterBuildController::SetBuildingPiece(BuildingPiece* buildingPiece) {
     BuildingPiece* current = _buildingPiece.Get();
     if (current && current != buildingPiece) engine::Object::Destroy(&current->GetSceneObject());
     SetPreview(buildingPiece);
+    // At once, before any physics step: a fresh copy stands where its template put it, colliders on,
+    // and would push whatever is there.
+    if (buildingPiece) UpdatePlacement();
 
     InputManager* input = InputManager::Instance();
     if (buildingPiece && !Enabled()) {

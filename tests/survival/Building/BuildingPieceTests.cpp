@@ -155,7 +155,8 @@ TEST_F(BuildingPieceTest, TheNextGroupPieceWrapsRoundAndStartsFromTheFirstForOth
     EXPECT_EQ(BuildingPieceDefinition::GetNextGroupBuildingPiece(nullptr, false), Definition(WALL));
 }
 
-class NoGroupPiecesTest : public testing_support::EngineTest {};
+// An empty content folder.
+class NoGroupPiecesTest : public ContentFolderTest {};
 
 TEST_F(NoGroupPiecesTest, TheNextGroupPieceOfContentWithoutGroupPiecesIsNone) {
     EXPECT_EQ(BuildingPieceDefinition::GetNextGroupBuildingPiece(nullptr, true), nullptr);
