@@ -95,22 +95,28 @@ void BM_PlacementUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_PlacementUpdate)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-// One detection step of the constructable builder among unfinished frames a metre apart.
+// One detection step of the constructable builder standing among unfinished frames: shipped floors, a
+// grid of them side by side, the builder in its middle.
 void BM_ConstructableDetection(benchmark::State& state) {
     engine::Runtime runtime;
+    BuildingManager::LoadOrCreateInstance();
+    const BuildingPieceDefinition* floor = BuildingPieceDefinition::GetWithName("Floor");
+    if (!floor) {
+        state.SkipWithError("no shipped floor");
+        return;
+    }
     const int count = static_cast<int>(state.range(0));
     constexpr int ROW = 32;
     for (int i = 0; i < count; ++i) {
-        engine::SceneObject* frame = engine::SceneObject::Create("Frame " + std::to_string(i));
-        frame->SetLayer(16);
-        frame->GetTransform().SetPosition({static_cast<float>(i % ROW) - ROW / 2, 0, 1 + static_cast<float>(i / ROW)});
-        frame->AddComponent<engine::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
-        frame->AddComponent<Constructable>()->SetRequirements(BuildRequirements({{40, 3, 0}, {41, 2, 0}}));
+        const engine::Vector3 at(static_cast<float>(i % ROW - ROW / 2) * 4, 0, static_cast<float>(i / ROW - ROW / 2) * 4);
+        BuildingPiece* piece = floor->InstantiateMoldpiece(at, engine::Quat::Identity(), nullptr);
+        piece->SetState(BuildingPiece::BuildingPieceState::Placed);
     }
     engine::SceneObject* player = engine::SceneObject::Create("Player");
     player->SetActive(false);
     player->AddComponent<BenchBuilder>();
     auto* builder = player->AddComponent<CharacterConstructableBuilder>();
+    player->GetTransform().SetPosition({2, 0.2f, -2});
     player->SetActive(true);
     runtime.RunFrames(2, 0.02f);
     for (auto _ : state) {

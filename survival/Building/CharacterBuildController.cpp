@@ -55,8 +55,12 @@ void CharacterBuildController::SetBuildingPiece(BuildingPiece* buildingPiece) {
     if (current && current != buildingPiece) engine::Object::Destroy(&current->GetSceneObject());
     SetPreview(buildingPiece);
     // At once, before any physics step: a fresh copy stands where its template put it, colliders on,
-    // and would push whatever is there.
-    if (buildingPiece) UpdatePlacement();
+    // and would push whatever is there. The second update tests it where the first put it, so a second
+    // placement in the same frame never lands on the piece just placed.
+    if (buildingPiece) {
+        UpdatePlacement();
+        UpdatePlacement();
+    }
 
     InputManager* input = InputManager::Instance();
     if (buildingPiece && !Enabled()) {
@@ -79,6 +83,11 @@ void CharacterBuildController::SetBuildingPiece(BuildingPiece* buildingPiece) {
 }
 
 void CharacterBuildController::OnLateUpdate() {
+    // A preview destroyed by anything else (its scene closing) ends building.
+    if (!_buildingPiece) {
+        SetBuildingPiece(nullptr);
+        return;
+    }
     UpdatePlacement();
 }
 

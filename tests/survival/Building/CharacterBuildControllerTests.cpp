@@ -86,6 +86,32 @@ TEST_F(BuildControllerTest, AGroupPieceGoesOnWithAFreshCopyAndAFreePieceEndsBuil
     EXPECT_TRUE(placed);
 }
 
+TEST_F(BuildControllerTest, ASecondPlacementInTheSameFrameNeverLandsOnTheFirst) {
+    Player();
+    // No socket is ever in view: the fresh copy stands freely where the first floor went.
+    CharacterBuildController::BuildSettings settings = controller->GetBuildSettings();
+    settings.ViewAngleThreshold = 1;
+    controller->SetBuildSettings(settings);
+    controller->SetBuildingPiece(Preview(FLOOR, "A"));
+    Step(2);
+    EXPECT_TRUE(controller->TryPlaceBuildingPiece());
+    EXPECT_FALSE(controller->TryPlaceBuildingPiece());
+    EXPECT_EQ(runtime->FindObjectsOfType<BuildingPieceGroup>().size(), 1u);
+    EXPECT_EQ(runtime->FindObjectsOfType<BuildingPieceGroup>()[0]->BuildingPieces().size(), 1u);
+}
+
+TEST_F(BuildControllerTest, APreviewDestroyedElsewhereEndsBuilding) {
+    Player();
+    BuildingPiece* preview = Preview(FLOOR, "A");
+    controller->SetBuildingPiece(preview);
+    Step();
+    engine::Object::Destroy(&preview->GetSceneObject());
+    Step(2);
+    EXPECT_FALSE(controller->Enabled());
+    EXPECT_EQ(Contexts(), 1);
+    EXPECT_EQ(InputManager::Instance()->EscapeCallbacksCount(), 0);
+}
+
 TEST_F(BuildControllerTest, ARefusedPlacementPlaysTheSoundAndChangesNothing) {
     Player();
     EXPECT_FALSE(controller->TryPlaceBuildingPiece());  // no preview
