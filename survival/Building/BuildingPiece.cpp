@@ -90,8 +90,17 @@ void BuildingPiece::LoadState(int32_t saved) {
         return;
     }
     SetStoredState(state);
+    // Restored pieces stay silent also when a slot is applied long after the scene loaded.
+    _restored = true;
     // A piece that started already would never show it otherwise.
-    if (_started) ApplyState(state);
+    if (_started) ShowRestoredState();
+}
+
+void BuildingPiece::ShowRestoredState() {
+    _restored = false;
+    _quiet = true;
+    ApplyState(_state);
+    _quiet = false;
 }
 
 void BuildingPiece::ApplyState(BuildingPieceState state) {
@@ -157,7 +166,7 @@ void BuildingPiece::SetConstructedState() {
 }
 
 bool BuildingPiece::EffectsAllowed() const {
-    return playConstructEffects && engine::Time::TimeSinceLevelLoad() > SILENT_AFTER_LOAD;
+    return playConstructEffects && !_quiet && engine::Time::TimeSinceLevelLoad() > SILENT_AFTER_LOAD;
 }
 
 bool BuildingPiece::HasCollider(const engine::Collider* collider) const {
@@ -221,7 +230,10 @@ void BuildingPiece::OnStart() {
                            this);
         _state = BuildingPieceState::None;
     }
-    ApplyState(_state);
+    if (_restored)
+        ShowRestoredState();
+    else
+        ApplyState(_state);
 }
 
 CAMPER_DEFINE_FIELDS(BuildingPiece)

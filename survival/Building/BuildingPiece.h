@@ -102,14 +102,16 @@ protected:
     void OnCreate() override;
     void OnStart() override;
 
-    // A saved state: stored, and shown at once when the piece has started already. One outside the
-    // enumeration is refused with a log line.
+    // A saved state: stored, and shown at once when the piece has started already, without effects.
+    // One outside the enumeration is refused with a log line.
     void LoadState(int32_t state);
-    // Within a scene's first second nothing plays: pieces restored while the scene loads stay silent.
+    // Within a scene's first second nothing plays, nor while a restored state is shown.
     bool EffectsAllowed() const;
 
 private:
     void ApplyState(BuildingPieceState state);
+    // Shows a state loaded from a slot, playing no effect.
+    void ShowRestoredState();
     void SetCollidersEnabled(bool enabled);
     // Colliders and obstacle go off when coming from outside the two preview states; the tint goes on.
     void ShowPreview(bool fromOutsidePreview, MaterialEffectSO* tint);
@@ -133,4 +135,8 @@ private:
     // The stored state has been shown; the start step leaves it then.
     bool _stateShown = false;
     bool _started = false;
+    // The stored state came from a slot and is not shown yet.
+    bool _restored = false;
+    // While showing a restored state: no effect plays.
+    bool _quiet = false;
 };

@@ -284,6 +284,17 @@ TEST_F(StructureSlotTest, AStructureComesBackFromASlotWithStatesProgressAndTaken
     EXPECT_FALSE(SocketAt(*floor, {2, 0, 0})->SupportsBuildingPiece(*Make(WALL)));
 }
 
+TEST_F(StructureSlotTest, AStructureRestoredLongAfterTheSceneLoadedMakesNoNoise) {
+    Simulate(1.1f);
+    Build();
+    Save();
+    const size_t before = Plays("Placed") + Plays("Built") + Plays("Full");
+    ASSERT_TRUE(levels->TryLoadGame(0));
+    Step(2);
+    EXPECT_EQ(Structure(), BUILT);
+    EXPECT_EQ(Plays("Placed") + Plays("Built") + Plays("Full"), before);
+}
+
 TEST_F(StructureSlotTest, ASlotAppliedOntoTheOpenSceneReplacesTheStructureInsteadOfDoublingIt) {
     Build();
     Save();
