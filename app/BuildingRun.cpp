@@ -93,7 +93,8 @@ std::string Progress(const IConstructable& constructable) {
 
 std::string Categories(const Socket& socket) {
     std::string names;
-    for (const auto& category : socket.OccupiedSpaces()) names += (names.empty() ? "" : ", ") + category.Name();
+    for (const auto& category : socket.OccupiedSpaces())
+        names += (names.empty() ? "" : ", ") + category.Name();
     return names;
 }
 
@@ -108,8 +109,8 @@ void ReportStructures(engine::Runtime& runtime, SampleReport& report, const char
             for (const Socket& socket : piece->GetSockets()) {
                 if (socket.OccupiedSpaces().empty()) continue;
                 const Vector3 at = socket.LocalPosition();
-                taken += fmt::format("{}socket ({:.0f}, {:.0f}) takes no more {}", taken.empty() ? "; " : ", ", at.x,
-                                     at.z, Categories(socket));
+                taken += fmt::format("{}socket ({:.0f}, {:.0f}) takes no more {}",
+                                     taken.empty() ? "; " : ", ", at.x, at.z, Categories(socket));
             }
             report.Line("building:   '{}' at {}: {}, {}{}", piece->GetSceneObject().Name(), Position(*piece),
                         StateOf(*piece), Progress(*piece->Constructable()), taken);
@@ -136,7 +137,8 @@ bool PlayBuilding(engine::Runtime& runtime, SampleReport& report) {
     const BuildingPieceDefinition* crate = BuildingPieceDefinition::GetWithName("Crate");
     LevelManager* levels = LevelManager::Instance();
     if (!controller || !builder || !backpack || !floor || !wall || !crate || !levels) {
-        report.Line("building: there is no player with the building parts, or no floor, wall and crate to build");
+        report.Line(
+            "building: there is no player with the building parts, or no floor, wall and crate to build");
         return false;
     }
     // The player brings the materials along.
@@ -148,11 +150,12 @@ bool PlayBuilding(engine::Runtime& runtime, SampleReport& report) {
         report.Line("building: placed; the preview is now {}",
                     next ? "a fresh '" + next->Definition()->Name() + "'" : std::string("none"));
     });
-    const engine::EventToken addedToken = builder->BuildMaterialAdded.Add([&report](IConstructable& constructable) {
-        BuildingPiece* piece = constructable.GetBuildingPiece();
-        report.Line("building: a unit goes into '{}': {}, {}", piece->GetSceneObject().Name(), Progress(constructable),
-                    StateOf(*piece));
-    });
+    const engine::EventToken addedToken =
+        builder->BuildMaterialAdded.Add([&report](IConstructable& constructable) {
+            BuildingPiece* piece = constructable.GetBuildingPiece();
+            report.Line("building: a unit goes into '{}': {}, {}", piece->GetSceneObject().Name(),
+                        Progress(constructable), StateOf(*piece));
+        });
 
     // Each piece as the survival book's building page hands it over; the use key places it once the
     // preview is allowed where it stands.
@@ -162,8 +165,8 @@ bool PlayBuilding(engine::Runtime& runtime, SampleReport& report) {
         const bool allowed = act.WaitFor([&] {
             return preview && preview->State() == BuildingPiece::BuildingPieceState::InPlacementAllowed;
         });
-        report.Line("building: a '{}' preview stands at {}, {}", definition.Name(), preview ? Position(*preview) : "-",
-                    preview ? StateOf(*preview) : "gone");
+        report.Line("building: a '{}' preview stands at {}, {}", definition.Name(),
+                    preview ? Position(*preview) : "-", preview ? StateOf(*preview) : "gone");
         if (!allowed) return;
         act.PressUse();
         if (preview)
@@ -193,7 +196,8 @@ bool PlayBuilding(engine::Runtime& runtime, SampleReport& report) {
     // which ends building.
     act.Turn(*player, 90.0f);
     build(*crate);
-    report.Line("building: the controller is {}", controller->GetBuildingPiece() ? "still building" : "done building");
+    report.Line("building: the controller is {}",
+                controller->GetBuildingPiece() ? "still building" : "done building");
     controller->ObjectPlaced.Remove(placedToken);
     builder->BuildMaterialAdded.Remove(addedToken);
     ReportStructures(runtime, report, "built");

@@ -232,7 +232,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
         } else {
             const int frames = options.frames >= 0 ? options.frames : DEFAULT_FRAMES;
             // The course and the camp play the player's own run unless told how many frames to play.
-            const bool ownRun = sceneName == COURSE_SCENE || sceneName == CAMP_SCENE;
+            const bool ownRun =
+                sceneName == COURSE_SCENE || sceneName == CAMP_SCENE || sceneName == BUILDING_SCENE;
             const std::string length = options.frames >= 0 ? fmt::format("{} frames", frames)
                                        : script            ? fmt::format("the script '{}'", options.script)
                                        : ownRun            ? std::string("the player's scripted run")

@@ -28,8 +28,10 @@ public:
 
 // The shipped floor, placed as the player places it: moved twice (the overlap test sees the last place)
 // and placed, on a socket or alone.
-GroupBuildingPiece* PlaceFloor(const BuildingPieceDefinition& floor, Socket* socket, const engine::Vector3& at) {
-    auto* piece = dynamic_cast<GroupBuildingPiece*>(floor.InstantiateMoldpiece(at, engine::Quat::Identity(), nullptr));
+GroupBuildingPiece* PlaceFloor(const BuildingPieceDefinition& floor, Socket* socket,
+                               const engine::Vector3& at) {
+    auto* piece =
+        dynamic_cast<GroupBuildingPiece*>(floor.InstantiateMoldpiece(at, engine::Quat::Identity(), nullptr));
     if (!piece) return nullptr;
     piece->UpdatePlacement(at, engine::Quat::Identity(), socket, true);
     piece->UpdatePlacement(at, engine::Quat::Identity(), socket, true);
@@ -108,7 +110,8 @@ void BM_ConstructableDetection(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     constexpr int ROW = 32;
     for (int i = 0; i < count; ++i) {
-        const engine::Vector3 at(static_cast<float>(i % ROW - ROW / 2) * 4, 0, static_cast<float>(i / ROW - ROW / 2) * 4);
+        const engine::Vector3 at(static_cast<float>(i % ROW - ROW / 2) * 4, 0,
+                                 static_cast<float>(i / ROW - ROW / 2) * 4);
         BuildingPiece* piece = floor->InstantiateMoldpiece(at, engine::Quat::Identity(), nullptr);
         piece->SetState(BuildingPiece::BuildingPieceState::Placed);
     }
@@ -138,7 +141,8 @@ void BM_ApplyStructure(benchmark::State& state) {
         state.SkipWithError("the shipped structure could not be built");
         return;
     }
-    const std::vector<SerializedComponentData> records = SerializedComponentData::ExtractFromObject(built->GetSceneObject());
+    const std::vector<SerializedComponentData> records =
+        SerializedComponentData::ExtractFromObject(built->GetSceneObject());
     engine::Object::DestroyImmediate(&built->GetSceneObject());
     size_t pieces = 0;
     for (auto _ : state) {
@@ -149,7 +153,8 @@ void BM_ApplyStructure(benchmark::State& state) {
         engine::Object::DestroyImmediate(copy);
         state.ResumeTiming();
     }
-    if (pieces != static_cast<size_t>(state.range(0))) state.SkipWithError("the structure came back incomplete");
+    if (pieces != static_cast<size_t>(state.range(0)))
+        state.SkipWithError("the structure came back incomplete");
 }
 BENCHMARK(BM_ApplyStructure)->Arg(200)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
-BuildRequirement::BuildRequirement(DataIdReference<BuildMaterialDefinition> material, int required, int current)
+BuildRequirement::BuildRequirement(DataIdReference<BuildMaterialDefinition> material, int required,
+                                   int current)
     : BuildMaterial(material) {
     RequiredAmount = static_cast<int16_t>(std::clamp(required, 0, int(std::numeric_limits<int16_t>::max())));
     CurrentAmount = static_cast<int16_t>(std::clamp(current, 0, int(RequiredAmount)));
@@ -24,8 +25,9 @@ bool BuildRequirements::TryAddMaterial(DataIdReference<BuildMaterialDefinition> 
     for (BuildRequirement& entry : _requirements) {
         if (entry.IsCompleted() || entry.BuildMaterial != material) continue;
         const long added = std::min(std::labs(static_cast<long>(count)),
-                                     static_cast<long>(entry.RequiredAmount - entry.CurrentAmount));
-        entry = BuildRequirement(entry.BuildMaterial, entry.RequiredAmount, static_cast<int>(entry.CurrentAmount + added));
+                                    static_cast<long>(entry.RequiredAmount - entry.CurrentAmount));
+        entry = BuildRequirement(entry.BuildMaterial, entry.RequiredAmount,
+                                 static_cast<int>(entry.CurrentAmount + added));
         CheckCompletion();
         return true;
     }

@@ -15,7 +15,8 @@
 // structure.
 class BuildingManager final : public Manager<BuildingManager> {
     CAMPER_FIELDS(BuildingManager, Manager<BuildingManager>, _defaultGroupMoldpiece, _freePlacementMask,
-                  _overlapCheckMask, _placementAllowedMaterial, _placementDeniedMaterialEffect, _fullBuildEffect)
+                  _overlapCheckMask, _placementAllowedMaterial, _placementDeniedMaterialEffect,
+                  _fullBuildEffect)
 
 public:
     static void Init();
@@ -29,7 +30,9 @@ public:
     MaterialEffectSO* PlacementAllowedMaterialEffect() const { return _placementAllowedMaterial.Get(); }
     void SetPlacementAllowedMaterialEffect(MaterialEffectSO* effect) { _placementAllowedMaterial = effect; }
     MaterialEffectSO* PlacementDeniedMaterialEffect() const { return _placementDeniedMaterialEffect.Get(); }
-    void SetPlacementDeniedMaterialEffect(MaterialEffectSO* effect) { _placementDeniedMaterialEffect = effect; }
+    void SetPlacementDeniedMaterialEffect(MaterialEffectSO* effect) {
+        _placementDeniedMaterialEffect = effect;
+    }
     EffectPairSO* FullBuildEffect() const { return _fullBuildEffect.Get(); }
     void SetFullBuildEffect(EffectPairSO* effect) { _fullBuildEffect = effect; }
 

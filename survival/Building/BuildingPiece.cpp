@@ -13,8 +13,6 @@
 #include "survival/Building/IConstructable.h"
 #include "survival/Building/NullConstructable.h"
 
-
-
 namespace {
 
 // Within this many seconds of a scene load no place or construct effect plays.
@@ -45,11 +43,16 @@ bool BuildingPiece::IsValidState(BuildingPieceState state) {
 
 std::string_view BuildingPiece::StateName(BuildingPieceState state) {
     switch (state) {
-        case BuildingPieceState::None: return "None";
-        case BuildingPieceState::InPlacementAllowed: return "InPlacementAllowed";
-        case BuildingPieceState::InPlacementDenied: return "InPlacementDenied";
-        case BuildingPieceState::Constructed: return "Constructed";
-        case BuildingPieceState::Placed: return "Placed";
+        case BuildingPieceState::None:
+            return "None";
+        case BuildingPieceState::InPlacementAllowed:
+            return "InPlacementAllowed";
+        case BuildingPieceState::InPlacementDenied:
+            return "InPlacementDenied";
+        case BuildingPieceState::Constructed:
+            return "Constructed";
+        case BuildingPieceState::Placed:
+            return "Placed";
     }
     return "Invalid";
 }
@@ -84,9 +87,10 @@ void BuildingPiece::SetState(BuildingPieceState state) {
 void BuildingPiece::LoadState(int32_t saved) {
     const auto state = static_cast<BuildingPieceState>(saved);
     if (!IsValidState(state)) {
-        engine::Log::Error(fmt::format("{}: the saved building piece state {} is not a state; the piece keeps {}",
-                                       GetSceneObject().Name(), saved, StateName(_state)),
-                           this);
+        engine::Log::Error(
+            fmt::format("{}: the saved building piece state {} is not a state; the piece keeps {}",
+                        GetSceneObject().Name(), saved, StateName(_state)),
+            this);
         return;
     }
     SetStoredState(state);
@@ -108,11 +112,20 @@ void BuildingPiece::ApplyState(BuildingPieceState state) {
     _state = state;
     _stateShown = true;
     switch (state) {
-        case BuildingPieceState::None: break;
-        case BuildingPieceState::InPlacementAllowed: SetPlacementAllowedState(previous); break;
-        case BuildingPieceState::InPlacementDenied: SetPlacementDeniedState(previous); break;
-        case BuildingPieceState::Constructed: SetConstructedState(); break;
-        case BuildingPieceState::Placed: SetPlacedState(); break;
+        case BuildingPieceState::None:
+            break;
+        case BuildingPieceState::InPlacementAllowed:
+            SetPlacementAllowedState(previous);
+            break;
+        case BuildingPieceState::InPlacementDenied:
+            SetPlacementDeniedState(previous);
+            break;
+        case BuildingPieceState::Constructed:
+            SetConstructedState();
+            break;
+        case BuildingPieceState::Placed:
+            SetPlacedState();
+            break;
     }
 }
 
@@ -139,7 +152,8 @@ void BuildingPiece::ShowPreview(bool fromOutsidePreview, MaterialEffectSO* tint)
         SetCollidersEnabled(false);
         if (engine::NavMeshObstacle* obstacle = Obstacle()) obstacle->SetEnabled(false);
     }
-    if (MaterialEffect* effect = _materialEffect.Get(); effect && BuildingManager::Instance()) effect->SetEffect(tint);
+    if (MaterialEffect* effect = _materialEffect.Get(); effect && BuildingManager::Instance())
+        effect->SetEffect(tint);
 }
 
 void BuildingPiece::SetPlacedState() {
@@ -162,7 +176,8 @@ void BuildingPiece::SetConstructedState() {
     if (engine::NavMeshObstacle* obstacle = Obstacle()) obstacle->SetEnabled(true);
     if (IHoverable* hoverable = _hoverable.Get()) hoverable->SetEnabled(true);
     if (MaterialEffect* effect = _materialEffect.Get()) effect->DisableEffect();
-    if (EffectsAllowed() && Definition()) PlayEffect(Definition()->ConstructEffects(), GetTransform().Position());
+    if (EffectsAllowed() && Definition())
+        PlayEffect(Definition()->ConstructEffects(), GetTransform().Position());
 }
 
 bool BuildingPiece::EffectsAllowed() const {
@@ -218,7 +233,8 @@ void BuildingPiece::OnStart() {
     _started = true;
     if (IHoverable* hoverable = _hoverable.Get()) {
         if (hoverable->Title().empty() && Definition()) hoverable->SetTitle(Definition()->Name());
-        if (hoverable->Description().empty() && Definition()) hoverable->SetDescription(Definition()->Description());
+        if (hoverable->Description().empty() && Definition())
+            hoverable->SetDescription(Definition()->Description());
         hoverable->SetTranslateDescription(true);
     }
     // A piece authored in a scene or restored from a slot shows its state; one whose state changed

@@ -63,11 +63,13 @@ public:
     // Where the material panel of the unfinished construction is anchored.
     virtual engine::Vector3 GetCenter() const = 0;
     // Moves a preview and decides whether it may be placed there.
-    virtual void UpdatePlacement(const engine::Vector3& position, const engine::Quaternion& rotation, Socket* socket,
-                                 bool hasPlacementSurface) = 0;
+    virtual void UpdatePlacement(const engine::Vector3& position, const engine::Quaternion& rotation,
+                                 Socket* socket, bool hasPlacementSurface) = 0;
     virtual std::span<Socket> GetSockets() = 0;
 
-    bool IsPlaced() const { return _state == BuildingPieceState::Constructed || _state == BuildingPieceState::Placed; }
+    bool IsPlaced() const {
+        return _state == BuildingPieceState::Constructed || _state == BuildingPieceState::Placed;
+    }
     bool IsConstructed() const { return _state == BuildingPieceState::Constructed; }
 
     BuildingPieceDefinition* Definition() const { return _definition.Get(); }

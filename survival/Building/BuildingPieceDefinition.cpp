@@ -34,8 +34,8 @@ BuildingPiece* BuildingPieceDefinition::InstantiateMoldpiece() const {
 }
 
 BuildingPiece* BuildingPieceDefinition::InstantiateMoldpiece(const engine::Vector3& position,
-                                                            const engine::Quaternion& rotation,
-                                                            engine::Transform* parent) const {
+                                                             const engine::Quaternion& rotation,
+                                                             engine::Transform* parent) const {
     const engine::Template* moldpiece = _moldpiece.Get();
     if (!Moldpiece()) return nullptr;
     engine::SceneObject* copy = engine::Instantiate(*moldpiece, position, rotation, parent);
@@ -48,13 +48,14 @@ const std::vector<BuildingPieceDefinition*>& BuildingPieceDefinition::GroupBuild
     cache.made = true;
     for (BuildingPieceDefinition* definition : Definitions()) {
         const BuildingPiece* moldpiece = definition->Moldpiece();
-        if (moldpiece && typeid(*moldpiece) == typeid(GroupBuildingPiece)) cache.definitions.push_back(definition);
+        if (moldpiece && typeid(*moldpiece) == typeid(GroupBuildingPiece))
+            cache.definitions.push_back(definition);
     }
     return cache.definitions;
 }
 
-BuildingPieceDefinition* BuildingPieceDefinition::GetNextGroupBuildingPiece(const BuildingPieceDefinition* definition,
-                                                                           bool next) {
+BuildingPieceDefinition* BuildingPieceDefinition::GetNextGroupBuildingPiece(
+    const BuildingPieceDefinition* definition, bool next) {
     const std::vector<BuildingPieceDefinition*>& all = GroupBuildingPiecesDefinitions();
     // Content without group pieces has no neighbour to give.
     if (all.empty()) return nullptr;

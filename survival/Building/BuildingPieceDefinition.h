@@ -5,8 +5,8 @@
 
 #include "engine/Content/ImageAsset.h"
 #include "engine/Content/Template.h"
-#include "engine/Math/Types.h"
 #include "engine/Core/Ref.h"
+#include "engine/Math/Types.h"
 #include "foundation/Definitions/GroupMemberDefinition.h"
 #include "foundation/Utilities/EffectPairSO.h"
 #include "survival/Building/BuildingPieceCategoryDefinition.h"
@@ -18,7 +18,8 @@ class BuildingPiece;
 class BuildingPieceDefinition final
     : public GroupMemberDefinition<BuildingPieceDefinition, BuildingPieceCategoryDefinition> {
     using Base = GroupMemberDefinition<BuildingPieceDefinition, BuildingPieceCategoryDefinition>;
-    CAMPER_FIELDS(BuildingPieceDefinition, Base, _buildingPieceName, _icon, _moldpiece, _description, _placeEffects, _constructEffects)
+    CAMPER_FIELDS(BuildingPieceDefinition, Base, _buildingPieceName, _icon, _moldpiece, _description,
+                  _placeEffects, _constructEffects)
 
 public:
     const std::string& Name() const override { return _buildingPieceName; }
@@ -47,7 +48,8 @@ public:
     static const std::vector<BuildingPieceDefinition*>& GroupBuildingPiecesDefinitions();
     // The neighbour of `definition` in that list, wrapping round; a definition not in it counts as the
     // first. Null when the list is empty.
-    static BuildingPieceDefinition* GetNextGroupBuildingPiece(const BuildingPieceDefinition* definition, bool next);
+    static BuildingPieceDefinition* GetNextGroupBuildingPiece(const BuildingPieceDefinition* definition,
+                                                              bool next);
 
 private:
     std::string _buildingPieceName;

@@ -21,7 +21,8 @@ namespace {
 
 bool IsSanePlace(const BuildingPieceGroup::SaveData& entry) {
     for (int i = 0; i < 3; ++i) {
-        if (!std::isfinite(entry.Position[i]) || std::abs(entry.Position[i]) > BuildingPieceGroup::MAX_COORDINATE)
+        if (!std::isfinite(entry.Position[i]) ||
+            std::abs(entry.Position[i]) > BuildingPieceGroup::MAX_COORDINATE)
             return false;
         if (!std::isfinite(entry.Rotation[i])) return false;
     }
@@ -111,10 +112,11 @@ void BuildingPieceGroup::LoadMembers(const engine::SaveRecord& record) {
         const SaveData& entry = data->Pieces[i];
         const BuildingPieceDefinition* definition = BuildingPieceDefinition::GetWithId(entry.BuildingPieceId);
         if (!definition || !definition->Moldpiece()) {
-            engine::Log::Error(fmt::format("{}: saved piece {} names building piece {}, which no definition with "
-                                           "a template has; it is left out",
-                                           GetSceneObject().Name(), i, entry.BuildingPieceId),
-                               this);
+            engine::Log::Error(
+                fmt::format("{}: saved piece {} names building piece {}, which no definition with "
+                            "a template has; it is left out",
+                            GetSceneObject().Name(), i, entry.BuildingPieceId),
+                this);
             continue;
         }
         if (!IsSanePlace(entry)) {
@@ -123,8 +125,8 @@ void BuildingPieceGroup::LoadMembers(const engine::SaveRecord& record) {
                                this);
             continue;
         }
-        BuildingPiece* piece =
-            definition->InstantiateMoldpiece(entry.Position, engine::Quat::Euler(entry.Rotation), &GetTransform());
+        BuildingPiece* piece = definition->InstantiateMoldpiece(
+            entry.Position, engine::Quat::Euler(entry.Rotation), &GetTransform());
         // The index, not the count made: the pieces after a skipped one keep the paths saved with them.
         if (piece) piece->GetSceneObject().SetName(definition->Name() + std::to_string(i));
     }

@@ -12,7 +12,9 @@
 // One structure as one scene object: its pieces are its children, named by the order they joined.
 // It goes with its last piece, and saves the structure as the list of its pieces' kinds and places;
 // loading makes them again below it, and each piece joins when its own saved record comes.
-class BuildingPieceGroup final : public SceneBehaviour, public IBuildingPieceGroup, public ISaveableComponent {
+class BuildingPieceGroup final : public SceneBehaviour,
+                                 public IBuildingPieceGroup,
+                                 public ISaveableComponent {
 public:
     // One piece of a saved structure.
     struct SaveData {

@@ -14,8 +14,9 @@ namespace {
 std::span<engine::Collider*> Overlapping(const BuildingPiece& piece, uint32_t mask) {
     const engine::Bounds bounds = piece.GetWorldBounds();
     std::span<engine::Collider*> found;
-    const int count = PhysicsUtils::OverlapBoxOptimized(bounds.center, bounds.extents, piece.GetTransform().Rotation(),
-                                                        found, mask, PhysicsUtils::Triggers::Ignore);
+    const int count =
+        PhysicsUtils::OverlapBoxOptimized(bounds.center, bounds.extents, piece.GetTransform().Rotation(),
+                                          found, mask, PhysicsUtils::Triggers::Ignore);
     return found.first(static_cast<size_t>(count));
 }
 

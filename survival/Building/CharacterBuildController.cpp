@@ -103,8 +103,8 @@ Socket* CharacterBuildController::FindSocket() const {
     const float range = _buildSettings.BuildRange;
 
     std::span<engine::Collider*> found;
-    const int count =
-        PhysicsUtils::OverlapSphereOptimized(origin, range, found, PIECE_MASK, PhysicsUtils::Triggers::Ignore);
+    const int count = PhysicsUtils::OverlapSphereOptimized(origin, range, found, PIECE_MASK,
+                                                           PhysicsUtils::Triggers::Ignore);
     float bestAngle = std::numeric_limits<float>::infinity();
     Socket* best = nullptr;
     for (int i = 0; i < count; ++i) {
@@ -114,10 +114,10 @@ Socket* CharacterBuildController::FindSocket() const {
             const engine::Vector3 toSocket = socket.WorldPosition() - origin;
             if (glm::length(toSocket) > range || !socket.SupportsBuildingPiece(*preview)) continue;
             const float lengths = glm::length(direction) * glm::length(toSocket);
-            const float angle =
-                lengths < 1e-15f
-                    ? 0.0f
-                    : glm::degrees(std::acos(std::clamp(glm::dot(direction, toSocket) / lengths, -1.0f, 1.0f)));
+            const float angle = lengths < 1e-15f
+                                    ? 0.0f
+                                    : glm::degrees(std::acos(
+                                          std::clamp(glm::dot(direction, toSocket) / lengths, -1.0f, 1.0f)));
             // Strictly: of equal angles the first found stays.
             if (angle < bestAngle && angle < _buildSettings.ViewAngleThreshold) {
                 bestAngle = angle;
@@ -138,7 +138,8 @@ void CharacterBuildController::UpdatePlacement() {
     bool surface = false;
     const float range = _buildSettings.BuildRange;
 
-    const Socket::BuildingPieceOffset* entry = socket ? socket->GetBuildingPieceOffset(preview->Category()) : nullptr;
+    const Socket::BuildingPieceOffset* entry =
+        socket ? socket->GetBuildingPieceOffset(preview->Category()) : nullptr;
     if (socket && entry) {
         const engine::Transform& socketPiece = *socket->ParentTransform();
         position = socket->WorldPosition() + socketPiece.TransformVector(entry->PositionOffset);
@@ -160,9 +161,11 @@ void CharacterBuildController::UpdatePlacement() {
         } else {
             const engine::Vector3 ahead = self.Position() + self.Forward() * range;
             position = ahead;
-            const engine::Vector3 probe = preview->GetTransform().Position() + engine::Vector3(0, GROUND_PROBE_RAISE, 0);
-            if (PhysicsUtils::RaycastOptimized(engine::Ray(probe, engine::Vector3(0, -1, 0)), GROUND_PROBE_LENGTH, hit,
-                                               mask, &self, PhysicsUtils::Triggers::Ignore)) {
+            const engine::Vector3 probe =
+                preview->GetTransform().Position() + engine::Vector3(0, GROUND_PROBE_RAISE, 0);
+            if (PhysicsUtils::RaycastOptimized(engine::Ray(probe, engine::Vector3(0, -1, 0)),
+                                               GROUND_PROBE_LENGTH, hit, mask, &self,
+                                               PhysicsUtils::Triggers::Ignore)) {
                 position.y = hit.point.y;
                 surface = true;
             }
@@ -189,7 +192,8 @@ void CharacterBuildController::FinishPlacement() {
     BuildingPiece* placed = _buildingPiece.Get();
     BuildingPiece* next = nullptr;
     if (dynamic_cast<GroupBuildingPiece*>(placed)) {
-        if (const BuildingPieceDefinition* definition = placed->Definition()) next = definition->InstantiateMoldpiece();
+        if (const BuildingPieceDefinition* definition = placed->Definition())
+            next = definition->InstantiateMoldpiece();
     }
     // Forgotten first, so the placed piece is not destroyed as the old preview.
     _buildingPiece = nullptr;

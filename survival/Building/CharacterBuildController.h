@@ -15,8 +15,8 @@
 // the view meets a surface. Placing a piece of a structure goes on with a fresh copy; placing a free
 // piece ends building. Enabled exactly while building.
 class CharacterBuildController final : public CharacterBehaviour, public IBuildControllerCC {
-    CAMPER_FIELDS(CharacterBuildController, CharacterBehaviour, _buildingContext, _buildSettings, _effectSettings,
-                  _eventSettings)
+    CAMPER_FIELDS(CharacterBuildController, CharacterBehaviour, _buildingContext, _buildSettings,
+                  _effectSettings, _eventSettings)
 
 public:
     // Layer 16: the building pieces, whose sockets a preview snaps to.

@@ -96,7 +96,8 @@ void CharacterConstructableBuilder::Detect() {
 
 void CharacterConstructableBuilder::PlayRefusal() {
     if (ICharacter* character = Character())
-        AudioDataExtensions::PlaySafe(character->AudioPlayer(), _invalidAddMaterialAudio.Get(), BodyPoint::Torso);
+        AudioDataExtensions::PlaySafe(character->AudioPlayer(), _invalidAddMaterialAudio.Get(),
+                                      BodyPoint::Torso);
 }
 
 bool CharacterConstructableBuilder::TryAddMaterialFromPlayer() {
@@ -110,7 +111,8 @@ bool CharacterConstructableBuilder::TryAddMaterialFromPlayer() {
             for (const std::unique_ptr<ItemSlot>& slot : container->Slots()) {
                 const std::shared_ptr<IItem> item = slot ? slot->Item() : nullptr;
                 const ItemDefinition* definition = item ? item->Definition() : nullptr;
-                const BuildMaterialData* data = definition ? definition->GetDataOfType<BuildMaterialData>() : nullptr;
+                const BuildMaterialData* data =
+                    definition ? definition->GetDataOfType<BuildMaterialData>() : nullptr;
                 const BuildMaterialDefinition* material = data ? data->BuildMaterial().Def() : nullptr;
                 if (!material || !constructable->TryAddMaterial(material)) continue;
                 // One item is one unit, whatever its material count says.

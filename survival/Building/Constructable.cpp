@@ -51,7 +51,8 @@ void Constructable::OnConstructed() {
 
 void Constructable::ResetConstructable() {
     _requirements = _defaultRequirements;
-    if (BuildingPiece* piece = GetBuildingPiece()) piece->SetStoredState(BuildingPiece::BuildingPieceState::None);
+    if (BuildingPiece* piece = GetBuildingPiece())
+        piece->SetStoredState(BuildingPiece::BuildingPieceState::None);
 }
 
 std::unique_ptr<engine::SaveRecord> Constructable::SaveMembers() {

@@ -24,7 +24,9 @@ public:
 
     BuildingPiece* GetBuildingPiece() const override;
     bool IsConstructed() const override { return _requirements.IsComplete(); }
-    std::span<const BuildRequirement> GetBuildRequirements() const override { return _requirements.Requirements(); }
+    std::span<const BuildRequirement> GetBuildRequirements() const override {
+        return _requirements.Requirements();
+    }
     bool TryAddMaterial(const BuildMaterialDefinition* material) override;
     // The share of all units added, 0 to 1.
     float Progress() const { return _requirements.Process(); }

@@ -16,7 +16,8 @@ void FPSBuildingPreviewsInput::OnEnable() {
     PlayerInputBehaviour::OnEnable();
     CoroutineUtils::StopCoroutine(this, _pendingEnable);
     _pendingEnable = CoroutineUtils::InvokeNextFrame(this, [this] {
-        if (IConstructableBuilderCC* builder = _constructableBuilder.Get()) builder->SetDetectionEnabled(true);
+        if (IConstructableBuilderCC* builder = _constructableBuilder.Get())
+            builder->SetDetectionEnabled(true);
     });
     StartInputRoutine();
 }

@@ -8,8 +8,6 @@
 CAMPER_REGISTER_TYPE(FreeBuildingPiece)
 CAMPER_REGISTER_TYPE_AS(FreeBuildingPiece::SaveData, "FreeBuildingPiece.SaveData")
 
-
-
 bool FreeBuildingPiece::TryPlace(Socket*) {
     if (State() != BuildingPieceState::InPlacementAllowed) return false;
     SetState(IsConstructableComplete() ? BuildingPieceState::Constructed : BuildingPieceState::Placed);
@@ -21,8 +19,8 @@ engine::Vector3 FreeBuildingPiece::GetCenter() const {
     return bounds.center - engine::Vector3(0, bounds.extents.y, 0);
 }
 
-void FreeBuildingPiece::UpdatePlacement(const engine::Vector3& position, const engine::Quaternion& rotation, Socket*,
-                                        bool hasPlacementSurface) {
+void FreeBuildingPiece::UpdatePlacement(const engine::Vector3& position, const engine::Quaternion& rotation,
+                                        Socket*, bool hasPlacementSurface) {
     const BuildingManager* manager = BuildingManager::Instance();
     const uint32_t mask = manager ? manager->OverlapCheckMask() : 0u;
     const bool allowed = hasPlacementSurface && !BuildingUtility::IsCollidingWithMask(*this, mask);

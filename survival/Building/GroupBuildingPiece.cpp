@@ -17,8 +17,6 @@
 CAMPER_REGISTER_TYPE(GroupBuildingPiece)
 CAMPER_REGISTER_TYPE_AS(GroupBuildingPiece::SaveData, "GroupBuildingPiece.SaveData")
 
-
-
 void GroupBuildingPiece::SetSockets(std::vector<Socket> sockets) {
     _sockets = std::move(sockets);
     InitSockets();
@@ -81,7 +79,8 @@ bool GroupBuildingPiece::TryPlace(Socket* socket) {
 bool GroupBuildingPiece::IsInOccupiedBox(const engine::Vector3& point) const {
     engine::Bounds box = GetWorldBounds();
     box.Expand(OCCUPY_MARGIN);
-    return MathExtensions::IsPointInsideRotatedBounds(box, GetTransform().Rotation(), GetTransform().Position(), point);
+    return MathExtensions::IsPointInsideRotatedBounds(box, GetTransform().Rotation(),
+                                                      GetTransform().Position(), point);
 }
 
 template <class Visit>

@@ -57,24 +57,26 @@ protected:
         Piece("Floor", FLOOR, "Floors");
         Piece("Wall", WALL, "Walls");
         Piece("Crate", CRATE, "Props");
-        Write("BuildMaterials/Plank.json", R"({"$type": "BuildMaterialDefinition", "_id": 1, "_buildMaterialName": "Plank"})");
-        Write("BuildMaterials/Nail.json", R"({"$type": "BuildMaterialDefinition", "_id": 2, "_buildMaterialName": "Nail"})");
+        Write("BuildMaterials/Plank.json",
+              R"({"$type": "BuildMaterialDefinition", "_id": 1, "_buildMaterialName": "Plank"})");
+        Write("BuildMaterials/Nail.json",
+              R"({"$type": "BuildMaterialDefinition", "_id": 2, "_buildMaterialName": "Nail"})");
         Write("ItemData/PlankMaterial.json", R"({"$type": "BuildMaterialData", "_buildMaterial": 1})");
         Write("ItemData/NailMaterial.json", R"({"$type": "BuildMaterialData", "_buildMaterial": 2})");
         Kind("Plank", PLANK_ITEM, 1, 10, 0, R"(, "_data": ["ItemData/PlankMaterial"])");
         Kind("Nail", NAIL_ITEM, 0.1f, 50, 0, R"(, "_data": ["ItemData/NailMaterial"])");
 
-        Write("Building/Floor.json", Template("Floor", "GroupBuildingPiece", "BuildingPieces/Floor", "[0, 0, 0]",
-                                              "[4, 0.2, 4]",
-                                              R"("_spacesToOccupy": [1], "_sockets": [)" + Edge("[2, 0, 0]", 90) + ", " +
-                                                  Edge("[-2, 0, 0]", 90) + ", " + Edge("[0, 0, 2]", 0) + ", " +
-                                                  Edge("[0, 0, -2]", 0) + "]",
-                                              Needs({{PLANK, 3}, {NAIL, 2}})));
-        Write("Building/Wall.json", Template("Wall", "GroupBuildingPiece", "BuildingPieces/Wall", "[0, 0, 0]",
-                                             "[4, 3, 0.2]", R"("_requiresSockets": true, "_spacesToOccupy": [2])",
-                                             Needs({{PLANK, 1}})));
-        Write("Building/Crate.json", Template("Crate", "FreeBuildingPiece", "BuildingPieces/Crate", "[0, 0.5, 0]",
-                                              "[1, 1, 1]", "", ""));
+        Write("Building/Floor.json",
+              Template("Floor", "GroupBuildingPiece", "BuildingPieces/Floor", "[0, 0, 0]", "[4, 0.2, 4]",
+                       R"("_spacesToOccupy": [1], "_sockets": [)" + Edge("[2, 0, 0]", 90) + ", " +
+                           Edge("[-2, 0, 0]", 90) + ", " + Edge("[0, 0, 2]", 0) + ", " +
+                           Edge("[0, 0, -2]", 0) + "]",
+                       Needs({{PLANK, 3}, {NAIL, 2}})));
+        Write("Building/Wall.json",
+              Template("Wall", "GroupBuildingPiece", "BuildingPieces/Wall", "[0, 0, 0]", "[4, 3, 0.2]",
+                       R"("_requiresSockets": true, "_spacesToOccupy": [2])", Needs({{PLANK, 1}})));
+        Write("Building/Crate.json", Template("Crate", "FreeBuildingPiece", "BuildingPieces/Crate",
+                                              "[0, 0.5, 0]", "[1, 1, 1]", "", ""));
         Write("Building/Group.json", R"({"$type": "Template", "root": {"name": "Structure", "components": [
                   {"$type": "SaveableObject", "_moldpieceGuid": "5b1d0000-0000-4000-8000-000000000001"},
                   {"$type": "BuildingPieceGroup"}]}})");
@@ -124,8 +126,9 @@ protected:
         const Socket::BuildingPieceOffset* entry = socket.GetBuildingPieceOffset(piece.Category());
         if (!entry) return false;
         const engine::Transform& parent = *socket.ParentTransform();
-        return Place(piece, socket.WorldPosition() + parent.TransformVector(entry->PositionOffset), &socket,
-                     engine::Quat::EulerAngles(parent.Rotation() * engine::Quat::Euler(entry->RotationOffset)).y);
+        return Place(
+            piece, socket.WorldPosition() + parent.TransformVector(entry->PositionOffset), &socket,
+            engine::Quat::EulerAngles(parent.Rotation() * engine::Quat::Euler(entry->RotationOffset)).y);
     }
     static Socket* SocketAt(BuildingPiece& piece, engine::Vector3 local) {
         for (Socket& socket : piece.GetSockets())
@@ -205,12 +208,13 @@ private:
     static std::string Needs(const std::vector<std::pair<int, int>>& needs) {
         std::string list;
         for (const auto& [material, count] : needs)
-            list += fmt::format(R"({}{{"BuildMaterial": {}, "RequiredAmount": {}}})", list.empty() ? "" : ", ",
-                                material, count);
+            list += fmt::format(R"({}{{"BuildMaterial": {}, "RequiredAmount": {}}})",
+                                list.empty() ? "" : ", ", material, count);
         return R"({"$type": "Constructable", "_requirements": {"_requirements": [)" + list + "]}}";
     }
-    static std::string Template(const std::string& name, const std::string& kind, const std::string& definition,
-                                const std::string& center, const std::string& size, const std::string& extra,
+    static std::string Template(const std::string& name, const std::string& kind,
+                                const std::string& definition, const std::string& center,
+                                const std::string& size, const std::string& extra,
                                 const std::string& constructable) {
         return fmt::format(
             R"({{"$type": "Template", "root": {{"name": "{}", "layer": 16, "components": [
@@ -228,7 +232,8 @@ private:
     }
     AudioDataSO* Sound(const char* clip) {
         for (const auto& sound : sounds)
-            if (!sound->Clips().empty() && sound->Clips()[0] && sound->Clips()[0]->Name() == clip) return sound.get();
+            if (!sound->Clips().empty() && sound->Clips()[0] && sound->Clips()[0]->Name() == clip)
+                return sound.get();
         engine::Resources::AddManual(std::string("Tests/") + clip, engine::AudioClip::Create(clip, 0.2f));
         auto audio = engine::DataAsset::CreateInstance<AudioDataSO>();
         nlohmann::json fields = {{"_cooldown", 0}, {"_volumeJitter", 0}, {"_pitchJitter", 0}};

@@ -178,7 +178,8 @@ TEST_F(BuildingPieceGroupTest, TheFullBuildEffectPlaysOnlyAfterTheSceneFirstSeco
         GroupBuildingPiece* floor = Floor(at);
         auto* constructable = floor->GetSceneObject().GetComponent<Constructable>();
         for (int material : {PLANK, PLANK, PLANK, NAIL, NAIL})
-            EXPECT_TRUE(constructable->TryAddMaterial(DataDefinition<BuildMaterialDefinition>::GetWithId(material)));
+            EXPECT_TRUE(
+                constructable->TryAddMaterial(DataDefinition<BuildMaterialDefinition>::GetWithId(material)));
         EXPECT_EQ(floor->State(), State::Constructed);
     };
     build({0, 0, 3});

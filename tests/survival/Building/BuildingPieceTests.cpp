@@ -17,7 +17,9 @@ protected:
         Step();
     }
     engine::Collider& Collider() const { return *floor->Colliders().at(0).Get(); }
-    MaterialEffectSO* Tint() const { return floor->GetSceneObject().GetComponent<MaterialEffect>()->ActiveEffect(); }
+    MaterialEffectSO* Tint() const {
+        return floor->GetSceneObject().GetComponent<MaterialEffect>()->ActiveEffect();
+    }
 
     BuildingPiece* floor = nullptr;
 };

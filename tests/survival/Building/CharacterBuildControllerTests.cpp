@@ -18,7 +18,9 @@ protected:
         controller->BuildingPieceChanged.Add([this](BuildingPiece* p) { events.Record("piece", Name(p)); });
         controller->ObjectPlaced.Add([this](BuildingPiece* p) { events.Record("placed", Name(p)); });
     }
-    static std::string Name(const BuildingPiece* piece) { return piece ? piece->GetSceneObject().Name() : "none"; }
+    static std::string Name(const BuildingPiece* piece) {
+        return piece ? piece->GetSceneObject().Name() : "none";
+    }
     static int Contexts() { return InputManager::Instance()->ContextStackCount(); }
     BuildingPiece* Preview(int32_t id, const char* name) {
         BuildingPiece* piece = Make(id);
@@ -74,7 +76,8 @@ TEST_F(BuildControllerTest, AGroupPieceGoesOnWithAFreshCopyAndAFreePieceEndsBuil
     EXPECT_NE(next, placed.Get());
     EXPECT_EQ(placed->State(), State::Placed);
     EXPECT_EQ(next->Definition(), Definition(FLOOR));
-    EXPECT_THAT(events.Lines(), ElementsAre("piece(A)", "started(2)", "piece(Floor(Clone))", "placed(Floor(Clone))"));
+    EXPECT_THAT(events.Lines(),
+                ElementsAre("piece(A)", "started(2)", "piece(Floor(Clone))", "placed(Floor(Clone))"));
 
     events.Clear();
     character->GetTransform().SetPosition({10, 1.5f, 0});  // away from the floor just placed
@@ -139,7 +142,8 @@ TEST_F(BuildControllerTest, AFreePreviewWithNothingInViewStandsAtFullRangeIfTheG
         Step(3);
         BuildingPiece* preview = controller->GetBuildingPiece();
         EXPECT_EQ(preview->State(), c.state);
-        EXPECT_NEAR(glm::distance(preview->GetTransform().Position(), engine::Vector3(0, c.y, c.z + 6)), 0, 1e-3f);
+        EXPECT_NEAR(glm::distance(preview->GetTransform().Position(), engine::Vector3(0, c.y, c.z + 6)), 0,
+                    1e-3f);
         controller->SetBuildingPiece(nullptr);
         engine::Object::Destroy(&character->GetSceneObject());
         Step();

@@ -54,7 +54,8 @@ protected:
         EXPECT_TRUE(Place(*floor, {0, 0, 3}));
         piece = floor;
         auto* constructable = floor->GetSceneObject().GetComponent<Constructable>();
-        constructable->Constructed.Add([this] { events.Record("Constructed", piece->State() == State::Constructed); });
+        constructable->Constructed.Add(
+            [this] { events.Record("Constructed", piece->State() == State::Constructed); });
         return *constructable;
     }
     static const BuildMaterialDefinition* Material(int32_t id) {
@@ -175,8 +176,8 @@ TEST_F(ConstructableBuilderTest, SeesOnlyUnfinishedFramesWithinItsAngle) {
     builder->SetDetectionEnabled(false);
     for (const float degrees : {15.0f, 25.0f, -19.0f, -21.0f}) {
         SCOPED_TRACE(degrees);
-        Constructable& frame =
-            FrameAt(engine::Vector3(std::sin(glm::radians(degrees)), 0, std::cos(glm::radians(degrees))) * 5.0f);
+        Constructable& frame = FrameAt(
+            engine::Vector3(std::sin(glm::radians(degrees)), 0, std::cos(glm::radians(degrees))) * 5.0f);
         builder->Detect();
         EXPECT_EQ(builder->ConstructableInView() == &frame, std::abs(degrees) < 20);
         engine::Object::DestroyImmediate(&frame.GetSceneObject().GetTransform().Parent()->GetSceneObject());
@@ -209,8 +210,8 @@ TEST_F(ConstructableBuilderTest, OfTwoFramesWithTheSameScoreTheOneFoundLaterWins
     Constructable& left = FrameAt({-2.1f, 0, 6});
     Constructable& right = FrameAt({2.1f, 0, 6});
     std::span<engine::Collider*> found;
-    const int count = PhysicsUtils::OverlapSphereOptimized({0, 0, 0}, 7, found, 0x10000u,
-                                                           PhysicsUtils::Triggers::Ignore);
+    const int count =
+        PhysicsUtils::OverlapSphereOptimized({0, 0, 0}, 7, found, 0x10000u, PhysicsUtils::Triggers::Ignore);
     ASSERT_EQ(count, 2);
     IConstructable* later = found[1]->GetSceneObject().GetComponent<IConstructable>();
     builder->Detect();
