@@ -12,9 +12,12 @@ CAMPER_REGISTER_TYPE(BuildingPieceDefinition)
 
 namespace {
 
-// The run's list of group pieces; a new runtime makes its own.
+// The run's list of group pieces; a new runtime makes its own. The definitions belong to the resource
+// cache: a list one of whose definitions the cache let go of is made again.
 struct GroupPiecesCache {
     std::vector<BuildingPieceDefinition*> definitions;
+    std::vector<engine::Ref<BuildingPieceDefinition>> alive;
+    uint64_t dropsSeen = 0;
     bool made = false;
 };
 
@@ -44,12 +47,21 @@ BuildingPiece* BuildingPieceDefinition::InstantiateMoldpiece(const engine::Vecto
 
 const std::vector<BuildingPieceDefinition*>& BuildingPieceDefinition::GroupBuildingPiecesDefinitions() {
     GroupPiecesCache& cache = engine::Service<GroupPiecesCache>();
+    const uint64_t drops = engine::Runtime::Current().ContentDrops();
+    if (cache.made && cache.dropsSeen != drops) {
+        cache.dropsSeen = drops;
+        for (const engine::Ref<BuildingPieceDefinition>& definition : cache.alive)
+            cache.made = cache.made && definition;
+    }
     if (cache.made) return cache.definitions;
+    cache = GroupPiecesCache{};
     cache.made = true;
+    cache.dropsSeen = drops;
     for (BuildingPieceDefinition* definition : Definitions()) {
         const BuildingPiece* moldpiece = definition->Moldpiece();
-        if (moldpiece && typeid(*moldpiece) == typeid(GroupBuildingPiece))
-            cache.definitions.push_back(definition);
+        if (!moldpiece || typeid(*moldpiece) != typeid(GroupBuildingPiece)) continue;
+        cache.definitions.push_back(definition);
+        cache.alive.emplace_back(definition);
     }
     return cache.definitions;
 }

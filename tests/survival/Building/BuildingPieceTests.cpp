@@ -158,6 +158,16 @@ TEST_F(BuildingPieceTest, TheNextGroupPieceWrapsRoundAndStartsFromTheFirstForOth
 }
 
 // An empty content folder.
+TEST_F(BuildingPieceTest, TheGroupPieceListIsMadeAgainOnceTheContentIsDropped) {
+    ASSERT_EQ(BuildingPieceDefinition::GroupBuildingPiecesDefinitions().size(), 2u);
+    Write("BuildingPieces/Wall.json",
+          R"({"$type": "BuildingPieceDefinition", "_id": 2, "_buildingPieceName": "Wall"})");
+    engine::Resources::Reset();
+    const auto& groupPieces = BuildingPieceDefinition::GroupBuildingPiecesDefinitions();
+    ASSERT_EQ(groupPieces.size(), 1u);
+    EXPECT_EQ(groupPieces[0]->Name(), "Floor");
+}
+
 class NoGroupPiecesTest : public ContentFolderTest {};
 
 TEST_F(NoGroupPiecesTest, TheNextGroupPieceOfContentWithoutGroupPiecesIsNone) {
