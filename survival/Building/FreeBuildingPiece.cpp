@@ -2,6 +2,7 @@
 
 #include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
+#include "foundation/SaveSystem/SaveableObject.h"
 #include "survival/Building/BuildingManager.h"
 #include "survival/Building/BuildingUtility.h"
 
@@ -11,7 +12,12 @@ CAMPER_REGISTER_TYPE_AS(FreeBuildingPiece::SaveData, "FreeBuildingPiece.SaveData
 bool FreeBuildingPiece::TryPlace(Socket*) {
     if (State() != BuildingPieceState::InPlacementAllowed) return false;
     SetState(IsConstructableComplete() ? BuildingPieceState::Constructed : BuildingPieceState::Placed);
+    SetSaveable(true);
     return true;
+}
+
+void FreeBuildingPiece::SetSaveable(bool saveable) {
+    if (auto* saved = GetSceneObject().GetComponent<SaveableObject>()) saved->SetIsSaveable(saveable);
 }
 
 engine::Vector3 FreeBuildingPiece::GetCenter() const {
@@ -24,6 +30,8 @@ void FreeBuildingPiece::UpdatePlacement(const engine::Vector3& position, const e
     const BuildingManager* manager = BuildingManager::Instance();
     const uint32_t mask = manager ? manager->OverlapCheckMask() : 0u;
     const bool allowed = hasPlacementSurface && !BuildingUtility::IsCollidingWithMask(*this, mask);
+    // A preview is no part of the world a slot keeps (an autosave while building).
+    SetSaveable(false);
     SetState(allowed ? BuildingPieceState::InPlacementAllowed : BuildingPieceState::InPlacementDenied);
     GetTransform().SetPositionAndRotation(position, rotation);
 }

@@ -24,4 +24,7 @@ public:
 
     std::unique_ptr<engine::SaveRecord> SaveMembers() override;
     void LoadMembers(const engine::SaveRecord& data) override;
+
+private:
+    void SetSaveable(bool saveable);
 };

@@ -296,6 +296,20 @@ TEST_F(StructureSlotTest, AStructureRestoredLongAfterTheSceneLoadedMakesNoNoise)
     EXPECT_EQ(Plays("Placed") + Plays("Built") + Plays("Full"), before);
 }
 
+TEST_F(StructureSlotTest, AFreePieceIsSavedOnlyOncePlaced) {
+    // The free piece is a saveable of its own.
+    engine::SceneObject* root = Definition(CRATE)->MoldpieceTemplate()->Root();
+    root->AddComponent<SaveableObject>()->SetMoldpieceGuid(engine::Guid::NewGuid());
+    auto* preview = Make<FreeBuildingPiece>(CRATE);
+    Step();
+    preview->UpdatePlacement({0, 0, 3}, {1, 0, 0, 0}, nullptr, true);
+    Step();
+    EXPECT_EQ(levels->SaveableCount(), 0u);
+    ASSERT_TRUE(Place(*preview, {0, 0, 3}));
+    Step();
+    EXPECT_EQ(levels->SaveableCount(), 1u);
+}
+
 TEST_F(StructureSlotTest, ASlotAppliedOntoTheOpenSceneReplacesTheStructureInsteadOfDoublingIt) {
     Build();
     Save();
