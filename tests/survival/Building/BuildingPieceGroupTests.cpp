@@ -317,6 +317,8 @@ TEST_F(StructureSlotTest, ASlotAppliedOntoTheOpenSceneReplacesTheStructureInstea
     Step(2);
     EXPECT_EQ(Structure(), BUILT);
     EXPECT_EQ(runtime->FindObjectsOfType<GroupBuildingPiece>().size(), 2u);
+    // Twice in one frame too.
+    ASSERT_TRUE(levels->TryLoadGame(0));
     ASSERT_TRUE(levels->TryLoadGame(0));
     Step(2);
     EXPECT_EQ(Structure(), BUILT);
