@@ -24,9 +24,7 @@ public:
     engine::Template* DefaultGroupMoldpiece() const { return _defaultGroupMoldpiece.Get(); }
     void SetDefaultGroupMoldpiece(engine::Template* group) { _defaultGroupMoldpiece = group; }
     uint32_t FreePlacementMask() const { return _freePlacementMask; }
-    void SetFreePlacementMask(uint32_t mask) { _freePlacementMask = mask; }
     uint32_t OverlapCheckMask() const { return _overlapCheckMask; }
-    void SetOverlapCheckMask(uint32_t mask) { _overlapCheckMask = mask; }
     MaterialEffectSO* PlacementAllowedMaterialEffect() const { return _placementAllowedMaterial.Get(); }
     void SetPlacementAllowedMaterialEffect(MaterialEffectSO* effect) { _placementAllowedMaterial = effect; }
     MaterialEffectSO* PlacementDeniedMaterialEffect() const { return _placementDeniedMaterialEffect.Get(); }

@@ -191,11 +191,6 @@ bool BuildingPiece::HasCollider(const engine::Collider* collider) const {
     return false;
 }
 
-void BuildingPiece::SetLocalBounds(const engine::Bounds& bounds) {
-    _localBounds.Center = bounds.center;
-    _localBounds.Size = bounds.Size();
-}
-
 engine::Bounds BuildingPiece::GetWorldBounds() const {
     const engine::Transform& transform = GetTransform();
     engine::Bounds bounds;

@@ -73,7 +73,6 @@ public:
     bool IsConstructed() const { return _state == BuildingPieceState::Constructed; }
 
     BuildingPieceDefinition* Definition() const { return _definition.Get(); }
-    void SetDefinition(BuildingPieceDefinition* definition) { _definition = definition; }
     // The id of the definition's category; 0 without one.
     DataIdReference<BuildingPieceCategoryDefinition> Category() const;
     // Never null once the piece is created.
@@ -91,7 +90,6 @@ public:
     const std::vector<engine::Ref<engine::Collider>>& Colliders() const { return _colliders; }
     engine::NavMeshObstacle* Obstacle() const { return _obstacle.Get(); }
     engine::Bounds GetLocalBounds() const { return engine::Bounds(_localBounds.Center, _localBounds.Size); }
-    void SetLocalBounds(const engine::Bounds& bounds);
     // Centre turned and scaled with the piece; half-extents as authored. Pair it with the rotation.
     engine::Bounds GetWorldBounds() const;
 

@@ -31,8 +31,6 @@ public:
     // One detection step at once, whatever the timer says.
     void Detect();
 
-    void SetMaxDetectionDistance(float distance) { _maxDetectionDistance = distance; }
-    void SetMaxDetectionAngle(float degrees) { _maxDetectionAngle = degrees; }
     void SetInvalidAddMaterialAudio(AudioDataSO* audio) { _invalidAddMaterialAudio = audio; }
 
 protected:

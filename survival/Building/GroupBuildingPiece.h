@@ -35,12 +35,6 @@ public:
                          bool hasPlacementSurface) override;
     std::span<Socket> GetSockets() override { return _sockets; }
 
-    bool RequiresSockets() const { return _requiresSockets; }
-    void SetRequiresSockets(bool value) { _requiresSockets = value; }
-    const std::vector<Socket::CategoryReference>& SpacesToOccupy() const { return _spacesToOccupy; }
-    void SetSpacesToOccupy(std::vector<Socket::CategoryReference> spaces) {
-        _spacesToOccupy = std::move(spaces);
-    }
     void SetSockets(std::vector<Socket> sockets);
 
     std::unique_ptr<engine::SaveRecord> SaveMembers() override;

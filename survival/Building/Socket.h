@@ -36,7 +36,6 @@ public:
         : _offset(offset), _offsets(std::move(offsets)) {}
 
     engine::Vector3 LocalPosition() const { return _offset; }
-    const std::vector<BuildingPieceOffset>& Offsets() const { return _offsets; }
     const std::vector<CategoryReference>& OccupiedSpaces() const { return _occupiedSpaces; }
     BuildingPiece* ParentBuildingPiece() const { return _buildingPiece; }
     // Null before Init.
