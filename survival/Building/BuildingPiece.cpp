@@ -216,6 +216,12 @@ void BuildingPiece::OnCreate() {
     }
 }
 
+void BuildingPiece::OnDestroy() {
+    // The constructable may outlive this component.
+    if (IConstructable* constructable = _constructable.Get())
+        constructable->Constructed.Remove(_constructedToken);
+}
+
 void BuildingPiece::OnConstructableConstructed() {
     if (_state == BuildingPieceState::Constructed) return;
     // Whatever it showed before: the last unit makes it a finished construction.

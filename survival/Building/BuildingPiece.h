@@ -101,6 +101,7 @@ protected:
 
     void OnCreate() override;
     void OnStart() override;
+    void OnDestroy() override;
 
     // A saved state: stored, and shown at once when the piece has started already, without effects.
     // One outside the enumeration is refused with a log line.

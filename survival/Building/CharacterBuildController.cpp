@@ -82,6 +82,18 @@ void CharacterBuildController::SetBuildingPiece(BuildingPiece* buildingPiece) {
     }
 }
 
+void CharacterBuildController::OnDestroy() {
+    CharacterBehaviour::OnDestroy();
+    if (!Enabled()) return;
+    // Gone while building (its scene closing): its context and Escape entry go too, so the next scene's
+    // player does not start in building mode.
+    if (InputManager* input = InputManager::Instance()) {
+        input->PopContext(_buildingContext.Get());
+        input->PopEscapeCallback(EscapeCallback(this, &CharacterBuildController::EndBuilding));
+    }
+    if (BuildingPiece* preview = _buildingPiece.Get()) engine::Object::Destroy(&preview->GetSceneObject());
+}
+
 void CharacterBuildController::OnLateUpdate() {
     // A preview destroyed by anything else (its scene closing) ends building.
     if (!_buildingPiece) {

@@ -65,6 +65,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
     void OnLateUpdate() override;
 
 private:

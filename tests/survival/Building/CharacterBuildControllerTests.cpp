@@ -115,6 +115,18 @@ TEST_F(BuildControllerTest, APreviewDestroyedElsewhereEndsBuilding) {
     EXPECT_EQ(InputManager::Instance()->EscapeCallbacksCount(), 0);
 }
 
+TEST_F(BuildControllerTest, APlayerGoneWhileBuildingTakesItsContextAndPreviewAlong) {
+    Player();
+    engine::Ref<BuildingPiece> preview = Preview(FLOOR, "A");
+    controller->SetBuildingPiece(preview.Get());
+    Step();
+    engine::Object::Destroy(&character->GetSceneObject());
+    Step(2);
+    EXPECT_EQ(Contexts(), 1);
+    EXPECT_EQ(InputManager::Instance()->EscapeCallbacksCount(), 0);
+    EXPECT_FALSE(preview);
+}
+
 TEST_F(BuildControllerTest, ARefusedPlacementPlaysTheSoundAndChangesNothing) {
     Player();
     EXPECT_FALSE(controller->TryPlaceBuildingPiece());  // no preview
