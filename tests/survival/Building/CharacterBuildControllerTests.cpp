@@ -192,6 +192,19 @@ TEST_F(BuildControllerTest, APreviewSnapsToTheSocketInViewButNeverToOneOutsideTh
     }
 }
 
+TEST_F(BuildControllerTest, OfTwoSocketsAtTheSameAngleTheFirstFoundIsUsed) {
+    auto* floor = Make<GroupBuildingPiece>(FLOOR);
+    Step();
+    // Only its side sockets, either side of the view, the right one listed first.
+    floor->SetSockets(
+        {Socket({2, 0, 0}, {{WALLS, {}, {0, 90, 0}}}), Socket({-2, 0, 0}, {{WALLS, {}, {0, 90, 0}}})});
+    ASSERT_TRUE(Place(*floor, {0, 1.5f, 4}));
+    Player();
+    controller->SetBuildingPiece(Preview(WALL, "W"));
+    Step(2);
+    EXPECT_EQ(controller->FindSocket(), &floor->GetSockets()[0]);
+}
+
 // ---------------------------------------------------------------- the inputs
 
 class BuildingInputTest : public BuildControllerTest {
