@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include "app/BuildingRun.h"
 #include "app/CampRun.h"
 #include "app/CourseRun.h"
 #include "app/EveningRun.h"
@@ -233,7 +234,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
         } else {
             const int frames = options.frames >= 0 ? options.frames : DEFAULT_FRAMES;
             // The course and the camp play the player's own run unless told how many frames to play.
-            const bool ownRun = sceneName == COURSE_SCENE || sceneName == CAMP_SCENE || sceneName == HAZARDS_SCENE;
+            const bool ownRun = sceneName == COURSE_SCENE || sceneName == CAMP_SCENE || sceneName == HAZARDS_SCENE ||
+                                sceneName == BUILDING_SCENE;
             const std::string length = options.frames >= 0 ? fmt::format("{} frames", frames)
                                        : script            ? fmt::format("the script '{}'", options.script)
                                        : ownRun            ? std::string("the player's scripted run")
@@ -278,6 +280,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     if (!PlayEvening(runtime, report)) exitCode = 1;
                 } else if (sceneName == INTERFACE_SCENE && !given) {
                     if (!PlayInterface(runtime, report)) exitCode = 1;
+                } else if (sceneName == BUILDING_SCENE && !given) {
+                    if (!PlayBuilding(runtime, report)) exitCode = 1;
                 } else {
                     if (given)
                         PlayScript(runtime, report, "script", *given, options.frames);
@@ -304,6 +308,10 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                         exitCode = 1;
                     // And the evening, with a door, a torch and a night's sleep.
                     if (options.scene.empty() && SceneCatalogue::Find(EVENING_SCENE) && !PlayEvening(runtime, report))
+                        exitCode = 1;
+                    // And to the building clearing, where the player builds a floor and a wall.
+                    if (options.scene.empty() && SceneCatalogue::Find(BUILDING_SCENE) &&
+                        !PlayBuilding(runtime, report))
                         exitCode = 1;
                 }
             }
