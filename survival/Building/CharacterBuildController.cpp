@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "character/Motion/ShakeEvents.h"
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
@@ -210,6 +211,7 @@ void CharacterBuildController::FinishPlacement() {
     // Forgotten first, so the placed piece is not destroyed as the old preview.
     _buildingPiece = nullptr;
     SetBuildingPiece(next);
+    ShakeEvents::DoShake(GetTransform().Position(), _effectSettings.CameraShake, SHAKE_RADIUS);
     if (PostProcessingManager* effects = PostProcessingManager::Instance())
         effects->TryPlayAnimation(*this, _effectSettings.CameraEffect.Get(), 1.0f, false);
     BuildingPiece* standing = _buildingPiece.Get();

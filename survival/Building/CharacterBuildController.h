@@ -1,5 +1,6 @@
 #pragma once
 
+#include "character/Motion/ShakeData.h"
 #include "character/Character/CharacterBehaviour.h"
 #include "engine/Content/DesignerEvent.h"
 #include "engine/Content/FieldMacros.h"
@@ -21,6 +22,7 @@ class CharacterBuildController final : public CharacterBehaviour, public IBuildC
 public:
     // Layer 16: the building pieces, whose sockets a preview snaps to.
     static constexpr uint32_t PIECE_MASK = 0x10000u;
+    static constexpr float SHAKE_RADIUS = 5.0f;
 
     struct BuildSettings {
         CAMPER_RECORD(BuildSettings, FollowCharacterRotation, ViewAngleThreshold, RotationSpeed, BuildRange)
@@ -34,7 +36,9 @@ public:
         float BuildRange = 0.0f;
     };
     struct EffectSettings {
-        CAMPER_RECORD(EffectSettings, CameraEffect, InvalidPlaceAudio)
+        CAMPER_RECORD(EffectSettings, CameraShake, CameraEffect, InvalidPlaceAudio)
+        // Felt within 5 m of the builder at each placement.
+        ShakeData CameraShake;
         // Played on the view for each placement; none plays nothing.
         engine::Ref<VolumeAnimationProfile> CameraEffect;
         // Played at the torso when placing is refused; none is silent.
@@ -60,6 +64,7 @@ public:
 
     const BuildSettings& GetBuildSettings() const { return _buildSettings; }
     void SetBuildSettings(const BuildSettings& settings) { _buildSettings = settings; }
+    void SetCameraShake(const ShakeData& shake) { _effectSettings.CameraShake = shake; }
     void SetBuildingContext(InputContext* context) { _buildingContext = context; }
     void SetInvalidPlaceAudio(AudioDataSO* audio) { _effectSettings.InvalidPlaceAudio = audio; }
 

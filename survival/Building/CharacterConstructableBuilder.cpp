@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "character/Motion/ShakeEvents.h"
 #include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
@@ -118,6 +119,7 @@ bool CharacterConstructableBuilder::TryAddMaterialFromPlayer() {
                 // One item is one unit, whatever its material count says.
                 item->SetStackCount(item->StackCount() - 1);
                 BuildMaterialAdded.Raise(*constructable);
+                ShakeOnAdd();
                 return true;
             }
         }
@@ -134,7 +136,12 @@ bool CharacterConstructableBuilder::TryAddMaterial(const BuildMaterialDefinition
         return false;
     }
     BuildMaterialAdded.Raise(*constructable);
+    ShakeOnAdd();
     return true;
+}
+
+void CharacterConstructableBuilder::ShakeOnAdd() {
+    ShakeEvents::DoShake(GetTransform().Position(), _addMaterialShake, SHAKE_RADIUS);
 }
 
 CAMPER_DEFINE_FIELDS(CharacterConstructableBuilder)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "character/Motion/ShakeData.h"
 #include "character/Character/CharacterBehaviour.h"
 #include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
@@ -12,9 +13,10 @@
 // component is enabled; the building-preview input switches it.
 class CharacterConstructableBuilder final : public CharacterBehaviour, public IConstructableBuilderCC {
     CAMPER_FIELDS(CharacterConstructableBuilder, CharacterBehaviour, _updateCooldown, _maxDetectionDistance,
-                  _maxDetectionAngle, _cancelPreviewDuration, _invalidAddMaterialAudio)
+                  _maxDetectionAngle, _cancelPreviewDuration, _addMaterialShake, _invalidAddMaterialAudio)
 
 public:
+    void SetAddMaterialShake(const ShakeData& shake) { _addMaterialShake = shake; }
     // Layer 16: the building pieces.
     static constexpr uint32_t PIECE_MASK = 0x10000u;
 
@@ -41,7 +43,9 @@ private:
     void SetConstructableInView(IConstructable* constructable);
     void SetCancelPreviewProgress(float progress);
     void PlayRefusal();
+    void ShakeOnAdd();
 
+    static constexpr float SHAKE_RADIUS = 5.0f;
     // Seconds of physics time between detections; 0.2 follows the view without a query every step.
     float _updateCooldown = 0.2f;
     // Metres; farther constructions are not found.
@@ -50,6 +54,8 @@ private:
     float _maxDetectionAngle = 20.0f;
     // Seconds of holding that would cancel a frame; unused, as cancelling is not part of the game.
     float _cancelPreviewDuration = 0.35f;
+    // Felt within 5 m for each unit added.
+    ShakeData _addMaterialShake;
     // The refusal sound, at the torso; none is silent.
     engine::Ref<AudioDataSO> _invalidAddMaterialAudio;
 

@@ -6,8 +6,6 @@
 #include "character/Hazards/HealthEffectorVolume.h"
 #include "engine/Core/Time.h"
 #include "engine/Physics/BoxCollider.h"
-#include "character/Camera/IShakeHandler.h"
-#include "character/Motion/ShakeEvents.h"
 #include "tests/character/Hazards/HazardRig.h"
 #include "tests/character/Motion/ShakeAssets.h"
 #include "tests/support/EngineTest.h"
@@ -24,14 +22,6 @@ public:
     int steps = 0;
 protected:
     void OnFixedUpdate() override { ++steps; }
-};
-
-// Keeps the strength of every shake a broadcast hands it.
-class ShakeRecorder : public SceneBehaviour, public IShakeHandler {
-public:
-    std::vector<float> multipliers;
-    void AddShake(const ShakeData& shake, BodyPoint point) override { AddShake(shake.Shake.Get(), shake.Multiplier, point); }
-    void AddShake(const ShakeMotionData*, float multiplier, BodyPoint) override { multipliers.push_back(multiplier); }
 };
 
 class WorldDamageTest : public testing_support::EngineTest {
@@ -128,12 +118,10 @@ TEST_F(WorldDamageTest, ExplosionDamageFallsOffWithTheSquareOfTheDistance) {
 
 TEST_F(WorldDamageTest, ADetonationShakesTheHandlersWithinItsRadius) {
     std::unique_ptr<ShakeMotionData> shake = motion_testing::MakeRotationShake();
-    auto* near = SceneObject::Create("near")->AddComponent<ShakeRecorder>();
+    auto* near = SceneObject::Create("near")->AddComponent<motion_testing::ShakeRecorder>();
     near->GetTransform().SetPosition({3.5f, 0.0f, 0.0f});
-    auto* far = SceneObject::Create("far")->AddComponent<ShakeRecorder>();
+    auto* far = SceneObject::Create("far")->AddComponent<motion_testing::ShakeRecorder>();
     far->GetTransform().SetPosition({8.0f, 0.0f, 0.0f});
-    ShakeEvents::AddReceiver(near);
-    ShakeEvents::AddReceiver(far);
     Explosion* blast = Hazard<Explosion>(glm::vec3(0.0f), 0.0f);
     blast->SetCameraShake(ShakeData(shake.get(), 2.0f));
     Step();
@@ -142,8 +130,6 @@ TEST_F(WorldDamageTest, ADetonationShakesTheHandlersWithinItsRadius) {
     EXPECT_GT(near->multipliers[0], 0.0f);
     EXPECT_LT(near->multipliers[0], 2.0f) << "weaker away from the centre";
     EXPECT_TRUE(far->multipliers.empty()) << "beyond the blast's radius";
-    ShakeEvents::RemoveReceiver(near);
-    ShakeEvents::RemoveReceiver(far);
 }
 
 TEST_F(WorldDamageTest, ADetonationHurtsPushesAndThrowsWhatIsInRangeButNeverPullsIn) {

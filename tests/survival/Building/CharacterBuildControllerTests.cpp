@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/Input/Input.h"
+#include "tests/character/Motion/ShakeAssets.h"
 #include "tests/survival/Building/BuildingFixture.h"
 
 using State = BuildingPiece::BuildingPieceState;
@@ -87,6 +88,21 @@ TEST_F(BuildControllerTest, AGroupPieceGoesOnWithAFreshCopyAndAFreePieceEndsBuil
     EXPECT_FALSE(controller->Enabled());
     EXPECT_THAT(events.Lines(), ElementsAre("piece(C)", "piece(none)", "stopped(1)", "placed(none)"));
     EXPECT_TRUE(placed);
+}
+
+TEST_F(BuildControllerTest, APlacementShakesWhoeverStandsWithinFiveMetres) {
+    Player();
+    std::unique_ptr<ShakeMotionData> shake = motion_testing::MakeRotationShake();
+    controller->SetCameraShake(ShakeData(shake.get(), 1.0f));
+    auto* near = engine::SceneObject::Create("near")->AddComponent<motion_testing::ShakeRecorder>();
+    near->GetTransform().SetPosition({1, 1.5f, 0});
+    auto* far = engine::SceneObject::Create("far")->AddComponent<motion_testing::ShakeRecorder>();
+    far->GetTransform().SetPosition({0, 1.5f, -9});
+    controller->SetBuildingPiece(Preview(FLOOR, "A"));
+    Step(2);
+    ASSERT_TRUE(controller->TryPlaceBuildingPiece());
+    EXPECT_EQ(near->multipliers.size(), 1u);
+    EXPECT_TRUE(far->multipliers.empty());
 }
 
 TEST_F(BuildControllerTest, ASecondPlacementInTheSameFrameNeverLandsOnTheFirst) {

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "foundation/Utilities/PhysicsUtils.h"
+#include "tests/character/Motion/ShakeAssets.h"
 #include "tests/survival/Building/BuildingFixture.h"
 
 using State = BuildingPiece::BuildingPieceState;
@@ -154,8 +155,13 @@ TEST_F(ConstructableBuilderTest, AddsOneUnitFromTheFirstContainerThatHasAMateria
     ASSERT_EQ(builder->ConstructableInView(), &frame);
     int added = 0;
     builder->BuildMaterialAdded.Add([&](IConstructable& c) { added += &c == &frame; });
+    std::unique_ptr<ShakeMotionData> shake = motion_testing::MakeRotationShake();
+    builder->SetAddMaterialShake(ShakeData(shake.get(), 1.0f));
+    auto* felt = engine::SceneObject::Create("near")->AddComponent<motion_testing::ShakeRecorder>();
+    felt->GetTransform().SetPosition(character->GetTransform().Position());
     EXPECT_TRUE(builder->TryAddMaterialFromPlayer());
     EXPECT_EQ(added, 1);
+    EXPECT_EQ(felt->multipliers.size(), 1u) << "each unit added shakes";
     EXPECT_FLOAT_EQ(frame.Progress(), 0.2f);
     EXPECT_EQ(Contents(*character->Inventory()->Containers()[2]), "20:1 21:5 -");
     EXPECT_TRUE(builder->TryAddMaterialFromPlayer());
