@@ -1,6 +1,7 @@
 #include "app/HeadlessRun.h"
 
 #include "app/CampRun.h"
+#include "app/SurfacesRun.h"
 #include "app/CourseRun.h"
 #include "app/HeadlessAct.h"
 #include "app/InterfaceRun.h"
@@ -267,6 +268,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     if (!PlayCourse(runtime, report, options.frames, given)) exitCode = 1;
                 } else if (sceneName == CAMP_SCENE) {
                     if (!PlayCamp(runtime, report, options.frames, given)) exitCode = 1;
+                } else if (sceneName == SURFACES_SCENE && !given) {
+                    if (!PlaySurfaces(runtime, report, options.frames)) exitCode = 1;
                 } else if (sceneName == INTERFACE_SCENE && !given) {
                     if (!PlayInterface(runtime, report)) exitCode = 1;
                 } else {
@@ -288,6 +291,10 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     // And last to the sample interface, clicked by a scripted pointer.
                     if (options.scene.empty() && SceneCatalogue::Find(INTERFACE_SCENE) &&
                         !PlayInterface(runtime, report))
+                        exitCode = 1;
+                    // Then to the surfaces: steps, a landing, a clattering box and rewarded videos.
+                    if (options.scene.empty() && SceneCatalogue::Find(SURFACES_SCENE) &&
+                        !PlaySurfaces(runtime, report, -1))
                         exitCode = 1;
                 }
             }
