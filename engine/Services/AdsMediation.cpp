@@ -18,6 +18,7 @@ constexpr size_t APP_KEY_LENGTH = 48;
 struct State {
     std::string appKey;
     bool initialized = false;
+    bool initializing = false;
     bool muteWithCalls = false;
     bool showing = false;
     float delay = 1.0f;
@@ -83,7 +84,9 @@ void AdsMediation::Initialize(std::string_view appKey) {
         return;
     }
     s.appKey = std::string(appKey);
-    if (s.initialized) return;
+    // Asked again (a boot sequence run twice), it still initialises once.
+    if (s.initialized || s.initializing) return;
+    s.initializing = true;
     Later(s, [&s] {
         s.initialized = true;
         Initialized().Raise();

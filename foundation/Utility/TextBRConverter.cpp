@@ -8,11 +8,15 @@ CAMPER_REGISTER_TYPE(RunesetTextBRConverter)
 
 std::string TextBRConverter::ReplaceLineBreakTags(std::string text) {
     for (const std::string_view tag : {std::string_view("<br>"), std::string_view("<br/>"), std::string_view("<br />")}) {
-        size_t at = 0;
-        while ((at = text.find(tag, at)) != std::string::npos) {
-            text.replace(at, tag.size(), "\n");
-            ++at;
+        std::string replaced;
+        replaced.reserve(text.size());
+        size_t from = 0;
+        for (size_t at; (at = text.find(tag, from)) != std::string::npos; from = at + tag.size()) {
+            replaced.append(text, from, at - from);
+            replaced += '\n';
         }
+        replaced.append(text, from, std::string::npos);
+        text = std::move(replaced);
     }
     return text;
 }

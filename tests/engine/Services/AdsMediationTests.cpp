@@ -47,10 +47,11 @@ TEST_F(AdsStandIn, AKeyThatIsNotWellFormedIsRefusedWithoutBeingShown) {
     EXPECT_FALSE(AdsMediation::IsRewardedVideoLoaded());
 
     AdsMediation::Initialize(KEY);
+    AdsMediation::Initialize(KEY);
     Simulate(0.9f);
     EXPECT_TRUE(events.Lines().empty()) << "the answer takes its delay of real time";
     Simulate(0.2f);
-    EXPECT_EQ(events.Lines(), std::vector<std::string>{"initialized"});
+    EXPECT_EQ(events.Lines(), std::vector<std::string>{"initialized"}) << "once, however often it is asked";
     for (const auto& entry : log.Entries()) EXPECT_EQ(entry.message.find(KEY), std::string::npos);
 }
 

@@ -10,11 +10,14 @@
 #include "engine/Rendering/RenderBackend.h"
 #include "engine/Rendering/RenderSettings.h"
 #include "engine/Widgets/Text.h"
+#include "engine/Widgets/Canvas.h"
+#include "foundation/Utility/ActiveCameraTracker.h"
 #include "foundation/Utility/AddressableSpawner.h"
 #include "foundation/Utility/Coroutiner.h"
 #include "foundation/Utility/FloatExtensions.h"
 #include "foundation/Utility/FogDisabler.h"
 #include "foundation/Utility/ReactivateInTime.h"
+#include "foundation/Utility/ScreenSpaceCameraFinder.h"
 #include "foundation/Utility/StaticPool.h"
 #include "foundation/Utility/TextBRConverter.h"
 #include "foundation/Utility/TextChangeWatcher.h"
@@ -168,6 +171,26 @@ TEST_F(UtilityTest, FogDisablerPutsTheFogBackAsItWas) {
         EXPECT_EQ(engine::RenderSettings::Fog(), fog) << "a scene without fog stays without";
     }
     runtime->SetRenderBackend(nullptr);
+}
+
+TEST_F(UtilityTest, FollowersFindTheMainCameraOnTheirSchedule) {
+    auto* canvas = SceneObject::Create("Hud")->AddComponent<engine::Canvas>();
+    canvas->GetSceneObject().AddComponent<ScreenSpaceCameraFinder>();
+    SceneObject* listener = SceneObject::Create("Listener");
+    listener->AddComponent<ActiveCameraTracker>();
+    Step();
+    EXPECT_EQ(canvas->WorldCamera(), nullptr) << "no camera yet";
+
+    SceneObject* eye = SceneObject::Create("Eye");
+    eye->SetTag(engine::Camera::MAIN_CAMERA_TAG);
+    auto* camera = eye->AddComponent<engine::Camera>();
+    eye->GetTransform().SetPosition({3, 2, 1});
+    Simulate(0.2f);
+    EXPECT_EQ(canvas->WorldCamera(), nullptr);
+    EXPECT_EQ(listener->GetTransform().Position(), engine::Vector3(0.0f)) << "the next look is at 0.33 s";
+    Simulate(0.9f);
+    EXPECT_EQ(canvas->WorldCamera(), camera) << "found within the second";
+    EXPECT_EQ(listener->GetTransform().Position(), engine::Vector3(3, 2, 1));
 }
 
 TEST_F(UtilityTest, SpawnerListsLateInstancesAndLetsGoOfThoseWhoseSpawnerWent) {
