@@ -6,15 +6,13 @@ CAMPER_REGISTER_TYPE(Coroutiner)
 
 void Coroutiner::EnqueueCoroutine(engine::Routine routine) {
     _queue.push_back(std::move(routine));
-    if (!isRunning) StartRoutine(RunQueue());
+    if (!_run.IsRunning()) _run = StartRoutine(RunQueue());
 }
 
 engine::Routine Coroutiner::RunQueue() {
-    isRunning = true;
     while (!_queue.empty()) {
         engine::Routine next = std::move(_queue.front());
         _queue.pop_front();
         co_await next;
     }
-    isRunning = false;
 }

@@ -10,12 +10,13 @@ class Coroutiner final : public Singleton<Coroutiner> {
 public:
     void EnqueueCoroutine(engine::Routine routine);
 
-    bool IsRunning() const { return isRunning; }
+    bool IsRunning() const { return _run.IsRunning(); }
     size_t QueuedCount() const { return _queue.size(); }
 
 private:
     engine::Routine RunQueue();
 
     std::deque<engine::Routine> _queue;
-    bool isRunning = false;
+    // The queue's run; it ends with the object's deactivation, and the next routine queued starts another.
+    engine::RoutineHandle _run;
 };

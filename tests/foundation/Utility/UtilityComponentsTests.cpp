@@ -69,6 +69,14 @@ TEST_F(UtilityTest, CoroutinerRunsQueuedRoutinesOneAfterAnother) {
     EXPECT_FALSE(queue->IsRunning());
     queue->EnqueueCoroutine(Note(lines, "d", 0));
     EXPECT_EQ(lines.back(), "d ends") << "an idle queue starts again";
+
+    // Deactivated mid-queue, the run ends; the next routine queued once active again starts a new one.
+    queue->EnqueueCoroutine(Note(lines, "e", 5));
+    queue->GetSceneObject().SetActive(false);
+    queue->GetSceneObject().SetActive(true);
+    EXPECT_FALSE(queue->IsRunning());
+    queue->EnqueueCoroutine(Note(lines, "f", 0));
+    EXPECT_EQ(lines.back(), "f ends");
 }
 
 TEST_F(UtilityTest, BreakTagsBecomeLineBreaksAndOtherTextsAreLeftAlone) {
