@@ -4,20 +4,17 @@
 #include <string>
 
 #include "app/HeadlessAct.h"
+#include "app/PlayerReport.h"
 #include "character/Camera/ILookHandlerCC.h"
 #include "character/Character/Player.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Input/Input.h"
 #include "engine/Input/TouchControls.h"
 #include "engine/Math/Mathf.h"
-#include "foundation/Messages/IMessageListener.h"
-#include "foundation/Messages/MessageDispatcher.h"
 #include "survival/Interaction/IHoverable.h"
 #include "survival/Interaction/IHoverableInteractable.h"
 #include "survival/Interaction/IInteractionHandlerCC.h"
 #include "survival/Inventory/IInventory.h"
-#include "survival/Inventory/IItemContainer.h"
-#include "survival/Inventory/ItemSlot.h"
 #include "survival/Vessik/World/World.h"
 
 using engine::TouchControls;
@@ -41,35 +38,6 @@ const char* TimeOfDayName(TimeOfDay time) {
             return "evening";
         default:
             return "night";
-    }
-}
-
-// Tells the report every notice the world shows.
-class NoticeBoard final : public IMessageListener {
-public:
-    explicit NoticeBoard(SampleReport& report) : _report(report) {}
-    void OnMessageReceived(ICharacter*, const MessageArgs& args) override {
-        _report.Line("camp: message ({}): \"{}\"",
-                     args.Type == MessageType::Info      ? "info"
-                     : args.Type == MessageType::Warning ? "warning"
-                                                         : "error",
-                     args.Message);
-    }
-
-private:
-    SampleReport& _report;
-};
-
-void ReportInventory(const IInventory& inventory, SampleReport& report) {
-    for (const IItemContainer* container : inventory.Containers()) {
-        if (!container) continue;
-        std::string contents;
-        for (const auto& slot : *container)
-            if (slot->HasItem())
-                contents += fmt::format("{}{} x {}", contents.empty() ? "" : ", ", slot->Item()->StackCount(),
-                                        slot->Item()->Name());
-        report.Line("camp: {} ({} slots): {}", container->Name(), container->Capacity(),
-                    contents.empty() ? "empty" : contents);
     }
 }
 
@@ -108,10 +76,9 @@ bool PlayCamp(engine::Runtime& runtime, SampleReport& report, int maxFrames,
     engine::Ref<engine::SceneObject> targetObject(&target->GetSceneObject());
     const std::string title = target->Title();
     ReportClock(report);
-    ReportInventory(*inventory, report);
+    ReportInventory(*inventory, report, "camp");
 
-    NoticeBoard board(report);
-    World::Message().AddListener(&board);
+    const NoticeBoard board(report, "camp");
     const engine::EventToken viewToken = hands->HoverableInViewChanged.Add([&report](IHoverable* hoverable) {
         if (hoverable)
             report.Line("camp: in view: '{}' ({})", hoverable->Title(), hoverable->Description());
@@ -160,8 +127,7 @@ bool PlayCamp(engine::Runtime& runtime, SampleReport& report, int maxFrames,
     report.Line("camp: '{}' {}", title, targetObject ? "is still there" : "was taken whole and is gone");
 
     hands->HoverableInViewChanged.Remove(viewToken);
-    World::Message().RemoveListener(&board);
-    ReportInventory(*inventory, report);
+    ReportInventory(*inventory, report, "camp");
     ReportClock(report);
     return true;
 }

@@ -1,10 +1,12 @@
 #include "app/HeadlessRun.h"
 
 #include "app/CampRun.h"
-#include "app/SurfacesRun.h"
 #include "app/CourseRun.h"
+#include "app/HazardsRun.h"
 #include "app/HeadlessAct.h"
 #include "app/InterfaceRun.h"
+#include "app/SurfacesRun.h"
+#include "app/SurvivalRun.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -231,7 +233,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
         } else {
             const int frames = options.frames >= 0 ? options.frames : DEFAULT_FRAMES;
             // The course and the camp play the player's own run unless told how many frames to play.
-            const bool ownRun = sceneName == COURSE_SCENE || sceneName == CAMP_SCENE;
+            const bool ownRun = sceneName == COURSE_SCENE || sceneName == CAMP_SCENE || sceneName == HAZARDS_SCENE;
             const std::string length = options.frames >= 0 ? fmt::format("{} frames", frames)
                                        : script            ? fmt::format("the script '{}'", options.script)
                                        : ownRun            ? std::string("the player's scripted run")
@@ -268,6 +270,10 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     if (!PlayCourse(runtime, report, options.frames, given)) exitCode = 1;
                 } else if (sceneName == CAMP_SCENE) {
                     if (!PlayCamp(runtime, report, options.frames, given)) exitCode = 1;
+                    // The player's own run goes on to the survival loop in the same camp.
+                    if (!given && options.frames < 0 && !PlaySurvival(runtime, report)) exitCode = 1;
+                } else if (sceneName == HAZARDS_SCENE && !given) {
+                    if (!PlayHazards(runtime, report, options.frames)) exitCode = 1;
                 } else if (sceneName == SURFACES_SCENE && !given) {
                     if (!PlaySurfaces(runtime, report, options.frames)) exitCode = 1;
                 } else if (sceneName == INTERFACE_SCENE && !given) {
@@ -284,13 +290,17 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     if (options.scene.empty() && SceneCatalogue::Find(COURSE_SCENE) &&
                         !PlayCourse(runtime, report, -1))
                         exitCode = 1;
-                    // And then to the camp, where it picks something up.
+                    // And then to the camp, where it picks something up, eats, drinks, crafts and repairs.
                     if (options.scene.empty() && SceneCatalogue::Find(CAMP_SCENE) &&
-                        !PlayCamp(runtime, report, -1))
+                        (!PlayCamp(runtime, report, -1) || !PlaySurvival(runtime, report)))
                         exitCode = 1;
                     // And last to the sample interface, clicked by a scripted pointer.
                     if (options.scene.empty() && SceneCatalogue::Find(INTERFACE_SCENE) &&
                         !PlayInterface(runtime, report))
+                        exitCode = 1;
+                    // Then the hazards walk, where the world hurts and feeds the player.
+                    if (options.scene.empty() && SceneCatalogue::Find(HAZARDS_SCENE) &&
+                        !PlayHazards(runtime, report, -1))
                         exitCode = 1;
                     // Then to the surfaces: steps, a landing, a clattering box and rewarded videos.
                     if (options.scene.empty() && SceneCatalogue::Find(SURFACES_SCENE) &&

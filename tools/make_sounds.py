@@ -159,6 +159,17 @@ def sounds():
             crackle[at + i] += x * rng.uniform(0.3, 1.0)
     roar = scale(low_pass(noise(n), 400.0), 3.0)
     out["CampfireLoop"] = seamless(mix(roar, crackle), 0.25)
+    # Panting: two breaths a loop, breathy noise swelling in and out, the out-breath lower.
+    n = frames(1.6)
+    breath = [0.0] * n
+    for start, cutoff, gain in ((0.0, 1800.0, 0.8), (0.8, 1100.0, 1.0)):
+        m = frames(0.7)
+        swell = [math.sin(math.pi * i / m) ** 2 for i in range(m)]
+        puff = times(low_pass(high_pass(noise(m), 400.0), cutoff), swell)
+        at = frames(start)
+        for i, x in enumerate(puff):
+            breath[at + i] += x * gain
+    out["BreathingHeavyLoop"] = breath
     return out
 
 

@@ -16,17 +16,6 @@ using engine::Vector2;
 CAMPER_REGISTER_TYPE(CharacterLookHandler)
 CAMPER_REGISTER_TYPE(CharacterLookHandler::LookHandlerSaveData)
 
-namespace {
-
-// The option sets are made here when their own start-up has not run yet.
-template <class T>
-T& OptionSet() {
-    if (!T::Instance()) T::CreateInstance();
-    return *T::Instance();
-}
-
-}  // namespace
-
 void CharacterLookHandler::OnCreate() {
     // It runs only once a look input has been set.
     SetEnabled(false);
@@ -78,7 +67,7 @@ void CharacterLookHandler::LevelViewToBody() {
 }
 
 float CharacterLookHandler::OptionFieldOfView() {
-    const float fov = OptionSet<GraphicsOptions>().FieldOfView();
+    const float fov = GraphicsOptions::Current().FieldOfView();
     return std::isfinite(fov) && fov > 0.0f ? fov : GraphicsOptions::DEFAULT_FIELD_OF_VIEW;
 }
 
@@ -92,7 +81,7 @@ void CharacterLookHandler::OnLateUpdate() {
     _lookInput = _input();
     const Vector2 additive = _additiveInput ? _additiveInput() : Vector2(0.0f);
 
-    InputOptions& input = OptionSet<InputOptions>();
+    InputOptions& input = InputOptions::Current();
     const engine::Camera* camera = _camera.Get();
     const float zoom = _hasFOVCamera && camera ? camera->FieldOfView() / OptionFieldOfView() : 1.0f;
     const float target = input.MouseSensitivity().Value() * zoom;

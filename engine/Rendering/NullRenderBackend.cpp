@@ -1,4 +1,5 @@
 #include "engine/Rendering/Camera.h"
+#include "engine/Rendering/ReflectionProbe.h"
 #include "engine/Rendering/RenderBackend.h"
 #include "engine/Rendering/RenderPipeline.h"
 #include "engine/Rendering/TextOverlay.h"
@@ -14,6 +15,7 @@ void NullRenderBackend::Render(Runtime&) {
     UiDrawQueue::Prepare();
     TextOverlay::Clear();
     ++_frames;
+    _probeRenders += ReflectionProbe::TakePendingRenders().size();
 
     // Nothing is drawn, but whoever changes settings per camera sees each pass begin and end. A copy:
     // a handler may enable or disable cameras.

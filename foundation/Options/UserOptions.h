@@ -99,6 +99,11 @@ public:
         const InstanceState* state = engine::FindService<InstanceState>();
         return state ? state->instance.get() : nullptr;
     }
+    // The instance, made here when the set's own start-up has not run yet.
+    static T& Current() {
+        if (!Instance()) CreateInstance();
+        return *Instance();
+    }
 
     // The start-up hook of the set. With a usable saved file, the shipped defaults (or the instance that
     // already exists) take the file's values; otherwise (first run, or a broken file that was moved aside)

@@ -38,7 +38,8 @@ void CraftingManager::Craft(ItemDefinition* definition) {
     if (IsCrafting() || !definition) return;
     const CraftingData* data = definition->GetDataOfType<CraftingData>();
     IInventory* inventory = Inventory();
-    if (!data || !inventory || !HasMaterials(*inventory, *data)) return;
+    // Data kept only for dismantling or repairs cannot be crafted: no materials, or nothing made.
+    if (!data || !data->IsCraftable() || !inventory || !HasMaterials(*inventory, *data)) return;
 
     CustomActionManagerUI* overlay = CustomActionManagerUI::Instance();
     // Checked before the part is marked crafting: with nothing to end the wait it would stay so.

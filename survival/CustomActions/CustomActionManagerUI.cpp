@@ -31,7 +31,15 @@ EscapeCallback StopOnEscape(CustomActionManagerUI* overlay) {
 
 CustomActionManagerUI* CustomActionManagerUI::Instance() {
     const OverlayInstance* held = engine::FindService<OverlayInstance>();
-    return held ? held->overlay.Get() : nullptr;
+    CustomActionManagerUI* overlay = held ? held->overlay.Get() : nullptr;
+    return overlay && !overlay->SceneUnloaded() ? overlay : nullptr;
+}
+
+bool CustomActionManagerUI::SceneUnloaded() const {
+    // An unloaded scene's objects are freed only at the end of the frame; the next scene's overlay, made
+    // meanwhile, is the one in use.
+    const engine::Scene* scene = GetSceneObject().GetScene();
+    return !scene || !scene->IsLoaded();
 }
 
 void CustomActionManagerUI::OnCreate() {
@@ -51,8 +59,7 @@ void CustomActionManagerUI::OnCreate() {
         group->SetBlocksRaycasts(false);
     }
     SetEnabled(false);
-    OverlayInstance& held = engine::Service<OverlayInstance>();
-    if (!held.overlay) held.overlay = this;
+    if (!Instance()) engine::Service<OverlayInstance>().overlay = this;
 }
 
 void CustomActionManagerUI::OnEnable() {
@@ -77,6 +84,10 @@ void CustomActionManagerUI::OnDisable() {
 
 void CustomActionManagerUI::OnDestroy() {
     StopAction();
+    GiveUpInstance();
+}
+
+void CustomActionManagerUI::GiveUpInstance() {
     if (OverlayInstance* held = engine::FindService<OverlayInstance>(); held && held->overlay == this)
         held->overlay = nullptr;
 }

@@ -23,8 +23,8 @@ class CustomActionManagerUI final : public engine::Behaviour {
                   _alphaLerpSpeed)
 
 public:
-    // The first overlay created, until it is destroyed; null when there is none. Callers in the
-    // player's interface require one.
+    // The first overlay created, until it is destroyed or its scene unloaded; null when there is none.
+    // Callers in the player's interface require one.
     static CustomActionManagerUI* Instance();
 
     // Stops what runs (its callback is called; until nothing runs, as that callback may start another),
@@ -52,6 +52,8 @@ protected:
 
 private:
     bool CanShowActions() const;
+    bool SceneUnloaded() const;
+    void GiveUpInstance();
     void Call(const CustomActionArgs::Callback& callback);
 
     // Live while an action runs; lists the inputs left on meanwhile.

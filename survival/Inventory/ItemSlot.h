@@ -47,6 +47,18 @@ public:
 
     engine::Event<const CallbackArgs&> ItemChanged;
 
+    // Names a slot without keeping it: null once the slot is gone (its container freed with a station
+    // or a scene), for a wait that may outlive it.
+    class Handle {
+    public:
+        explicit Handle(ItemSlot& slot) : _slot(&slot), _alive(slot._alive) {}
+        ItemSlot* Get() const { return _alive.expired() ? nullptr : _slot; }
+
+    private:
+        ItemSlot* _slot;
+        std::weak_ptr<const bool> _alive;
+    };
+
 private:
     void Listen();
     void StopListening();
@@ -57,6 +69,7 @@ private:
     IItemContainer* _container = nullptr;
     engine::EventToken _stackToken = 0;
     engine::EventToken _propertyToken = 0;
+    std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 };
 
 struct ItemSlotCallbackArgs {

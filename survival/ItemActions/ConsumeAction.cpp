@@ -41,9 +41,11 @@ bool ConsumeAction::IsPerformable(const std::shared_ptr<IItem>& item, ICharacter
 }
 
 engine::Routine ConsumeAction::C_PerformAction(ICharacter& character, ItemSlot& slot, float duration) {
+    const ItemSlot::Handle handle(slot);
     PlayNonPositional(_consumeAudio);
     co_await Wait(duration);
-    std::shared_ptr<IItem> item = slot.Item();
+    const ItemSlot* live = handle.Get();
+    std::shared_ptr<IItem> item = live ? live->Item() : nullptr;
     if (!item || !Consume(character, *item)) co_return;
     if (IInventory* inventory = character.Inventory()) inventory->RemoveItem(item.get());
 }

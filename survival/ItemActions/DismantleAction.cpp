@@ -48,10 +48,13 @@ bool DismantleAction::IsPerformable(const std::shared_ptr<IItem>& item, ICharact
 }
 
 engine::Routine DismantleAction::C_PerformAction(ICharacter& character, ItemSlot& slot, float duration) {
+    const ItemSlot::Handle handle(slot);
     PlayNonPositional(_dismantleAudio);
     co_await Wait(duration);
     // The player may have moved the item meanwhile, leaving the slot empty or to something else.
-    if (const std::shared_ptr<IItem> item = slot.Item(); item && CraftingOf(item.get())) Dismantle(character, *item);
+    const ItemSlot* live = handle.Get();
+    if (const std::shared_ptr<IItem> item = live ? live->Item() : nullptr; item && CraftingOf(item.get()))
+        Dismantle(character, *item);
 }
 
 engine::Routine DismantleAction::C_PerformAction(ICharacter& character, std::shared_ptr<IItem> item,

@@ -17,10 +17,12 @@ bool DropAction::IsPerformable(ItemSlot& slot, ICharacter&) { return slot.HasIte
 bool DropAction::IsPerformable(const std::shared_ptr<IItem>& item, ICharacter&) { return item != nullptr; }
 
 engine::Routine DropAction::C_PerformAction(ICharacter& character, ItemSlot& slot, float duration) {
+    const ItemSlot::Handle handle(slot);
     co_await Wait(duration + _dropDelay);
-    // The player may have moved the item away during the wait.
-    if (!slot.HasItem()) co_return;
-    if (IInventory* inventory = character.Inventory()) inventory->DropItem(slot, 0.0f);
+    // The player may have moved the item away during the wait, or its container may be gone.
+    ItemSlot* live = handle.Get();
+    if (!live || !live->HasItem()) co_return;
+    if (IInventory* inventory = character.Inventory()) inventory->DropItem(*live, 0.0f);
 }
 
 engine::Routine DropAction::C_PerformAction(ICharacter& character, std::shared_ptr<IItem> item, float duration) {

@@ -225,7 +225,7 @@ TEST(HeadlessRun, UnknownSceneEndsWithAClearMessage) {
     Outcome run = Play({"--scene", "Atlantis"});
     EXPECT_EQ(run.code, 2);
     EXPECT_THAT(run.err,
-                HasSubstr("there is no scene named 'Atlantis' (known scenes: Sample, Course, Camp, Interface, Surfaces)"));
+                HasSubstr("there is no scene named 'Atlantis' (known scenes: Sample, Course, Camp, Interface, Surfaces, Hazards)"));
 }
 
 TEST(Options, BadArgumentsAreRefusedWithAReason) {

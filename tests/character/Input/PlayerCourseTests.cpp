@@ -87,7 +87,6 @@ struct Tuning {
     float height, radius, stepOffset, skinWidth, slopeLimit;
     // Pitch up (negative) and down, in degrees.
     Vector2 lookLimits;
-    float fieldOfView;
 
     static Speeds SpeedsOf(const engine::Object& state) {
         return {Field<float>(state, "_forwardSpeed"), Field<float>(state, "_sideSpeed"),
@@ -113,9 +112,6 @@ struct Tuning {
         t.slopeLimit = capsule.SlopeLimit();
         const auto limits = Field<std::array<float, 2>>(Part<CharacterLookHandler>(player), "_lookLimits");
         t.lookLimits = Vector2(limits[0], limits[1]);
-        const auto* camera = player.GetComponentInChildren<engine::Camera>(true);
-        if (!camera) throw std::runtime_error("the player template has no camera");
-        t.fieldOfView = camera->FieldOfView();
         return t;
     }
 };
@@ -480,13 +476,15 @@ TEST_F(PlayerCourseTest, LookPitchStopsAtTheTemplatesLimits) {
 // handler's degrees a second per unit of input, and the body turns with it, so walking forward
 // follows the view.
 TEST_F(PlayerCourseTest, TurnsAtTheOptionedSensitivityAndWalksWhereItLooks) {
-    const float fovRatio = tuning.fieldOfView / GraphicsOptions::Instance()->FieldOfView().Value();
     for (const float sensitivity : {0.1f, 0.25f, 0.5f}) {
         SCOPED_TRACE(sensitivity);
         ReloadCourse();
         InputOptions::Instance()->MouseSensitivity().SetValue(sensitivity);
         Spawn({20, 0, -15});
         Simulate(1.0f);  // the eased sensitivity settles
+        const auto* camera = root->GetComponentInChildren<engine::Camera>();
+        ASSERT_NE(camera, nullptr);
+        const float fovRatio = camera->FieldOfView() / GraphicsOptions::Instance()->FieldOfView().Value();
         const float yaw = look->ViewAngles().y;
         Look(0.5f, 0.0f);
         Simulate(0.5f);

@@ -1,3 +1,4 @@
+#include <functional>
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -101,6 +102,23 @@ TEST_F(CraftingTest, RefusalsAreSilentAndLeaveThePartIdle) {
     EXPECT_EQ(Contents(Container(0)), "3:1 - - -");
     EXPECT_THAT(notices.lines, IsEmpty());
     EXPECT_FALSE(log.Contains("craft"));
+}
+
+TEST_F(CraftingTest, DataThatIsNotCraftableIsRefused) {
+    MakePlayer();
+    // An empty blueprint would make planks out of nothing; an amount of 0 would take the materials for
+    // nothing, with a notice of something crafted.
+    for (const auto& spoil : std::vector<std::function<void()>>{
+             [this] { data->SetBlueprint({}); }, [this] { data->SetCraftAmount(0); }}) {
+        SetUp();
+        spoil();
+        crafting->Craft(plank);
+        EXPECT_FALSE(crafting->IsCrafting());
+        Wait(DURATION * 2);
+        EXPECT_EQ(Contents(Container(0)), "3:2 - - -");
+        EXPECT_EQ(Contents(Container(1)), "7:1 - - -");
+        EXPECT_THAT(notices.lines, IsEmpty());
+    }
 }
 
 TEST_F(CraftingTest, WhatDoesNotFitTheBackpackIsDroppedInFullStacksWithoutANotice) {

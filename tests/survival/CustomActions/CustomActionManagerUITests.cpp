@@ -386,6 +386,15 @@ TEST_F(CustomActionTest, TheFirstOverlayCreatedIsTheInstanceUntilItIsDestroyed) 
     const Overlay third = MakeOverlay();
     EXPECT_EQ(CustomActionManagerUI::Instance(), third.ui);
 
+    // A scene change: the old scene's overlay is freed at the end of the frame, after the next scene's
+    // overlay is made, which must be the one in use all the same.
+    engine::Scene& next = runtime->CreateScene("Next");
+    runtime->UnloadScene(*third.ui->GetSceneObject().GetScene());
+    const Overlay fourth = MakeOverlay(&next);
+    EXPECT_EQ(CustomActionManagerUI::Instance(), fourth.ui);
+    Step();
+    EXPECT_EQ(CustomActionManagerUI::Instance(), fourth.ui);
+
     runtime = std::make_unique<engine::Runtime>();
     EXPECT_EQ(CustomActionManagerUI::Instance(), nullptr) << "a new runtime starts without one";
 }
