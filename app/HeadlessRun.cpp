@@ -7,6 +7,7 @@
 #include "app/HazardsRun.h"
 #include "app/HeadlessAct.h"
 #include "app/InterfaceRun.h"
+#include "app/SurfacesRun.h"
 #include "app/SurvivalRun.h"
 
 #include <cerrno>
@@ -235,7 +236,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
             const int frames = options.frames >= 0 ? options.frames : DEFAULT_FRAMES;
             // The course and the camp play the player's own run unless told how many frames to play.
             const bool ownRun = sceneName == COURSE_SCENE || sceneName == CAMP_SCENE || sceneName == HAZARDS_SCENE ||
-                                sceneName == BUILDING_SCENE;
+                                sceneName == BUILDING_SCENE || sceneName == SURFACES_SCENE;
             const std::string length = options.frames >= 0 ? fmt::format("{} frames", frames)
                                        : script            ? fmt::format("the script '{}'", options.script)
                                        : ownRun            ? std::string("the player's scripted run")
@@ -278,6 +279,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     if (!PlayHazards(runtime, report, options.frames)) exitCode = 1;
                 } else if (sceneName == EVENING_SCENE && !given) {
                     if (!PlayEvening(runtime, report)) exitCode = 1;
+                } else if (sceneName == SURFACES_SCENE && !given) {
+                    if (!PlaySurfaces(runtime, report, options.frames)) exitCode = 1;
                 } else if (sceneName == INTERFACE_SCENE && !given) {
                     if (!PlayInterface(runtime, report)) exitCode = 1;
                 } else if (sceneName == BUILDING_SCENE && !given) {
@@ -312,6 +315,10 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     // And to the building clearing, where the player builds a floor and a wall.
                     if (options.scene.empty() && SceneCatalogue::Find(BUILDING_SCENE) &&
                         !PlayBuilding(runtime, report))
+                        exitCode = 1;
+                    // Then to the surfaces: steps, a landing, a clattering box and rewarded videos.
+                    if (options.scene.empty() && SceneCatalogue::Find(SURFACES_SCENE) &&
+                        !PlaySurfaces(runtime, report, -1))
                         exitCode = 1;
                 }
             }
