@@ -6,13 +6,19 @@
 
 CAMPER_REGISTER_TYPE(FPSPlayer)
 
+IShakeHandler* FPSPlayer::ShakeHandler() const {
+    if (IShakeHandler* handler = _shakeHandler.Get()) return handler;
+    return GetCC<IShakeHandler>();
+}
+
 void FPSPlayer::OnEnable() {
     Player::OnEnable();
     if (GaveWay()) return;
     IMovementControllerCC* movement = nullptr;
     if (!TryGetCC(movement)) return;
     if (!_stateEntered) _stateEntered = [this](MovementStateType state) { OnStateEntered(state); };
-    movement->AddStateTransitionListener(MovementStateType::None, _stateEntered, MovementStateTransitionType::Enter);
+    movement->AddStateTransitionListener(MovementStateType::None, _stateEntered,
+                                         MovementStateTransitionType::Enter);
 }
 
 void FPSPlayer::OnDisable() {

@@ -7,11 +7,12 @@
 // The first-person player, which also hands out its shake handler and the head and hands motion
 // mixers and motion data handlers.
 class FPSPlayer final : public Player, public IFPSCharacter {
-    CAMPER_FIELDS(FPSPlayer, Player, _shakeHandler, _headMotionMixer, _headMotionDataHandler, _handsMotionMixer,
-                  _handsMotionDataHandler)
+    CAMPER_FIELDS(FPSPlayer, Player, _shakeHandler, _headMotionMixer, _headMotionDataHandler,
+                  _handsMotionMixer, _handsMotionDataHandler)
 
 public:
-    IShakeHandler* ShakeHandler() const override { return _shakeHandler.Get(); }
+    // The one set in the editor, else the character's part serving IShakeHandler; null when neither.
+    IShakeHandler* ShakeHandler() const override;
     IMotionMixer* HeadMotionMixer() const override { return _headMotionMixer.Get(); }
     IMotionMixer* HandsMotionMixer() const override { return _handsMotionMixer.Get(); }
     IMotionDataHandler* HeadMotionDataHandler() const override { return _headMotionDataHandler.Get(); }
@@ -28,7 +29,7 @@ private:
 
     MovementStateCallback _stateEntered;
 
-    // The parts of the first-person rig, set in the editor.
+    // The parts of the first-person rig, set in the editor; the shake handler may be left to be found.
     engine::Ref<IShakeHandler> _shakeHandler;
     engine::Ref<IMotionMixer> _headMotionMixer;
     engine::Ref<IMotionDataHandler> _headMotionDataHandler;

@@ -23,7 +23,9 @@ public:
 // The stand-in belongs to no object; each runtime has its own, gone with it.
 class NullWieldableRetractionHandlerCC final : public SceneBehaviour, public IWieldableRetractionHandlerCC {
 public:
-    static NullWieldableRetractionHandlerCC& Instance() { return engine::Service<NullWieldableRetractionHandlerCC>(); }
+    static NullWieldableRetractionHandlerCC& Instance() {
+        return engine::Service<NullWieldableRetractionHandlerCC>();
+    }
     // Nothing in the way, so nothing is ever pulled back.
     float ClosestObjectDistance() const override { return std::numeric_limits<float>::max(); }
 };

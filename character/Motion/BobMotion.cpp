@@ -42,7 +42,9 @@ void BobMotion::OnBehaviourDisable(ICharacter& character) {
         movement->StepCycleEnded.Remove(this, &BobMotion::OnStepped);
 }
 
-void BobMotion::OnDataChanged(IBobMotionData* data) { AdjustSprings(*this, data); }
+void BobMotion::OnDataChanged(IBobMotionData* data) {
+    AdjustSprings(*this, data);
+}
 
 bool BobMotion::CanBob() const {
     const IBobMotionData* data = Data();

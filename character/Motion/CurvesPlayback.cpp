@@ -2,8 +2,8 @@
 
 #include "engine/Core/Transform.h"
 
-bool PlayCurvesAt(MotionBehaviour& motion, const CurvesMotionData& data, float time, const glm::vec3& positionScale,
-                  const glm::vec3& rotationScale) {
+bool PlayCurvesAt(MotionBehaviour& motion, const CurvesMotionData& data, float time,
+                  const glm::vec3& positionScale, const glm::vec3& rotationScale) {
     bool playing = false;
     if (data.PositionCurves().Duration() > time) {
         glm::vec3 value = data.PositionCurves().Evaluate(time);

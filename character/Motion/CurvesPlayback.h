@@ -8,5 +8,5 @@
 // One frame of a one-shot curve motion (a jump, a landing) at `time` into it: each curve set still
 // running sets its target, the position converted from world space into the local space of the
 // mixer's target and both scaled per axis. False once neither curve set runs at `time`.
-bool PlayCurvesAt(MotionBehaviour& motion, const CurvesMotionData& data, float time, const glm::vec3& positionScale,
-                  const glm::vec3& rotationScale);
+bool PlayCurvesAt(MotionBehaviour& motion, const CurvesMotionData& data, float time,
+                  const glm::vec3& positionScale, const glm::vec3& rotationScale);

@@ -8,9 +8,13 @@
 
 CAMPER_REGISTER_TYPE(FallMotion)
 
-void FallMotion::OnBehaviourStart(ICharacter& character) { _motor = character.GetCC<IMotorCC>(); }
+void FallMotion::OnBehaviourStart(ICharacter& character) {
+    _motor = character.GetCC<IMotorCC>();
+}
 
-void FallMotion::OnDataChanged(SingleValueMotionData* data) { AdjustSprings(*this, data); }
+void FallMotion::OnDataChanged(SingleValueMotionData* data) {
+    AdjustSprings(*this, data);
+}
 
 void FallMotion::UpdateMotion(float) {
     const SingleValueMotionData* data = Record();

@@ -12,7 +12,8 @@ void JumpMotion::OnBehaviourEnable(ICharacter& character) {
     IMovementControllerCC* movement = character.GetCC<IMovementControllerCC>();
     if (!movement) return;
     if (!_jumpListener) _jumpListener = [this](MovementStateType state) { OnJump(state); };
-    movement->AddStateTransitionListener(MovementStateType::Jump, _jumpListener, MovementStateTransitionType::Enter);
+    movement->AddStateTransitionListener(MovementStateType::Jump, _jumpListener,
+                                         MovementStateTransitionType::Enter);
 }
 
 void JumpMotion::OnBehaviourDisable(ICharacter& character) {
@@ -21,7 +22,9 @@ void JumpMotion::OnBehaviourDisable(ICharacter& character) {
                                                 MovementStateTransitionType::Enter);
 }
 
-void JumpMotion::OnDataChanged(CurvesMotionData* data) { AdjustSprings(*this, data); }
+void JumpMotion::OnDataChanged(CurvesMotionData* data) {
+    AdjustSprings(*this, data);
+}
 
 void JumpMotion::OnJump(MovementStateType) {
     _currentJumpTime = 0.0f;
@@ -34,9 +37,9 @@ void JumpMotion::UpdateMotion(float deltaTime) {
     const CurvesMotionData* data = Record();
     if (!data || !_playJumpAnim) return;
     const float f = _randomFactor;
-    const bool playing = PlayCurvesAt(*this, *data, _currentJumpTime,
-                                      glm::vec3(f, 1.0f, 1.0f) * POSITION_FORCE_MOD,
-                                      glm::vec3(1.0f, f, f) * ROTATION_FORCE_MOD);
+    const bool playing =
+        PlayCurvesAt(*this, *data, _currentJumpTime, glm::vec3(f, 1.0f, 1.0f) * POSITION_FORCE_MOD,
+                     glm::vec3(1.0f, f, f) * ROTATION_FORCE_MOD);
     _currentJumpTime += deltaTime;
     if (playing) return;
     _playJumpAnim = false;

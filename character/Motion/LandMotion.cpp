@@ -21,10 +21,13 @@ void LandMotion::OnBehaviourEnable(ICharacter& character) {
 }
 
 void LandMotion::OnBehaviourDisable(ICharacter& character) {
-    if (IMotorCC* motor = character.GetCC<IMotorCC>()) motor->FallImpact.Remove(this, &LandMotion::OnFallImpact);
+    if (IMotorCC* motor = character.GetCC<IMotorCC>())
+        motor->FallImpact.Remove(this, &LandMotion::OnFallImpact);
 }
 
-void LandMotion::OnDataChanged(CurvesMotionData* data) { AdjustSprings(*this, data); }
+void LandMotion::OnDataChanged(CurvesMotionData* data) {
+    AdjustSprings(*this, data);
+}
 
 void LandMotion::OnFallImpact(float landSpeed) {
     const float speed = std::abs(landSpeed);

@@ -19,7 +19,9 @@ void LeanMotion::SetMaxLeanPercent(float percent) {
     _maxLeanPercent = std::isnan(percent) ? 0.0f : std::clamp(percent, 0.0f, 1.0f);
 }
 
-void LeanMotion::SetLeanState(BodyLeanState state) { _leanState = state; }
+void LeanMotion::SetLeanState(BodyLeanState state) {
+    _leanState = state;
+}
 
 void LeanMotion::UpdateMotion(float) {
     const float p = _maxLeanPercent;
@@ -38,7 +40,8 @@ void LeanMotion::UpdateMotion(float) {
             SetTargetRotation(glm::vec3(0));
             return;
     }
-    throw std::out_of_range("lean state " + std::to_string(static_cast<int>(_leanState)) + " is no BodyLeanState");
+    throw std::out_of_range("lean state " + std::to_string(static_cast<int>(_leanState)) +
+                            " is no BodyLeanState");
 }
 
 CAMPER_DEFINE_FIELDS(LeanMotion)

@@ -5,9 +5,13 @@
 
 CAMPER_REGISTER_TYPE(LookMotion)
 
-void LookMotion::OnBehaviourStart(ICharacter& character) { _lookHandler = character.GetCC<ILookHandlerCC>(); }
+void LookMotion::OnBehaviourStart(ICharacter& character) {
+    _lookHandler = character.GetCC<ILookHandlerCC>();
+}
 
-void LookMotion::OnDataChanged(SwayMotionData* data) { AdjustSprings(*this, data); }
+void LookMotion::OnDataChanged(SwayMotionData* data) {
+    AdjustSprings(*this, data);
+}
 
 void LookMotion::UpdateMotion(float) {
     const SwayMotionData* data = Record();

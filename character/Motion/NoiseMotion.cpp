@@ -16,10 +16,12 @@ constexpr float MIN_JITTER = 0.01f;
 void NoiseMotion::UpdateMotion(float) {
     const NoiseMotionData* data = Data();
     if (!data) return;
-    const float jitter = data->NoiseJitter() >= MIN_JITTER ? engine::Random::Range(0.0f, data->NoiseJitter()) : 0.0f;
+    const float jitter =
+        data->NoiseJitter() >= MIN_JITTER ? engine::Random::Range(0.0f, data->NoiseJitter()) : 0.0f;
     const float t = engine::Time::GameTime() * data->NoiseSpeed();
     // Three rows of the noise one unit apart give three independent drifts.
-    const glm::vec3 noise(engine::Noise::Perlin(jitter, t) - 0.5f, engine::Noise::Perlin(jitter + 1.0f, t) - 0.5f,
+    const glm::vec3 noise(engine::Noise::Perlin(jitter, t) - 0.5f,
+                          engine::Noise::Perlin(jitter + 1.0f, t) - 0.5f,
                           engine::Noise::Perlin(jitter + 2.0f, t) - 0.5f);
     SetTargetPosition(noise * data->PositionAmplitude(), POSITION_FORCE_MOD);
     SetTargetRotation(noise * data->RotationAmplitude(), ROTATION_FORCE_MOD);

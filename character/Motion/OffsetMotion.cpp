@@ -23,17 +23,19 @@ void OffsetMotion::OnBehaviourStart(ICharacter& character) {
 OffsetMotion::AllowedTransitionType OffsetMotion::CanAddTransitionForce(MovementStateType from,
                                                                         MovementStateType to) const {
     if (from == to) {
-        const bool ignored = std::find(_ignoredCustomTransitions.begin(), _ignoredCustomTransitions.end(), from) !=
-                             _ignoredCustomTransitions.end();
+        const bool ignored = std::find(_ignoredCustomTransitions.begin(), _ignoredCustomTransitions.end(),
+                                       from) != _ignoredCustomTransitions.end();
         return ignored ? AllowedTransitionType::Enter : AllowedTransitionType::Both;
     }
-    const bool ignored = std::any_of(_ignoredMovementTransitions.begin(), _ignoredMovementTransitions.end(),
-                                     [&](const OffsetTransitionData& t) { return t.From == from && t.To == to; });
+    const bool ignored =
+        std::any_of(_ignoredMovementTransitions.begin(), _ignoredMovementTransitions.end(),
+                    [&](const OffsetTransitionData& t) { return t.From == from && t.To == to; });
     return ignored ? AllowedTransitionType::None : AllowedTransitionType::Both;
 }
 
 void OffsetMotion::AddTransitionForce(const SpringForce3D& force) {
-    _transitionForces.push_back({force.Force * ROTATION_FORCE_MOD, engine::Time::GameTime() + force.Duration});
+    _transitionForces.push_back(
+        {force.Force * ROTATION_FORCE_MOD, engine::Time::GameTime() + force.Duration});
 }
 
 void OffsetMotion::OnDataChanged(IOffsetMotionData* data) {
@@ -59,7 +61,8 @@ glm::vec3 OffsetMotion::SumTransitionForces() {
     glm::vec3 sum(0);
     for (size_t i = _transitionForces.size(); i-- > 0;) {
         const TransitionForce force = _transitionForces[i];
-        if (now > force.EndTime) _transitionForces.erase(_transitionForces.begin() + static_cast<std::ptrdiff_t>(i));
+        if (now > force.EndTime)
+            _transitionForces.erase(_transitionForces.begin() + static_cast<std::ptrdiff_t>(i));
         sum += force.Force;
     }
     return sum;

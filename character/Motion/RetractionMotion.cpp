@@ -14,7 +14,9 @@ void RetractionMotion::OnBehaviourStart(ICharacter& character) {
     SetMultiplier(1.0f);
 }
 
-void RetractionMotion::OnDataChanged(RetractionMotionData* data) { AdjustSprings(*this, data); }
+void RetractionMotion::OnDataChanged(RetractionMotionData* data) {
+    AdjustSprings(*this, data);
+}
 
 void RetractionMotion::UpdateMotion(float) {
     const RetractionMotionData* data = Data();

@@ -8,9 +8,13 @@
 
 CAMPER_REGISTER_TYPE(StrafeMotion)
 
-void StrafeMotion::OnBehaviourStart(ICharacter& character) { _motor = character.GetCC<IMotorCC>(); }
+void StrafeMotion::OnBehaviourStart(ICharacter& character) {
+    _motor = character.GetCC<IMotorCC>();
+}
 
-void StrafeMotion::OnDataChanged(SwayMotionData* data) { AdjustSprings(*this, data); }
+void StrafeMotion::OnDataChanged(SwayMotionData* data) {
+    AdjustSprings(*this, data);
+}
 
 void StrafeMotion::UpdateMotion(float) {
     const SwayMotionData* data = Record();

@@ -12,7 +12,9 @@ namespace {
 constexpr float POSITION_MOD = 0.01f;
 }  // namespace
 
-void ViewOffsetMotion::OnBehaviourStart(ICharacter& character) { _lookHandler = character.GetCC<ILookHandlerCC>(); }
+void ViewOffsetMotion::OnBehaviourStart(ICharacter& character) {
+    _lookHandler = character.GetCC<ILookHandlerCC>();
+}
 
 void ViewOffsetMotion::UpdateMotion(float) {
     const ILookHandlerCC* look = _lookHandler.Get();

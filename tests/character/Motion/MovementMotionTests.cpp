@@ -25,7 +25,9 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-5f) {
 }
 
 // Curves that hold `value` from 0 to `until` seconds; [] for none.
-nlohmann::json Hold(float value, float until) { return nlohmann::json::array({{0, value}, {until, value}}); }
+nlohmann::json Hold(float value, float until) {
+    return nlohmann::json::array({{0, value}, {until, value}});
+}
 nlohmann::json Curves(nlohmann::json x, nlohmann::json y = nlohmann::json::array(),
                       nlohmann::json z = nlohmann::json::array()) {
     return {{"_xCurve", x}, {"_yCurve", y}, {"_zCurve", z}};

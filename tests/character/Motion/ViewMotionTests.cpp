@@ -144,7 +144,8 @@ TEST_F(ViewMotionTest, RetractionGrowsAsTheNearestObstacleComesWithinReach) {
 }
 
 TEST_F(ViewMotionTest, WithoutAHandlerNothingIsEverInTheWay) {
-    auto data = DataFrom<RetractionMotionData>({{"_retractionDistance", 1e30}, {"_rotationOffset", {20, 0, 0}}});
+    auto data =
+        DataFrom<RetractionMotionData>({{"_retractionDistance", 1e30}, {"_rotationOffset", {20, 0, 0}}});
     auto* motion = MakeWith<RetractionMotion>({data.get()});
     Step(3);
     EXPECT_FALSE(motion->IsRetracted);
@@ -192,8 +193,10 @@ TEST_F(ViewMotionTest, OffsetsKickOnEnteringAndLeavingUnlessTheTransitionIsIgnor
 }
 
 TEST_F(ViewMotionTest, NoiseDriftsWithinItsAmplitudes) {
-    auto noise = DataFrom<NoiseMotionData>(
-        {{"_noiseSpeed", 3}, {"_noiseJitter", 0.5}, {"_positionAmplitude", {1, 1, 1}}, {"_rotationAmplitude", {1, 1, 1}}});
+    auto noise = DataFrom<NoiseMotionData>({{"_noiseSpeed", 3},
+                                            {"_noiseJitter", 0.5},
+                                            {"_positionAmplitude", {1, 1, 1}},
+                                            {"_rotationAmplitude", {1, 1, 1}}});
     auto* motion = MakeWith<NoiseMotion>({noise.get()});
     glm::vec3 first{0};
     bool moved = false;
