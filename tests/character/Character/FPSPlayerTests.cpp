@@ -4,8 +4,16 @@
 #include <vector>
 
 #include "character/Character/FPSPlayer.h"
+#include "character/Motion/MotionBehaviour.h"
+#include "character/Motion/MotionMixer.h"
 #include "character/Motion/MotionProfile.h"
 #include "character/Movement/MovementStateTypeUtils.h"
+#include "engine/Content/Instantiate.h"
+#include "engine/Content/Resources.h"
+#include "engine/Content/StartupHooks.h"
+#include "engine/Content/Template.h"
+#include "engine/Math/Quat.h"
+#include "engine/Rendering/Camera.h"
 #include "tests/character/MovementRig.h"
 
 using engine::SceneObject;
@@ -116,4 +124,33 @@ TEST_F(FPSPlayerTest, HandsOutItsRigAndFindsItsShakeHandlerAmongItsParts) {
     auto* shakes = SceneObject::Create("Head", &root->GetTransform())->AddComponent<ShakePart>();
     root->SetActive(true);
     EXPECT_EQ(other->ShakeHandler(), shakes);
+}
+
+// The shipped player: both rigs wired, every motion found its mixer and data handler, and the view's
+// mixer writes a transform of its own, not the head the camera's height controller moves.
+TEST_F(FPSPlayerTest, TheShippedPlayerMixesItsHeadAndHandsMotionsOnTheirOwnTransforms) {
+    engine::StartupHooks::RunAll();
+    log.Clear();  // what the start-up loads of other content say
+    auto* original = engine::Resources::Load<engine::Template>("Player/FPSPlayer");
+    ASSERT_NE(original, nullptr);
+    SceneObject* player = engine::Instantiate(*original, engine::Vector3(0), engine::Quat::Identity());
+    auto* fps = player->GetComponent<FPSPlayer>();
+    Step(2);
+    for (IMotionMixer* rig : {fps->HeadMotionMixer(), fps->HandsMotionMixer()}) {
+        auto* mixer = dynamic_cast<MotionMixer*>(rig);
+        ASSERT_NE(mixer, nullptr);
+        EXPECT_EQ(mixer->MotionCount(),
+                  static_cast<int>(mixer->GetSceneObject().GetComponents<MotionBehaviour>().size()));
+        EXPECT_EQ(mixer->TargetTransform(), &mixer->GetTransform());
+    }
+    EXPECT_NE(fps->HeadMotionDataHandler(), nullptr);
+    EXPECT_NE(fps->HandsMotionDataHandler(), nullptr);
+    EXPECT_NE(fps->HeadMotionMixer()->TargetTransform()->GetSceneObject().GetComponent<engine::Camera>(),
+              nullptr);
+    EXPECT_NE(fps->HeadMotionMixer()->TargetTransform(), &fps->GetTransformOfBodyPoint(BodyPoint::Head));
+    // The input contexts name interface inputs this suite does not link; anything of the rigs counts.
+    for (const engine::LogEntry& entry : log.Entries())
+        EXPECT_TRUE(entry.level == engine::LogLevel::Info ||
+                    entry.message.find("input context") != std::string::npos)
+            << entry.message;
 }
