@@ -58,8 +58,11 @@ bool BobMotion::CanBob() const {
 
 float BobMotion::BobPhase(BobMode mode, float gameTime, float bobSpeed, float stepCycle, bool inversed) {
     switch (mode) {
-        case BobMode::TimeBased:
-            return gameTime * bobSpeed;
+        case BobMode::TimeBased: {
+            // A huge speed from a file would make the phase infinite, and every target NaN for good.
+            const float phase = gameTime * bobSpeed;
+            return std::isfinite(phase) ? phase : 0.0f;
+        }
         case BobMode::StepCycleBased:
             return stepCycle * std::numbers::pi_v<float> + (inversed ? 0.0f : std::numbers::pi_v<float>);
     }

@@ -1,5 +1,7 @@
 #include "character/Motion/NoiseMotion.h"
 
+#include <cmath>
+
 #include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
@@ -18,7 +20,9 @@ void NoiseMotion::UpdateMotion(float) {
     if (!data) return;
     const float jitter =
         data->NoiseJitter() >= MIN_JITTER ? engine::Random::Range(0.0f, data->NoiseJitter()) : 0.0f;
-    const float t = engine::Time::GameTime() * data->NoiseSpeed();
+    float t = engine::Time::GameTime() * data->NoiseSpeed();
+    // A huge speed from a file: the noise of an infinite time is no number.
+    if (!std::isfinite(t)) t = 0.0f;
     // Three rows of the noise one unit apart give three independent drifts.
     const glm::vec3 noise(engine::Noise::Perlin(jitter, t) - 0.5f,
                           engine::Noise::Perlin(jitter + 1.0f, t) - 0.5f,

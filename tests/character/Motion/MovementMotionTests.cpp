@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 #include <stdexcept>
 
@@ -124,6 +125,8 @@ TEST_F(MovementMotionTest, AClockBobRunsWhateverTheCharacterDoesAStepBobOnlyWhil
         engine::Object::DestroyImmediate(rig.root);
     }
     EXPECT_THROW(BobMotion::BobPhase(static_cast<BobMode>(2), 0, 1, 0, false), std::out_of_range);
+    // A clock bob sped up beyond any float by its file stays a number.
+    EXPECT_TRUE(std::isfinite(BobMotion::BobPhase(BobMode::TimeBased, 10, 3e38f, 0, false)));
 }
 
 TEST_F(MovementMotionTest, EveryStepEndSwingsTheStepBobToTheOtherSideAndStandingEasesItBack) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "character/Character/IWieldableRetractionHandlerCC.h"
@@ -211,4 +212,10 @@ TEST_F(ViewMotionTest, NoiseDriftsWithinItsAmplitudes) {
     EXPECT_TRUE(moved);
     // Its own soft springs, whatever the data.
     EXPECT_EQ(motion->PositionSpring.Settings(), (SpringSettings{10, 100, 1, 1}));
+
+    auto racing = DataFrom<NoiseMotionData>({{"_noiseSpeed", 3e38}, {"_rotationAmplitude", {1, 1, 1}}});
+    rig.handler->SetDataOverride(racing.get());
+    Simulate(1.0f);  // over a second of game time: a time beyond any float
+    const glm::vec3 r = motion->RotationSpring.TargetValue();
+    EXPECT_TRUE(std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.z));
 }
