@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "character/Character/FPSPlayer.h"
+#include "character/Motion/MotionBehaviour.h"
 #include "character/Motion/MotionMixer.h"
 #include "character/Motion/Spring3D.h"
 #include "engine/Content/Instantiate.h"
