@@ -89,6 +89,41 @@ nlohmann::json Serializer<AnimationCurve>::Write(const AnimationCurve& curve, Wr
     return j;
 }
 
+void Serializer<Gradient>::Read(const nlohmann::json& j, Gradient& gradient, ReadContext&) {
+    using detail::ReadReal;
+    if (!j.is_object() || !j.contains("colors") || !j["colors"].is_array())
+        throw std::invalid_argument("a gradient is {\"colors\": [[time, r, g, b], ...], \"alphas\": [[time, a], ...]}");
+    std::vector<GradientColorKey> colors;
+    for (const auto& key : j["colors"]) {
+        if (!key.is_array() || key.size() != 4) throw std::invalid_argument("a gradient colour key is [time, r, g, b]");
+        colors.push_back({Color(ReadReal<float>(key[1]), ReadReal<float>(key[2]), ReadReal<float>(key[3]), 1.0f),
+                          ReadReal<float>(key[0])});
+    }
+    std::vector<GradientAlphaKey> alphas;
+    if (const auto it = j.find("alphas"); it != j.end()) {
+        if (!it->is_array()) throw std::invalid_argument("a gradient's alphas are a list of [time, alpha]");
+        for (const auto& key : *it) {
+            if (!key.is_array() || key.size() != 2) throw std::invalid_argument("a gradient alpha key is [time, alpha]");
+            alphas.push_back({ReadReal<float>(key[1]), ReadReal<float>(key[0])});
+        }
+    }
+    Gradient out;
+    out.SetKeys(colors, alphas);
+    const auto fixed = j.find("fixed");
+    out.SetMode(fixed != j.end() && fixed->is_boolean() && fixed->get<bool>() ? GradientMode::Fixed : GradientMode::Blend);
+    gradient = out;
+}
+
+nlohmann::json Serializer<Gradient>::Write(const Gradient& gradient, WriteContext&) {
+    nlohmann::json colors = nlohmann::json::array();
+    for (const GradientColorKey& k : gradient.ColorKeys()) colors.push_back({k.time, k.color.r, k.color.g, k.color.b});
+    nlohmann::json alphas = nlohmann::json::array();
+    for (const GradientAlphaKey& k : gradient.AlphaKeys()) alphas.push_back({k.time, k.alpha});
+    nlohmann::json j = {{"colors", colors}, {"alphas", alphas}};
+    if (gradient.Mode() == GradientMode::Fixed) j["fixed"] = true;
+    return j;
+}
+
 Object* ResolveAssetReference(std::string_view path, ReadContext& context) {
     Object* target = Resources::LoadObject(path);
     if (!target) context.Problem(fmt::format("refers to the missing asset '{}'", path));

@@ -20,6 +20,7 @@
 #include "engine/Core/Ref.h"
 #include "engine/Files/JsonText.h"
 #include "engine/Math/AnimationCurve.h"
+#include "engine/Math/Gradient.h"
 #include "engine/Math/Color.h"
 
 namespace engine {
@@ -211,6 +212,15 @@ struct Serializer<AnimationCurve> {
     static void Read(const nlohmann::json& j, AnimationCurve& curve, ReadContext&);
     static nlohmann::json Write(const AnimationCurve& curve, WriteContext&);
     static void Copy(AnimationCurve& to, const AnimationCurve& from, CopyContext&) { to = from; }
+};
+
+// {"colors": [[time, r, g, b], ...], "alphas": [[time, a], ...], "fixed": true}; the last two may be left
+// out (opaque, blended). At most Gradient::MaxKeys of each.
+template <>
+struct Serializer<Gradient> {
+    static void Read(const nlohmann::json& j, Gradient& gradient, ReadContext&);
+    static nlohmann::json Write(const Gradient& gradient, WriteContext&);
+    static void Copy(Gradient& to, const Gradient& from, CopyContext&) { to = from; }
 };
 
 // ---- references ----

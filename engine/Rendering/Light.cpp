@@ -22,6 +22,16 @@ void Light::OnEnable() { EnabledLights::Add(*this); }
 
 void Light::OnDisable() { EnabledLights::Remove(*this); }
 
+LightShadows Light::Shadows() const {
+    switch (_shadows) {
+        case LightShadows::Hard:
+        case LightShadows::Soft:
+            return _shadows;
+        default:
+            return LightShadows::None;
+    }
+}
+
 }  // namespace engine
 
 CAMPER_DEFINE_FIELDS(engine::Light)

@@ -10,12 +10,13 @@ namespace engine {
 
 // The numbers are what content uses.
 enum class LightType { Directional = 0, Point = 1, Spot = 2 };
+enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
 
 // A light source as data. A directional light shines along its object's forward axis from everywhere;
 // point and spot lights reach `Range` metres from their object, a spot one within `SpotAngle` degrees
 // of forward. Enabled lights on active objects are listed for the drawing back end.
 class Light final : public FrameFreeBehaviour {
-    CAMPER_FIELDS(Light, FrameFreeBehaviour, _type, _color, _intensity, _range, _spotAngle)
+    CAMPER_FIELDS(Light, FrameFreeBehaviour, _type, _color, _intensity, _range, _spotAngle, _shadows)
 
 public:
     ~Light() override;
@@ -31,6 +32,9 @@ public:
     void SetRange(float range) { _range = range > 0.0f ? range : 0.0f; }
     float SpotAngle() const { return _spotAngle; }
     void SetSpotAngle(float degrees) { _spotAngle = degrees; }
+    // Kept for the back ends; a mode outside the three reads as none.
+    LightShadows Shadows() const;
+    void SetShadows(LightShadows shadows) { _shadows = shadows; }
 
     static const std::vector<Light*>& AllEnabled();
 
@@ -49,6 +53,7 @@ private:
     float _range = 10.0f;
     // Full cone angle of a spot light in degrees; 30, a torch beam.
     float _spotAngle = 30.0f;
+    LightShadows _shadows = LightShadows::None;
 };
 
 }  // namespace engine

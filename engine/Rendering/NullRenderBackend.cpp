@@ -1,4 +1,5 @@
 #include "engine/Rendering/Camera.h"
+#include "engine/Rendering/ReflectionProbe.h"
 #include "engine/Rendering/RenderBackend.h"
 #include "engine/Rendering/TextOverlay.h"
 #include "engine/Rendering/UiDrawQueue.h"
@@ -12,6 +13,7 @@ void NullRenderBackend::Render(Runtime&) {
     UiDrawQueue::Prepare();
     TextOverlay::Clear();
     ++_frames;
+    _probeRenders += ReflectionProbe::TakePendingRenders().size();
 
     const auto& cameras = Camera::AllEnabled();
     _targetPasses = static_cast<size_t>(

@@ -43,6 +43,8 @@ public:
     size_t UiBatchesDrawn() const { return _uiBatches; }
     size_t UiCommandsDrawn() const { return _uiCommands; }
     size_t UiTrianglesDrawn() const { return _uiTriangles; }
+    // Reflection-probe captures taken so far (one per probe and frame however often it was asked).
+    uint64_t ProbeRendersDone() const { return _probeRenders; }
 
 private:
     DrawList _drawList;
@@ -57,6 +59,7 @@ private:
     size_t _uiBatches = 0;
     size_t _uiCommands = 0;
     size_t _uiTriangles = 0;
+    uint64_t _probeRenders = 0;
 };
 
 }  // namespace engine

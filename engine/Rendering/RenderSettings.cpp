@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Core/Ref.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Rendering/Light.h"
 
 namespace engine {
 namespace {
@@ -19,6 +21,7 @@ struct State {
     float fogStart = 0.0f;
     float fogEnd = RenderSettings::DEFAULT_FOG_END;
     float fogDensity = RenderSettings::DEFAULT_FOG_DENSITY;
+    Ref<Light> sun;
 };
 
 // The runtime's: each new runtime starts from the defaults.
@@ -47,6 +50,9 @@ float RenderSettings::FogEndDistance() { return S().fogEnd; }
 void RenderSettings::SetFogEndDistance(float metres) { S().fogEnd = metres; }
 float RenderSettings::FogDensity() { return S().fogDensity; }
 void RenderSettings::SetFogDensity(float density) { S().fogDensity = std::max(0.0f, density); }
+
+Light* RenderSettings::Sun() { return S().sun.Get(); }
+void RenderSettings::SetSun(Light* light) { S().sun = light; }
 
 float RenderSettings::FogFactor(float distance) {
     const State& s = S();

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class Light;
+
 // The numbers are what content uses.
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 
@@ -51,6 +53,11 @@ public:
     // How much of the fog a sample at `distance` metres shows, 0 to 1; 0 with fog off. The shaders
     // compute the same.
     static float FogFactor(float distance);
+
+    // The directional light that stands for the sun (sky shading, the main shadow); none by default. A
+    // light destroyed meanwhile reads as none.
+    static Light* Sun();
+    static void SetSun(Light* light);
 
     // The DEFAULT_ values above.
     static void ResetToDefaults();

@@ -1,4 +1,5 @@
 #include "engine/Rendering/GL/GLRenderBackend.h"
+#include "engine/Rendering/ReflectionProbe.h"
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -346,6 +347,8 @@ void GLRenderBackend::Render(Runtime&) {
     EnsureTargets(std::max(1, _window.DrawableWidth()), std::max(1, _window.DrawableHeight()));
     UiDrawQueue::Prepare();
     ReleaseUnused();
+    // No reflections are drawn yet: a capture asked for is taken as done.
+    ReflectionProbe::TakePendingRenders();
 
     _cameras.clear();
     for (Camera* camera : Camera::AllEnabled()) _cameras.emplace_back(camera->Depth(), camera);

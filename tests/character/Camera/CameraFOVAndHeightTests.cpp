@@ -2,13 +2,13 @@
 
 #include "character/Camera/CameraFOVHandler.h"
 #include "character/Camera/CameraHeightController.h"
-#include "engine/Core/FieldContexts.h"
 #include "engine/Core/Time.h"
 #include "engine/Rendering/Camera.h"
 #include "engine/Rendering/ShaderGlobals.h"
 #include "foundation/Options/GraphicsOptions.h"
 #include "tests/character/Movement/StubMotor.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/ReadFields.h"
 #include "tests/support/PointCharacter.h"
 
 using engine::SceneObject;
@@ -39,12 +39,7 @@ protected:
         Step();
     }
     void Read(engine::Object& object, const nlohmann::json& json) {
-        engine::ReadContext context;
-        context.findObject = [this](std::string_view path) -> SceneObject* {
-            engine::Transform* found = root->GetTransform().Find(path);
-            return found ? &found->GetSceneObject() : nullptr;
-        };
-        object.ReadFields(json, context);
+        testing_support::ReadFieldsIn(object, json, *root);
     }
     float CameraY() const { return cameraRoot->GetTransform().Position().y; }
 
