@@ -11,7 +11,8 @@ class FPSPlayer final : public Player, public IFPSCharacter {
                   _handsMotionMixer, _handsMotionDataHandler)
 
 public:
-    // The one set in the editor, else the character's part serving IShakeHandler; null when neither.
+    // The one set in the editor, else the first part on the character's active tree serving
+    // IShakeHandler; null when neither.
     IShakeHandler* ShakeHandler() const override;
     IMotionMixer* HeadMotionMixer() const override { return _headMotionMixer.Get(); }
     IMotionMixer* HandsMotionMixer() const override { return _handsMotionMixer.Get(); }

@@ -37,11 +37,7 @@ public:
     void SetDataOverride(std::type_index, IMotionData*) override {}
 };
 
-// A shake handler that is a character part of its own.
-class ShakePart : public SceneBehaviour, public IShakeHandler, public ICharacterComponent {
-public:
-    std::type_index CharacterComponentInterface() const override { return typeid(IShakeHandler); }
-};
+class ShakePart : public SceneBehaviour, public IShakeHandler {};
 
 }  // namespace
 
