@@ -2,6 +2,7 @@
 
 #include "app/CampRun.h"
 #include "app/CourseRun.h"
+#include "app/HazardsRun.h"
 #include "app/HeadlessAct.h"
 #include "app/InterfaceRun.h"
 #include "app/SurvivalRun.h"
@@ -231,7 +232,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
         } else {
             const int frames = options.frames >= 0 ? options.frames : DEFAULT_FRAMES;
             // The course and the camp play the player's own run unless told how many frames to play.
-            const bool ownRun = sceneName == COURSE_SCENE || sceneName == CAMP_SCENE;
+            const bool ownRun = sceneName == COURSE_SCENE || sceneName == CAMP_SCENE || sceneName == HAZARDS_SCENE;
             const std::string length = options.frames >= 0 ? fmt::format("{} frames", frames)
                                        : script            ? fmt::format("the script '{}'", options.script)
                                        : ownRun            ? std::string("the player's scripted run")
@@ -270,6 +271,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     if (!PlayCamp(runtime, report, options.frames, given)) exitCode = 1;
                     // The player's own run goes on to the survival loop in the same camp.
                     if (!given && options.frames < 0 && !PlaySurvival(runtime, report)) exitCode = 1;
+                } else if (sceneName == HAZARDS_SCENE && !given) {
+                    if (!PlayHazards(runtime, report, options.frames)) exitCode = 1;
                 } else if (sceneName == INTERFACE_SCENE && !given) {
                     if (!PlayInterface(runtime, report)) exitCode = 1;
                 } else {
@@ -291,6 +294,10 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     // And last to the sample interface, clicked by a scripted pointer.
                     if (options.scene.empty() && SceneCatalogue::Find(INTERFACE_SCENE) &&
                         !PlayInterface(runtime, report))
+                        exitCode = 1;
+                    // Then the hazards walk, where the world hurts and feeds the player.
+                    if (options.scene.empty() && SceneCatalogue::Find(HAZARDS_SCENE) &&
+                        !PlayHazards(runtime, report, -1))
                         exitCode = 1;
                 }
             }

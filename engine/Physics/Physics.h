@@ -34,6 +34,10 @@ enum class QueryTriggerInteraction {
 class Physics {
 public:
     static constexpr uint32_t AllLayers = 0xFFFFFFFFu;
+    // The layer whose colliders rays pass by unless a query names it.
+    static constexpr int IgnoreRaycastLayer = 2;
+    // What a query that names no layers sees: every layer but the one that ignores rays.
+    static constexpr uint32_t DefaultRaycastLayers = AllLayers & ~(1u << IgnoreRaycastLayer);
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
     // m/s²; (0, -9.81, 0) until set.

@@ -96,8 +96,7 @@ TEST(HeadlessRun, ThePlayerRunsTheMovementCourseThroughEveryState) {
         if (!std::regex_search(run.out, m, line)) return -1.0f;
         return std::hypot(std::stof(m[1]), std::stof(m[2]), std::stof(m[3]));
     };
-    for (const char* moment :
-         {"the walk's step bob", "the run's step bob", "the jump kick", "the landing dip"})
+    for (const char* moment : {"the walk's step bob", "the run's step bob", "the jump kick", "the landing dip"})
         EXPECT_GT(headOffset(moment), 0.5f) << moment << "\n" << run.out;
     const float rest = headOffset("at rest after the stop");
     EXPECT_GE(rest, 0.0f);
@@ -219,9 +218,8 @@ TEST(HeadlessRun, KeepsOffThePlayersSavesUnlessToldWhereToWrite) {
 TEST(HeadlessRun, UnknownSceneEndsWithAClearMessage) {
     Outcome run = Play({"--scene", "Atlantis"});
     EXPECT_EQ(run.code, 2);
-    EXPECT_THAT(
-        run.err,
-        HasSubstr("there is no scene named 'Atlantis' (known scenes: Sample, Course, Camp, Interface)"));
+    EXPECT_THAT(run.err,
+                HasSubstr("there is no scene named 'Atlantis' (known scenes: Sample, Course, Camp, Interface, Hazards)"));
 }
 
 TEST(Options, BadArgumentsAreRefusedWithAReason) {
