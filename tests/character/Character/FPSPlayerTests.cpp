@@ -37,7 +37,11 @@ public:
     void SetDataOverride(std::type_index, IMotionData*) override {}
 };
 
-class ShakePart : public SceneBehaviour, public IShakeHandler {};
+class ShakePart : public SceneBehaviour, public IShakeHandler {
+public:
+    void AddShake(const ShakeData&, BodyPoint) override {}
+    void AddShake(const ShakeMotionData*, float, BodyPoint) override {}
+};
 
 }  // namespace
 
