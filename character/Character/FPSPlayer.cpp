@@ -19,8 +19,7 @@ void FPSPlayer::OnEnable() {
     IMovementControllerCC* movement = nullptr;
     if (!TryGetCC(movement)) return;
     if (!_stateEntered) _stateEntered = [this](MovementStateType state) { OnStateEntered(state); };
-    movement->AddStateTransitionListener(MovementStateType::None, _stateEntered,
-                                         MovementStateTransitionType::Enter);
+    movement->AddStateTransitionListener(MovementStateType::None, _stateEntered, MovementStateTransitionType::Enter);
 }
 
 void FPSPlayer::OnDisable() {

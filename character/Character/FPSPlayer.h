@@ -7,8 +7,8 @@
 // The first-person player, which also hands out its shake handler and the head and hands motion
 // mixers and motion data handlers.
 class FPSPlayer final : public Player, public IFPSCharacter {
-    CAMPER_FIELDS(FPSPlayer, Player, _shakeHandler, _headMotionMixer, _headMotionDataHandler,
-                  _handsMotionMixer, _handsMotionDataHandler)
+    CAMPER_FIELDS(FPSPlayer, Player, _shakeHandler, _headMotionMixer, _headMotionDataHandler, _handsMotionMixer,
+                  _handsMotionDataHandler)
 
 public:
     // The one set in the editor, else the first part on the character's active tree serving

@@ -8,8 +8,7 @@
 // Sway that follows an input (looking, strafing), kept inside the general data.
 class SwayMotionData : public IMotionData {
 public:
-    CAMPER_RECORD(SwayMotionData, _maxSwayLength, _positionSpring, _positionSway, _rotationSpring,
-                  _rotationSway)
+    CAMPER_RECORD(SwayMotionData, _maxSwayLength, _positionSpring, _positionSway, _rotationSpring, _rotationSway)
 
     float MaxSwayLength() const { return _maxSwayLength; }
     // An input longer than MaxSwayLength scaled down to it (a negative length from a file counts as 0).

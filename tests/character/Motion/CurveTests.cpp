@@ -10,9 +10,7 @@
 using engine::AnimationCurve;
 
 namespace {
-AnimationCurve EndingAt(float time) {
-    return AnimationCurve::Linear(0, 0, time, 1);
-}
+AnimationCurve EndingAt(float time) { return AnimationCurve::Linear(0, 0, time, 1); }
 }  // namespace
 
 TEST(CurveTest, DurationIsTheLatestLastKeyWithinItsBounds) {
@@ -42,8 +40,7 @@ TEST(CurveTest, TheDurationIsKeptFromItsFirstRead) {
     // Content read again into the same data (a designer's edit) leaves the kept duration alone.
     GeneralMotionData data;
     EXPECT_FLOAT_EQ(data.Jump().PositionCurves().Duration(), 1.0f);
-    data.LoadFromJson(
-        nlohmann::json::parse(R"({"_jump": {"_positionCurves": {"_yCurve": [[0, 0], [3, 1]]}}})"));
+    data.LoadFromJson(nlohmann::json::parse(R"({"_jump": {"_positionCurves": {"_yCurve": [[0, 0], [3, 1]]}}})"));
     EXPECT_FLOAT_EQ(data.Jump().PositionCurves().GetDuration(), 3.0f);
     EXPECT_FLOAT_EQ(data.Jump().PositionCurves().Duration(), 1.0f);
     EXPECT_FLOAT_EQ(data.Jump().RotationCurves().Duration(), 1.0f);

@@ -18,9 +18,7 @@ double Bounce(double t) {
     if (t < 2.5 / d) return n * std::pow(t - 2.25 / d, 2) + 0.9375;
     return n * std::pow(t - 2.625 / d, 2) + 0.984375;
 }
-double InOut(double t, double n) {
-    return t < 0.5 ? std::pow(2, n - 1) * std::pow(t, n) : 1 - std::pow(2 - 2 * t, n) / 2;
-}
+double InOut(double t, double n) { return t < 0.5 ? std::pow(2, n - 1) * std::pow(t, n) : 1 - std::pow(2 - 2 * t, n) / 2; }
 
 struct Curve {
     EaseType type;
@@ -48,8 +46,7 @@ std::vector<Curve> Curves() {
         {EaseType::QuintOut, Easer::QuintOut, [](double t) { return 1 - std::pow(1 - t, 5); }},
         {EaseType::QuintInOut, Easer::QuintInOut, [](double t) { return InOut(t, 5); }},
         {EaseType::ExpoIn, Easer::ExpoIn, [](double t) { return t == 0 ? 0 : std::pow(2, 10 * t - 10); }},
-        {EaseType::ExpoOut, Easer::ExpoOut,
-         [](double t) { return std::abs(t - 1) < 0.001 ? 1 : 1 - std::pow(2, -10 * t); }},
+        {EaseType::ExpoOut, Easer::ExpoOut, [](double t) { return std::abs(t - 1) < 0.001 ? 1 : 1 - std::pow(2, -10 * t); }},
         {EaseType::ExpoInOut, Easer::ExpoInOut,
          [](double t) {
              if (t == 0) return 0.0;
@@ -60,21 +57,17 @@ std::vector<Curve> Curves() {
         {EaseType::CircOut, Easer::CircOut, [](double t) { return std::sqrt(1 - std::pow(t - 1, 2)); }},
         {EaseType::CircInOut, Easer::CircInOut,
          [](double t) {
-             return t < 0.5 ? (1 - std::sqrt(1 - std::pow(2 * t, 2))) / 2
-                            : (std::sqrt(1 - std::pow(2 - 2 * t, 2)) + 1) / 2;
+             return t < 0.5 ? (1 - std::sqrt(1 - std::pow(2 * t, 2))) / 2 : (std::sqrt(1 - std::pow(2 - 2 * t, 2)) + 1) / 2;
          }},
         {EaseType::BackIn, Easer::BackIn, [=](double t) { return c * t * t * t - a * t * t; }},
-        {EaseType::BackOut, Easer::BackOut,
-         [=](double t) { return 1 + c * std::pow(t - 1, 3) + a * std::pow(t - 1, 2); }},
+        {EaseType::BackOut, Easer::BackOut, [=](double t) { return 1 + c * std::pow(t - 1, 3) + a * std::pow(t - 1, 2); }},
         {EaseType::BackInOut, Easer::BackInOut,
          [=](double t) {
              return t < 0.5 ? std::pow(2 * t, 2) * ((b + 1) * 2 * t - b) / 2
                             : (std::pow(2 * t - 2, 2) * ((b + 1) * (2 * t - 2) + b) + 2) / 2;
          }},
-        {EaseType::ElasticIn, Easer::ElasticIn,
-         [=](double t) { return std::sin(w * t) * std::pow(2, 10 * (t - 1)); }},
-        {EaseType::ElasticOut, Easer::ElasticOut,
-         [=](double t) { return std::sin(-w * (t + 1)) * std::pow(2, -10 * t) + 1; }},
+        {EaseType::ElasticIn, Easer::ElasticIn, [=](double t) { return std::sin(w * t) * std::pow(2, 10 * (t - 1)); }},
+        {EaseType::ElasticOut, Easer::ElasticOut, [=](double t) { return std::sin(-w * (t + 1)) * std::pow(2, -10 * t) + 1; }},
         {EaseType::ElasticInOut, Easer::ElasticInOut,
          [=](double t) {
              return t < 0.5 ? std::sin(w * 2 * t) * std::pow(2, 10 * (2 * t - 1)) / 2

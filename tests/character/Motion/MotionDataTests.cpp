@@ -79,8 +79,7 @@ TEST_F(MotionDataTest, AStateWithoutDataFallsBackToStateNoneThroughTheBaseProfil
 TEST_F(MotionDataTest, MotionsAreToldOnPresetAndStateChangesButNotOnRegistration) {
     profile->SetMotionData({Entry(State::Walk, {walkOffset.get()}), Entry(State::Run, {runOffset.get()})});
     DataProbe<IOffsetMotionData>* offset = nullptr;
-    Head head = Head::Make(true, true,
-                           [&](SceneObject& o) { offset = o.AddComponent<DataProbe<IOffsetMotionData>>(); });
+    Head head = Head::Make(true, true, [&](SceneObject& o) { offset = o.AddComponent<DataProbe<IOffsetMotionData>>(); });
     EXPECT_EQ(offset->notified, 0);
 
     head.handler->SetStateType(State::Walk);
@@ -119,7 +118,7 @@ TEST_F(MotionDataTest, AnOverrideOutlastsStateAndPresetChangesUntilItsEntryGoes)
     head.handler->SetPreset(profile.get());
     EXPECT_EQ(offset->notified, told);  // not told at all
     EXPECT_EQ(offset->Data(), aim.get());
-    EXPECT_EQ(bob->notified, 4);  // the other entries are
+    EXPECT_EQ(bob->notified, 4);        // the other entries are
 
     // By the data's own key; clearing hands the profile's data back.
     head.handler->SetDataOverride(aim.get(), false);
@@ -175,8 +174,7 @@ TEST_F(MotionDataTest, ADataMotionWithoutAHandlerSaysSoOnce) {
 }
 
 TEST_F(MotionDataTest, AnEmptyDataSlotLeavesTheProfileWithThePartBuiltBeforeIt) {
-    profile->SetMotionData({Entry(State::Idle, {idleBob.get()}),
-                            Entry(State::Walk, {walkOffset.get(), nullptr}),
+    profile->SetMotionData({Entry(State::Idle, {idleBob.get()}), Entry(State::Walk, {walkOffset.get(), nullptr}),
                             Entry(State::Run, {runOffset.get()})});
     EXPECT_EQ(profile->GetData<IBobMotionData>(State::Idle), idleBob.get());
     EXPECT_EQ(profile->GetData<IOffsetMotionData>(State::Walk), nullptr);
@@ -189,8 +187,7 @@ TEST_F(MotionDataTest, ProfilesAndDataLoadFromContent) {
     Write("Motion/Walk.json", R"({"$type": "BasicBobMotionData", "_bobType": 1, "_bobSpeed": 2,
         "_positionSpring": {"Damping": 5, "Stiffness": 50}, "_positionStepForce": {"Force": [0, -1, 0], "Duration": 0.2}})");
     Write("Motion/Any.json", R"({"$type": "SimpleBobMotionData", "_positionAmplitude": [1, 2, 3]})");
-    Write("Motion/Base.json",
-          R"({"$type": "MotionProfile", "_motionData": [{"State": 0, "Data": ["Motion/Any"]}]})");
+    Write("Motion/Base.json", R"({"$type": "MotionProfile", "_motionData": [{"State": 0, "Data": ["Motion/Any"]}]})");
     Write("Motion/Head.json", R"({"$type": "MotionProfile", "_baseProfile": "Motion/Base",
         "_motionData": [{"State": 2, "Data": ["Motion/Walk"]}]})");
 
@@ -213,8 +210,7 @@ TEST_F(MotionDataTest, ProfilesAndDataLoadFromContent) {
 
 TEST_F(MotionDataTest, BadMotionContentIsRefusedWithALineNamingTheFile) {
     // A bob mode outside the enumeration and spring values beyond a float keep the defaults.
-    Write("Motion/Odd.json",
-          R"({"$type": "BasicBobMotionData", "_bobType": 7, "_positionSpring": {"Speed": 1e39},
+    Write("Motion/Odd.json", R"({"$type": "BasicBobMotionData", "_bobType": 7, "_positionSpring": {"Speed": 1e39},
         "_rotationSpring": {"Damping": 3, "Mass": 0}})");
     Write("Motion/Loud.json", R"({"$type": "SimpleBobMotionData", "_bobType": -1})");
     // A state far outside the enumeration must not size the cache, and a loop of base profiles must end.
@@ -252,8 +248,7 @@ TEST_F(MotionDataTest, ARigFromContentRefusesAMixModeItDoesNotKnow) {
     Step();
     EXPECT_EQ(rig->GetComponent<MotionMixer>()->GetMixMode(), MotionMixer::MixMode::FixedLerp);
     EXPECT_EQ(rig->GetComponent<MotionMixer>()->TargetTransform(), &rig->GetTransform());
-    EXPECT_EQ(rig->GetComponent<MotionDataHandler>()->Profile(),
-              engine::Resources::Load<MotionProfile>("Motion/Head"));
+    EXPECT_EQ(rig->GetComponent<MotionDataHandler>()->Profile(), engine::Resources::Load<MotionProfile>("Motion/Head"));
     EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 1);
     EXPECT_TRUE(log.Contains("Rigs/Head.json: field '_mixMode'"));
 }

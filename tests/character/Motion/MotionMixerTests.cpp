@@ -71,8 +71,7 @@ TEST_F(MotionMixerTest, EachOffsetIsTurnedByTheRotationsOfTheMotionsBeforeIt) {
     shiftedFirst.AddMixedMotion(&turn);
     shiftedFirst.UpdateMotions(false, FRAME);
     ExpectNear(Position(shiftedFirst), {1, 0, 0});
-    EXPECT_NEAR(engine::Quat::Angle(shiftedFirst.TargetTransform()->LocalRotation(), turn.rotation), 0,
-                1e-3f);
+    EXPECT_NEAR(engine::Quat::Angle(shiftedFirst.TargetTransform()->LocalRotation(), turn.rotation), 0, 1e-3f);
     EXPECT_EQ(turn.updates, 2);
 }
 
@@ -123,9 +122,8 @@ TEST_F(MotionMixerTest, EachModeMixesInItsOwnPass) {
         MotionMixer::MixMode mode;
         int updatesPerFrame;  // with one physics step per frame
     };
-    for (const Case& c :
-         {Case{MotionMixer::MixMode::Frame, 1}, Case{MotionMixer::MixMode::LateFrame, 1},
-          Case{MotionMixer::MixMode::Fixed, 1}, Case{MotionMixer::MixMode::FixedLerpLate, 1}}) {
+    for (const Case& c : {Case{MotionMixer::MixMode::Frame, 1}, Case{MotionMixer::MixMode::LateFrame, 1},
+                          Case{MotionMixer::MixMode::Fixed, 1}, Case{MotionMixer::MixMode::FixedLerpLate, 1}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         engine::Time::SetFixedDeltaTime(0.02f);
         Shift shift;
@@ -166,10 +164,9 @@ TEST_F(MotionMixerTest, OneMotionPerClassIsRegisteredAndFoundByItsClass) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(mixer.GetMotionOfType<Shift>(), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(
-        log.Contains("No motion of type ''FixedMotion<1>'' found, use ''TryGetMotionOfType'' instead "
-                     "if the expected motion can be null.",
-                     LogLevel::Error));
+    EXPECT_TRUE(log.Contains("No motion of type ''FixedMotion<1>'' found, use ''TryGetMotionOfType'' instead "
+                             "if the expected motion can be null.",
+                             LogLevel::Error));
 }
 
 TEST_F(MotionMixerTest, ADisabledDuplicateMotionLeavesTheFirstMixed) {
@@ -230,8 +227,8 @@ TEST_F(MotionMixerTest, AMotionSpringsMoveTheMixersTarget) {
     motion->SetTargetRotation({0, 0, 5});
     Simulate(2);
     ExpectNear(head.root->GetTransform().LocalPosition(), {0, 0.1f, 0});
-    EXPECT_NEAR(engine::Quat::Angle(head.root->GetTransform().LocalRotation(), engine::Quat::Euler(0, 0, 5)),
-                0, 1e-2f);
+    EXPECT_NEAR(engine::Quat::Angle(head.root->GetTransform().LocalRotation(), engine::Quat::Euler(0, 0, 5)), 0,
+                1e-2f);
 }
 
 TEST_F(MotionMixerTest, AMotionWithoutAMixerSaysSoOnceAndStaysIdle) {
