@@ -6,6 +6,7 @@
 #include <string>
 
 #include "character/Motion/AdjustSprings.h"
+#include "character/Motion/MixerForceMotion.h"
 #include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 #include "engine/Core/Time.h"
@@ -17,6 +18,8 @@ namespace {
 // Speeds below this (squared, m²/s²) and turns below this (degrees per frame) count as standing.
 constexpr float MIN_SQR_SPEED = 0.1f;
 constexpr float MIN_TURN_SPEED = 0.1f;
+// Scales a step's position impulse, on top of the force motion's own factor.
+constexpr float STEP_POSITION_FORCE_MOD = 0.05f;
 // Per second by which a bob without data returns to rest: at once, in effect.
 constexpr float RESET_SPEED_WITHOUT_DATA = 50.0f;
 
@@ -96,6 +99,15 @@ void BobMotion::UpdateMotion(float deltaTime) {
 
 void BobMotion::OnStepped() {
     if (!CanBob()) return;
+    if (AdditiveForceMotion* force = MixerForceMotion(*this, _additiveForce)) {
+        // Turning on the spot steps without a footfall.
+        const glm::vec3 velocity = _motor ? _motor->Velocity() : glm::vec3(0);
+        const float v = glm::dot(velocity, velocity) < MIN_SQR_SPEED ? 0.0f : 1.0f;
+        const IBobMotionData& data = *Data();
+        force->AddPositionForce(data.PositionStepForce(), v * STEP_POSITION_FORCE_MOD * FinalMultiplier(),
+                                SpringType::SlowSpring);
+        force->AddRotationForce(data.RotationStepForce(), v * FinalMultiplier(), SpringType::SlowSpring);
+    }
     _inversed = !_inversed;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "character/Motion/AdditiveForceMotion.h"
 #include "character/Motion/DataMotionBehaviour.h"
 #include "character/Motion/IBobMotionData.h"
 #include "character/Movement/IMotorCC.h"
@@ -40,6 +41,8 @@ private:
     float _resetSpeed = 1.5f;
     // Radians by which the rotation swing lags the position swing.
     float _rotationDelay = 0.5f;
+    // The mixer's, which plays the step impulses.
+    engine::Ref<AdditiveForceMotion> _additiveForce;
     engine::Ref<IMovementControllerCC> _movement;
     float _bobParam = 0.0f;
     bool _inversed = false;

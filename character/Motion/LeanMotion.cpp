@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "character/Motion/MixerForceMotion.h"
 #include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
 
@@ -20,6 +21,13 @@ void LeanMotion::SetMaxLeanPercent(float percent) {
 }
 
 void LeanMotion::SetLeanState(BodyLeanState state) {
+    if (AdditiveForceMotion* force = MixerForceMotion(*this, _additiveForce)) {
+        const float p = _maxLeanPercent;
+        force->AddPositionForce(_positionEnterForce, p * AdditiveForceMotion::POSITION_FORCE_MOD,
+                                SpringType::FastSpring);
+        force->AddRotationForce(_rotationEnterForce, state == BodyLeanState::Center ? -p : p,
+                                SpringType::FastSpring);
+    }
     _leanState = state;
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "character/Motion/AdditiveForceMotion.h"
 #include "character/Motion/BodyLeanState.h"
 #include "character/Motion/MotionBehaviour.h"
 #include "character/Motion/SpringForce.h"
@@ -20,6 +21,7 @@ public:
     // Clamped to [0, 1].
     void SetMaxLeanPercent(float percent);
     BodyLeanState LeanState() const { return _leanState; }
+    // Kicks the mixer's additive force motion on its fast springs, each time it is called.
     void SetLeanState(BodyLeanState state);
 
     // A state outside BodyLeanState throws std::out_of_range.
@@ -44,6 +46,8 @@ private:
     float _leanSideOffset = 0.35f;
     // How far the head drops at full lean, metres.
     float _leanHeightOffset = 0.2f;
+    // The mixer's, which plays the kicks.
+    engine::Ref<AdditiveForceMotion> _additiveForce;
     BodyLeanState _leanState = BodyLeanState::Center;
     float _maxLeanPercent = 1.0f;
 };

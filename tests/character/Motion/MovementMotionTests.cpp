@@ -4,6 +4,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "character/Motion/AdditiveForceMotion.h"
 #include "character/Motion/BasicBobMotionData.h"
 #include "character/Motion/BobMotion.h"
 #include "character/Motion/FallMotion.h"
@@ -129,11 +130,22 @@ TEST_F(MovementMotionTest, AClockBobRunsWhateverTheCharacterDoesAStepBobOnlyWhil
     EXPECT_TRUE(std::isfinite(BobMotion::BobPhase(BobMode::TimeBased, 10, 3e38f, 0, false)));
 }
 
-TEST_F(MovementMotionTest, EveryStepEndSwingsTheStepBobToTheOtherSideAndStandingEasesItBack) {
-    auto bob = DataFrom<BasicBobMotionData>({{"_bobType", 0}, {"_positionAmplitude", {1, 0, 0}}});
-    BobMotion* motion = MakeWith<BobMotion>(*bob, {});
+TEST_F(MovementMotionTest, EveryStepEndKicksAndSwingsTheStepBobToTheOtherSideAndStandingEasesItBack) {
+    auto bob =
+        DataFrom<BasicBobMotionData>({{"_bobType", 0},
+                                      {"_positionAmplitude", {1, 0, 0}},
+                                      {"_positionStepForce", {{"Force", {0, -1, 0}}, {"Duration", 0.2}}},
+                                      {"_rotationStepForce", {{"Force", {2, 0, 0}}, {"Duration", 0.2}}}});
+    BobMotion* motion = nullptr;
+    AdditiveForceMotion* force = nullptr;
+    rig.Make([&](SceneObject& head) {
+        motion = head.AddComponent<BobMotion>();
+        force = head.AddComponent<AdditiveForceMotion>();
+    });
+    rig.Start([this] { Step(); }, {bob.get()});
     rig.motor->velocity = {2, 0, 0};
     Step();
+    ExpectNear(force->PositionSpring.TargetValue(), {0, 0, 0});
     // The stub's step cycle stays at 0: the phase is the offset alone, pi before the first step end.
     EXPECT_FLOAT_EQ(motion->BobParam(), std::numbers::pi_v<float>);
     ExpectNear(motion->PositionSpring.TargetValue(), {-0.01f, 0, 0});
@@ -141,6 +153,11 @@ TEST_F(MovementMotionTest, EveryStepEndSwingsTheStepBobToTheOtherSideAndStanding
     Step();
     EXPECT_FLOAT_EQ(motion->BobParam(), 0.0f);
     ExpectNear(motion->PositionSpring.TargetValue(), {0.01f, 0, 0});
+    // The footfall: the step impulses on the force motion's slow springs, the position one scaled
+    // by 0.05 here and 0.02 there.
+    ExpectNear(force->PositionSpring.TargetValue(), {0, -0.05f * 0.02f, 0});
+    ExpectNear(force->RotationSpring.TargetValue(), {2, 0, 0});
+    EXPECT_EQ(force->PositionSpring.Settings(), (SpringSettings{10, 100, 1, 1}));
     rig.controller->StepCycleEnded.Raise();
     Step();
     EXPECT_FALSE(motion->Inversed());

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "character/Character/IWieldableRetractionHandlerCC.h"
+#include "character/Motion/AdditiveForceMotion.h"
 #include "character/Motion/LeanMotion.h"
 #include "character/Motion/LookMotion.h"
 #include "character/Motion/NoiseMotion.h"
@@ -12,6 +13,7 @@
 #include "character/Motion/RetractionMotion.h"
 #include "character/Motion/ViewOffsetMotion.h"
 #include "tests/character/Motion/CharacterMotionRig.h"
+#include "tests/support/ReadFields.h"
 
 using engine::SceneObject;
 using motion_testing::CharacterMotionRig;
@@ -98,13 +100,28 @@ TEST_F(ViewMotionTest, ViewPitchBeyondThirtyDegreesBlendsInTheViewOffset) {
 }
 
 TEST_F(ViewMotionTest, TheLeanTargetsItsSideHeightAndRollScaledByHowFarItMayGo) {
-    auto* lean = MakeWith<LeanMotion>({});
+    LeanMotion* lean = nullptr;
+    AdditiveForceMotion* force = nullptr;
+    rig.Make([&](SceneObject& head) {
+        lean = head.AddComponent<LeanMotion>();
+        force = head.AddComponent<AdditiveForceMotion>();
+        testing_support::ReadFieldsIn(*lean,
+                                      {{"_positionEnterForce", {{"Force", {1, 0, 0}}, {"Duration", 0.2}}},
+                                       {"_rotationEnterForce", {{"Force", {0, 0, 4}}, {"Duration", 0.2}}}},
+                                      head);
+    });
+    rig.Start([this] { Step(); }, {});
     rig.mixer->SetWeightMultiplier(0.2f);  // never reaches the lean
     lean->SetMaxLeanPercent(0.5f);
     lean->SetLeanState(BodyLeanState::Left);
     Step();
     ExpectNear(lean->PositionSpring.TargetValue(), {-0.175f, -0.1f, 0});
     ExpectNear(lean->RotationSpring.TargetValue(), {0, 0, 6.5f});
+    // The kick, on the force motion's fast springs (which the mixer's weight does reach).
+    ExpectNear(force->PositionSpring.TargetValue(), glm::vec3(0.5f * 0.02f * 0.02f, 0, 0) * 0.2f);
+    ExpectNear(force->RotationSpring.TargetValue(), glm::vec3(0, 0, 2) * 0.2f);
+    EXPECT_EQ(force->RotationSpring.Settings(), (SpringSettings{12, 140, 1, 1.1f}));
+    Simulate(0.3f);
 
     lean->SetMaxLeanPercent(7.0f);
     EXPECT_EQ(lean->MaxLeanPercent(), 1.0f);
@@ -113,10 +130,12 @@ TEST_F(ViewMotionTest, TheLeanTargetsItsSideHeightAndRollScaledByHowFarItMayGo) 
     ExpectNear(lean->PositionSpring.TargetValue(), {0.35f, -0.2f, 0});
     ExpectNear(lean->RotationSpring.TargetValue(), {0, 0, -13.0f});
 
+    Simulate(0.3f);
     lean->SetLeanState(BodyLeanState::Center);
     Step();
     ExpectNear(lean->PositionSpring.TargetValue(), {0, 0, 0});
     ExpectNear(lean->RotationSpring.TargetValue(), {0, 0, 0});
+    ExpectNear(force->RotationSpring.TargetValue(), glm::vec3(0, 0, -4) * 0.2f);  // back from a full lean
 
     lean->SetLeanState(static_cast<BodyLeanState>(3));
     EXPECT_THROW(lean->UpdateMotion(FRAME), std::out_of_range);
