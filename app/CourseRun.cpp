@@ -10,6 +10,7 @@
 #include "character/Camera/ILookHandlerCC.h"
 #include "character/Character/FPSPlayer.h"
 #include "character/Motion/IMotionMixer.h"
+#include "character/Motion/ShakeEvents.h"
 #include "character/Movement/IMotorCC.h"
 #include "character/Movement/IMovementControllerCC.h"
 #include "character/Movement/MovementStateTypeUtils.h"
@@ -33,6 +34,13 @@ constexpr const char* COURSE_SCRIPT = "Course.txt";
 
 // How long after a jump or a landing its kick or dip counts as the motion of the moment, seconds.
 constexpr float KICK_TIME = 0.5f;
+
+// The blast the run sets off beside the player once it has stopped: the shake it hands out, how far
+// from the player (m), how far it reaches (m) and how long the run watches the shake (s).
+constexpr const char* EXPLOSION_SHAKE = "Motion/Shakes/Explosion";
+const Vector3 BLAST_OFFSET{4.0f, 0.0f, 3.0f};
+constexpr float BLAST_RADIUS = 15.0f;
+constexpr float BLAST_WATCH_TIME = 1.5f;
 
 // Where a mixer has put its target: the offset from the target's rest pose, in centimetres, and the
 // turn in degrees (pitch, yaw, roll).
@@ -59,9 +67,10 @@ std::string Describe(const MotionSample& s) {
 // that moved each of them furthest from rest.
 class MotionExtremes {
 public:
-    enum Moment { WALK_BOB, RUN_BOB, JUMP_KICK, LANDING_DIP, MOMENT_COUNT, NONE = -1 };
+    enum Moment { WALK_BOB, RUN_BOB, JUMP_KICK, LANDING_DIP, EXPLOSION, MOMENT_COUNT, NONE = -1 };
     static constexpr const char* MOMENTS[MOMENT_COUNT] = {"the walk's step bob", "the run's step bob",
-                                                          "the jump kick", "the landing dip"};
+                                                          "the jump kick", "the landing dip",
+                                                          "the explosion's shake"};
 
     MotionExtremes(const FPSPlayer& player) {
         for (int rig = 0; rig < 2; ++rig) {
@@ -94,15 +103,40 @@ public:
             report.Line("course:   {}: head {}; hands {}", MOMENTS[moment], Describe(*head),
                         Describe(*hands));
         }
-        report.Line("course:   at rest after the stop: head {}; hands {}",
-                    Describe(Sample(*_targets[0], _rest[0])), Describe(Sample(*_targets[1], _rest[1])));
+        if (_settled[0])
+            report.Line("course:   at rest after the stop: head {}; hands {}", Describe(*_settled[0]),
+                        Describe(*_settled[1]));
+    }
+    // Where both are once the player has stopped.
+    void KeepRest() {
+        if (!HasRigs()) return;
+        for (int rig = 0; rig < 2; ++rig) _settled[rig] = Sample(*_targets[rig], _rest[rig]);
     }
 
 private:
     std::array<engine::Ref<engine::Transform>, 2> _targets{};
     std::array<Vector3, 2> _rest{};
+    std::array<std::optional<MotionSample>, 2> _settled{};
     std::array<std::array<std::optional<MotionSample>, 2>, MOMENT_COUNT> _extremes{};
 };
+
+// A blast at `position` shakes every shake handler within its reach; the run watches the head and
+// hands shake for a while.
+void SetOffExplosion(engine::Runtime& runtime, SampleReport& report, const Vector3& position,
+                     MotionExtremes& extremes) {
+    auto* shake = engine::Resources::Load<ShakeMotionData>(EXPLOSION_SHAKE);
+    if (!shake) {
+        report.Line("course: there is no explosion shake '{}'", EXPLOSION_SHAKE);
+        return;
+    }
+    report.Line("course: an explosion at ({:.2f}, {:.2f}, {:.2f}) shakes {} handler(s) within {:.0f} m",
+                position.x, position.y, position.z, ShakeEvents::ReceiverCount(), BLAST_RADIUS);
+    ShakeEvents::DoShake(position, ShakeData(shake, 1.0f), BLAST_RADIUS);
+    for (float t = 0.0f; t < BLAST_WATCH_TIME; t += HEADLESS_FRAME_TIME) {
+        runtime.Tick(HEADLESS_FRAME_TIME);
+        extremes.Record(MotionExtremes::EXPLOSION);
+    }
+}
 
 }  // namespace
 
@@ -176,6 +210,9 @@ bool PlayCourse(engine::Runtime& runtime, SampleReport& report, int maxFrames,
     };
     const int frames =
         PlayScript(runtime, report, "course", *script, maxFrames, [&] { extremes.Record(moment()); });
+
+    extremes.KeepRest();
+    SetOffExplosion(runtime, report, body.Position() + BLAST_OFFSET, extremes);
 
     movement->RemoveStateTransitionListener(MovementStateType::None, entered,
                                             MovementStateTransitionType::Enter);

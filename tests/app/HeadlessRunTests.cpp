@@ -96,7 +96,8 @@ TEST(HeadlessRun, ThePlayerRunsTheMovementCourseThroughEveryState) {
         if (!std::regex_search(run.out, m, line)) return -1.0f;
         return std::hypot(std::stof(m[1]), std::stof(m[2]), std::stof(m[3]));
     };
-    for (const char* moment : {"the walk's step bob", "the run's step bob", "the jump kick", "the landing dip"})
+    for (const char* moment :
+         {"the walk's step bob", "the run's step bob", "the jump kick", "the landing dip", "the explosion's shake"})
         EXPECT_GT(headOffset(moment), 0.5f) << moment << "\n" << run.out;
     const float rest = headOffset("at rest after the stop");
     EXPECT_GE(rest, 0.0f);

@@ -145,6 +145,7 @@ TEST_F(FPSPlayerTest, TheShippedPlayerMixesItsHeadAndHandsMotionsOnTheirOwnTrans
     }
     EXPECT_NE(fps->HeadMotionDataHandler(), nullptr);
     EXPECT_NE(fps->HandsMotionDataHandler(), nullptr);
+    EXPECT_NE(fps->ShakeHandler(), nullptr);
     EXPECT_NE(fps->HeadMotionMixer()->TargetTransform()->GetSceneObject().GetComponent<engine::Camera>(),
               nullptr);
     EXPECT_NE(fps->HeadMotionMixer()->TargetTransform(), &fps->GetTransformOfBodyPoint(BodyPoint::Head));
