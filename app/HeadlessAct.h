@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -26,6 +27,13 @@ inline bool OpenSceneForAct(engine::Runtime& runtime, SampleReport& report, cons
     if ((open && open->Name() == scene) || engine::SceneLoader::Load(scene)) return true;
     report.Line("{}: the scene '{}' could not be loaded", act, scene);
     return false;
+}
+
+// The first live object of type T in the open scenes; null when there is none.
+template <class T>
+T* FindFirst(engine::Runtime& runtime) {
+    const std::vector<T*> all = runtime.FindObjectsOfType<T>();
+    return all.empty() ? nullptr : all.front();
 }
 
 // Whether the catalogue has the scene a run starts in; when not, tells `err` which scenes it has.
