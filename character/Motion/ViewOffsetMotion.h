@@ -3,7 +3,7 @@
 #include "character/Camera/ILookHandlerCC.h"
 #include "character/Motion/MotionBehaviour.h"
 
-// Moves the view as the character looks steeply down, so the body's own shoulders stay out of it.
+// Shifts and turns the view as the character looks steeply down.
 class ViewOffsetMotion final : public MotionBehaviour {
     CAMPER_FIELDS(ViewOffsetMotion, MotionBehaviour, _positionSpring, _rotationSpring, _positionOffset,
                   _rotationOffset)
