@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "character/Motion/GeneralMotionData.h"
@@ -13,6 +14,12 @@
 #include "tests/character/MovementRig.h"
 
 namespace motion_testing {
+
+inline void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-5f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
 
 // Motion data read from JSON as content gives it.
 template <class T>

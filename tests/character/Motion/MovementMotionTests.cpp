@@ -17,14 +17,9 @@
 using engine::SceneObject;
 using motion_testing::CharacterMotionRig;
 using motion_testing::DataFrom;
+using motion_testing::ExpectNear;
 
 namespace {
-
-void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // Curves that hold `value` from 0 to `until` seconds; [] for none.
 nlohmann::json Hold(float value, float until) {

@@ -18,15 +18,10 @@
 using engine::SceneObject;
 using motion_testing::CharacterMotionRig;
 using motion_testing::DataFrom;
+using motion_testing::ExpectNear;
 using State = MovementStateType;
 
 namespace {
-
-void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // A look handler whose angles the test sets.
 class StubLook : public SceneBehaviour, public ILookHandlerCC {
