@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -48,9 +49,10 @@ inline bool StartSceneKnown(const std::string& scene, std::ostream& err) {
 
 // Plays `script` at the headless frame time, telling the report (under `act`) each step as it begins, by
 // its label or else by what it holds. Stops after `maxFrames` frames unless that is below 0; returns the
-// frames played.
+// frames played. `afterFrame`, when given, runs after every frame.
 inline int PlayScript(engine::Runtime& runtime, SampleReport& report, const char* act,
-                      const engine::InputScript& script, int maxFrames) {
+                      const engine::InputScript& script, int maxFrames,
+                      const std::function<void()>& afterFrame = {}) {
     engine::InputScriptPlayer player(script);
     int frames = 0;
     while (maxFrames < 0 || frames < maxFrames) {
@@ -59,6 +61,7 @@ inline int PlayScript(engine::Runtime& runtime, SampleReport& report, const char
         if (player.Finished()) break;
         runtime.Tick(HEADLESS_FRAME_TIME);
         ++frames;
+        if (afterFrame) afterFrame();
     }
     return frames;
 }

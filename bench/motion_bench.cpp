@@ -1,17 +1,33 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include "character/Camera/CharacterShakeHandler.h"
 #include "character/Character/Character.h"
+#include "character/Character/FPSPlayer.h"
 #include "character/Motion/AdditiveShakeMotion.h"
+#include "character/Motion/MotionBehaviour.h"
 #include "character/Motion/MotionMixer.h"
 #include "character/Motion/ShakeEvents.h"
 #include "character/Motion/Spring3D.h"
+#include "engine/Content/Instantiate.h"
+#include "engine/Content/Resources.h"
+#include "engine/Content/SceneLoader.h"
+#include "engine/Content/StartupHooks.h"
+#include "engine/Content/Template.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/SceneObject.h"
+#include "engine/Core/Time.h"
+#include "engine/Input/TouchControls.h"
+#include "engine/Math/Quat.h"
 
 namespace {
 
@@ -21,11 +37,95 @@ void BM_Spring3DEvaluate(benchmark::State& state) {
     Spring3D spring;
     unsigned frame = 0;
     for (auto _ : state) {
-        spring.SetTargetValue((++frame & 64u) ? glm::vec3(0.1f, -0.05f, 0.02f) : glm::vec3(-0.1f, 0.05f, 0.0f));
+        spring.SetTargetValue((++frame & 64u) ? glm::vec3(0.1f, -0.05f, 0.02f)
+                                              : glm::vec3(-0.1f, 0.05f, 0.0f));
         benchmark::DoNotOptimize(spring.Evaluate(1.0f / 60.0f));
     }
 }
 BENCHMARK(BM_Spring3DEvaluate);
+
+// A spring motion of the bench's own, for a head with fewer motions than asked for.
+class SwingMotion final : public IMixedMotion {
+public:
+    float Multiplier() const override { return 1.0f; }
+    void SetMultiplier(float) override {}
+    void UpdateMotion(float) override {
+        _position.SetTargetValue((++_frame & 64u) ? glm::vec3(0.01f, -0.02f, 0.0f)
+                                                  : glm::vec3(-0.01f, 0.02f, 0.0f));
+    }
+    glm::vec3 GetPosition(float deltaTime) override { return _position.Evaluate(deltaTime); }
+    glm::quat GetRotation(float) override { return glm::quat(1, 0, 0, 0); }
+
+private:
+    Spring3D _position;
+    unsigned _frame = 0;
+};
+
+// The shipped player walking and turning on the course, with its head mixer holding the first
+// `count` of its motions (topped up with swing motions when it has fewer).
+class WalkingHead {
+public:
+    explicit WalkingHead(int count) {
+        std::filesystem::create_directories(_dataDir);
+        setenv("PERSISTENT_DATA_DIR", _dataDir.c_str(), 1);
+        _runtime = std::make_unique<engine::Runtime>();
+        engine::StartupHooks::RunAll();
+        engine::SceneLoader::Load("Course");
+        auto* original = engine::Resources::Load<engine::Template>("Player/FPSPlayer");
+        auto* player = engine::Instantiate(*original, engine::Vector3(20, 0, 25), engine::Quat::Identity())
+                           ->GetComponent<FPSPlayer>();
+        engine::TouchControls::SetAxis("Vertical", 1.0f);
+        engine::TouchControls::SetAxis("Mouse X", 0.45f);
+        _runtime->RunFor(1.0f, FRAME);
+        mixer = dynamic_cast<MotionMixer*>(player->HeadMotionMixer());
+        own = mixer->MotionCount();
+        for (int i = own; i < count; ++i)
+            mixer->AddMixedMotion(_swings.emplace_back(std::make_unique<SwingMotion>()).get());
+        // The motions past `count` leave; being components, they leave when disabled.
+        auto motions = mixer->GetSceneObject().GetComponents<MotionBehaviour>();
+        for (size_t i = static_cast<size_t>(count); i < motions.size(); ++i) motions[i]->SetEnabled(false);
+    }
+    ~WalkingHead() {
+        for (auto& swing : _swings) mixer->RemoveMixedMotion(swing.get());
+        engine::TouchControls::ReleaseAll();
+        _runtime.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(_dataDir, ec);
+        unsetenv("PERSISTENT_DATA_DIR");
+    }
+    void Frame() { _runtime->Tick(FRAME); }
+
+    static constexpr float FRAME = 1.0f / 60.0f;
+    MotionMixer* mixer = nullptr;
+    int own = 0;
+
+private:
+    std::filesystem::path _dataDir =
+        std::filesystem::temp_directory_path() / ("camper-motion-bench-" + std::to_string(getpid()));
+    std::unique_ptr<engine::Runtime> _runtime;
+    std::vector<std::unique_ptr<SwingMotion>> _swings;
+};
+
+// One physics step of the head mixer (every motion updated, its springs integrated and summed) and one
+// interpolated frame. The world runs a frame, untimed, every 32 steps, so the motions keep following
+// a walking, turning player instead of settling.
+void BM_HeadMixerStep(benchmark::State& state) {
+    WalkingHead head(static_cast<int>(state.range(0)));
+    const float step = engine::Time::FixedDeltaTime();
+    unsigned i = 0;
+    for (auto _ : state) {
+        if ((++i & 31u) == 0) {
+            state.PauseTiming();
+            head.Frame();
+            state.ResumeTiming();
+        }
+        head.mixer->UpdateMotions(true, step);
+        head.mixer->UpdateInterpolation();
+    }
+    state.counters["motions"] = head.mixer->MotionCount();
+    state.counters["shipped"] = head.own;
+}
+BENCHMARK(BM_HeadMixerStep)->Arg(12)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

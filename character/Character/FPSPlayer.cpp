@@ -3,8 +3,15 @@
 #include "character/Movement/IMovementControllerCC.h"
 #include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Core/SceneObject.h"
 
 CAMPER_REGISTER_TYPE(FPSPlayer)
+
+IShakeHandler* FPSPlayer::ShakeHandler() const {
+    if (IShakeHandler* handler = _shakeHandler.Get()) return handler;
+    // The shake handler is no component interface of its own, so it is looked for on the tree.
+    return GetSceneObject().GetComponentInChildren<IShakeHandler>();
+}
 
 void FPSPlayer::OnEnable() {
     Player::OnEnable();

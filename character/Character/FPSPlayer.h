@@ -11,7 +11,9 @@ class FPSPlayer final : public Player, public IFPSCharacter {
                   _handsMotionDataHandler)
 
 public:
-    IShakeHandler* ShakeHandler() const override { return _shakeHandler.Get(); }
+    // The one set in the editor, else the first part on the character's active tree serving
+    // IShakeHandler; null when neither.
+    IShakeHandler* ShakeHandler() const override;
     IMotionMixer* HeadMotionMixer() const override { return _headMotionMixer.Get(); }
     IMotionMixer* HandsMotionMixer() const override { return _handsMotionMixer.Get(); }
     IMotionDataHandler* HeadMotionDataHandler() const override { return _headMotionDataHandler.Get(); }
@@ -28,7 +30,7 @@ private:
 
     MovementStateCallback _stateEntered;
 
-    // The parts of the first-person rig, set in the editor.
+    // The parts of the first-person rig, set in the editor; the shake handler may be left to be found.
     engine::Ref<IShakeHandler> _shakeHandler;
     engine::Ref<IMotionMixer> _headMotionMixer;
     engine::Ref<IMotionDataHandler> _headMotionDataHandler;

@@ -11,6 +11,12 @@ public:
     CAMPER_RECORD(SwayMotionData, _maxSwayLength, _positionSpring, _positionSway, _rotationSpring, _rotationSway)
 
     float MaxSwayLength() const { return _maxSwayLength; }
+    // An input longer than MaxSwayLength scaled down to it (a negative length from a file counts as 0).
+    template <class V>
+    V LimitSway(const V& input) const {
+        const float length = glm::length(input), limit = _maxSwayLength > 0.0f ? _maxSwayLength : 0.0f;
+        return length > limit ? input * (limit / length) : input;
+    }
     SpringSettings PositionSettings() const { return _positionSpring; }
     glm::vec3 PositionSway() const { return _positionSway; }
     SpringSettings RotationSettings() const { return _rotationSpring; }

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +87,21 @@ TEST(HeadlessRun, ThePlayerRunsTheMovementCourseThroughEveryState) {
                              ".*Jump > Airborne > Walk > Idle"));
     EXPECT_THAT(run.out,
                 testing::ContainsRegex("course: ended in Idle at .* view pitch -?[0-9.]+, yaw [1-9][0-9.]+"));
+    // The view and the hands move with each of those moments and settle once the player stops.
+    auto headOffset = [&](const std::string& moment) {
+        std::smatch m;
+        const std::string number = "(-?[0-9.]+)";
+        const std::regex line("course:   " + moment + ": head \\(" + number + ", " + number + ", " + number +
+                              "\\) cm");
+        if (!std::regex_search(run.out, m, line)) return -1.0f;
+        return std::hypot(std::stof(m[1]), std::stof(m[2]), std::stof(m[3]));
+    };
+    for (const char* moment :
+         {"the walk's step bob", "the run's step bob", "the jump kick", "the landing dip", "the explosion's shake"})
+        EXPECT_GT(headOffset(moment), 0.5f) << moment << "\n" << run.out;
+    const float rest = headOffset("at rest after the stop");
+    EXPECT_GE(rest, 0.0f);
+    EXPECT_LT(rest, 0.5f * headOffset("the landing dip"));
     EXPECT_THAT(run.out, testing::Not(HasSubstr("error:")));
     EXPECT_THAT(run.out, testing::Not(HasSubstr("warning:")));
 }
