@@ -1,32 +1,4 @@
 #pragma once
 
-#include <limits>
-
-#include "character/Character/ICharacter.h"
-#include "character/Character/ICharacterComponent.h"
-#include "survival/Wieldables/NullCharacterPart.h"
-
-// The character's retraction handler: how close the nearest obstacle is in front of the view.
-class IWieldableRetractionHandlerCC : public ICharacterComponent {
-    CAMPER_CC_INTERFACE(IWieldableRetractionHandlerCC)
-
-public:
-    // Distance along the view's forward direction to the closest obstacle, refreshed every physics step
-    // while a wieldable is held.
-    virtual float ClosestObjectDistance() const = 0;
-
-    // The character's handler, or the stand-in that sees nothing in the way.
-    static IWieldableRetractionHandlerCC& Of(const ICharacter& character);
-};
-
-class NullWieldableRetractionHandlerCC final : public NullCharacterPart<NullWieldableRetractionHandlerCC>,
-                                               public IWieldableRetractionHandlerCC {
-public:
-    // Nothing in the way, so nothing is ever pulled back.
-    float ClosestObjectDistance() const override { return std::numeric_limits<float>::max(); }
-};
-
-inline IWieldableRetractionHandlerCC& IWieldableRetractionHandlerCC::Of(const ICharacter& character) {
-    if (auto* handler = character.GetCC<IWieldableRetractionHandlerCC>()) return *handler;
-    return NullWieldableRetractionHandlerCC::Instance();
-}
+// The hands' retraction motion reads it, so it lives with the character parts.
+#include "character/Character/IWieldableRetractionHandlerCC.h"
