@@ -7,6 +7,9 @@
 
 #include <unistd.h>
 
+#include "character/Camera/BodyLeanHandler.h"
+#include "character/Camera/CharacterShakeHandler.h"
+#include "character/Damage/HealthManager.h"
 #include "character/Movement/CharacterControllerMotor.h"
 #include "character/Movement/PlayerMovementController.h"
 #include "engine/Content/Instantiate.h"
@@ -62,6 +65,8 @@ public:
         SceneObject* player = Instantiate(*original, LAP_CENTRE - Vector3(LAP_RADIUS, 0, 0), Quat::Identity());
         motor = player->GetComponent<CharacterControllerMotor>();
         controller = player->GetComponent<PlayerMovementController>();
+        lean = player->GetComponent<BodyLeanHandler>();
+        health = player->GetComponent<HealthManager>();
         // Forward at walking speed while the view turns: a circle of about the lap's radius.
         TouchControls::SetAxis("Vertical", 1.0f);
         TouchControls::SetAxis("Mouse X", 0.45f);
@@ -79,6 +84,8 @@ public:
 
     CharacterControllerMotor* motor = nullptr;
     PlayerMovementController* controller = nullptr;
+    BodyLeanHandler* lean = nullptr;
+    HealthManager* health = nullptr;
 
 private:
     std::filesystem::path _dataDir =
@@ -96,5 +103,50 @@ void BM_PlayerFrame(benchmark::State& state) {
     state.counters["state"] = static_cast<double>(course.controller->ActiveState());
 }
 BENCHMARK(BM_PlayerFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the body leaning right as it walks, so the lean's room is measured each frame
+// beside the two motion mixers, the field of view, the camera height and stamina.
+void BM_PlayerFrameFull(benchmark::State& state) {
+    PlayerOnTheCourse course;
+    for (auto _ : state) {
+        if (course.lean && course.lean->LeanState() == BodyLeanState::Center) {
+            state.PauseTiming();
+            course.lean->SetLeanState(BodyLeanState::Right);
+            state.ResumeTiming();
+        }
+        course.Frame();
+    }
+    state.counters["leaning"] = course.lean && course.lean->LeanState() != BodyLeanState::Center;
+}
+BENCHMARK(BM_PlayerFrameFull)->Unit(benchmark::kMicrosecond);
+
+// One lean test: the sphere cast beside the head among the course's 1,000 crates.
+void BM_CanLean(benchmark::State& state) {
+    PlayerOnTheCourse course;
+    TouchControls::ReleaseAll();
+    for (int i = 0; i < 30; ++i) course.Frame();  // standing still
+    for (auto _ : state) benchmark::DoNotOptimize(course.lean->CanLean(BodyLeanState::Right));
+}
+BENCHMARK(BM_CanLean);
+
+// One hit of 30 through the health manager to the shake handler and into the head's shake motion,
+// with the health given back (a few nanoseconds) so every hit counts.
+void BM_DamageShake(benchmark::State& state) {
+    PlayerOnTheCourse course;
+    const DamageArgs hit(DamageType::Generic);
+    int hits = 0;
+    for (auto _ : state) {
+        course.health->ReceiveDamage(30.0f, hit);
+        course.health->RestoreHealth(30.0f);
+        // Now and then the shakes play out, so the shared pool of 16 never runs dry.
+        if (++hits == 8) {
+            state.PauseTiming();
+            for (int f = 0; f < 30; ++f) course.Frame();
+            hits = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_DamageShake);
 
 }  // namespace
