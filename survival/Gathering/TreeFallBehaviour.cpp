@@ -138,17 +138,20 @@ void TreeFallBehaviour::Impact() {
     engine::Transform& t = trunk->GetTransform();
     const int32_t logs = std::clamp(_logsCount, 0, MAX_LOGS);
     const float offset = std::isfinite(_logsOffset) ? _logsOffset : 0.0f;
-    if (const engine::Rigidbody* log = _logMoldpiece.Get()) {
-        for (int32_t i = 0; i < logs; ++i) {
-            const glm::vec3 position = t.TransformPoint(glm::vec3(0.0f, offset * static_cast<float>(i), 0.0f));
-            engine::Rigidbody* made = engine::InstantiateComponent(*log, position, t.Rotation());
-            if (!made) continue;
+    const engine::Template* log = _logMoldpiece.Get();
+    const engine::SceneObject* fxRoot = _treeImpactFX ? _treeImpactFX->Root() : nullptr;
+    engine::ParticleSystem* fx = fxRoot ? fxRoot->GetComponent<engine::ParticleSystem>() : nullptr;
+    for (int32_t i = 0; log && log->Root() && i < logs; ++i) {
+        const glm::vec3 position = t.TransformPoint(glm::vec3(0.0f, offset * static_cast<float>(i), 0.0f));
+        engine::SceneObject* made = engine::Instantiate(*log, position, t.Rotation());
+        if (!made) break;
+        if (engine::Rigidbody* body = made->GetComponent<engine::Rigidbody>()) {
             const float side = engine::Random::Value() < 0.5f ? -1.0f : 1.0f;
-            made->AddForce(made->GetTransform().Right() * (LOGS_FORCE * side), engine::ForceMode::Impulse);
-            if (engine::ParticleSystem* fx = _treeImpactFX.Get())
-                EffectPairSO::PlayParticles(*fx, made->GetTransform().Position(), made->GetTransform().Rotation(),
-                                            EFFECT_POOL_COUNT, "TreeImpact");
+            body->AddForce(made->GetTransform().Right() * (LOGS_FORCE * side), engine::ForceMode::Impulse);
         }
+        if (fx)
+            EffectPairSO::PlayParticles(*fx, made->GetTransform().Position(), made->GetTransform().Rotation(),
+                                        EFFECT_POOL_COUNT, "TreeImpact");
     }
     trunk->GetSceneObject().SetActive(false);
     const glm::vec3 here = GetTransform().Position();

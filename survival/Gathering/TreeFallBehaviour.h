@@ -11,6 +11,7 @@
 #include "character/Motion/ShakeData.h"
 #include "engine/Content/FieldMacros.h"
 #include "engine/Core/Event.h"
+#include "engine/Content/Template.h"
 #include "engine/Core/Ref.h"
 #include "engine/Physics/Rigidbody.h"
 #include "engine/Rendering/ParticleSystem.h"
@@ -59,7 +60,7 @@ public:
         _fallingTree = trunk;
         _impactTrigger = impactTrigger;
     }
-    void SetLogs(engine::Rigidbody* logMoldpiece, int32_t count, float offset) {
+    void SetLogs(engine::Template* logMoldpiece, int32_t count, float offset) {
         _logMoldpiece = logMoldpiece;
         _logsCount = count;
         _logsOffset = offset;
@@ -91,14 +92,14 @@ private:
 
     engine::Ref<engine::Rigidbody> _fallingTree;
     engine::Ref<ColliderTriggerHandler> _impactTrigger;
-    // A log's rigid body on its template.
-    engine::Ref<engine::Rigidbody> _logMoldpiece;
+    // A log: a template whose root carries the log's rigid body.
+    engine::Ref<engine::Template> _logMoldpiece;
     // Logs the trunk breaks into, a few more than a player carries in one go.
     int32_t _logsCount = 6;
     // Metres between logs along the trunk, about one log's length.
     float _logsOffset = 2.0f;
-    // Played at each log as it appears; none plays nothing.
-    engine::Ref<engine::ParticleSystem> _treeImpactFX;
+    // A template whose root's particles play at each log as it appears; none plays nothing.
+    engine::Ref<engine::Template> _treeImpactFX;
     engine::Ref<AudioDataSO> _treeFallAudio;
     engine::Ref<AudioDataSO> _treeImpactAudio;
     ShakeData _shake;

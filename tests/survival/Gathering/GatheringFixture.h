@@ -38,7 +38,10 @@ protected:
         using engine::SceneObject;
         SceneObject* log = SceneObject::Create("Log", runtime->HoldingScene());
         log->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.3f, 1.8f});
-        engine::Rigidbody* logBody = log->AddComponent<engine::Rigidbody>();
+        log->AddComponent<engine::Rigidbody>();
+        auto* logTemplate = static_cast<engine::Template*>(
+            engine::Resources::AddManual("Gathering/" + name + "Log", std::make_unique<engine::Template>()));
+        logTemplate->SetRoot(*log);
 
         SceneObject* root = SceneObject::Create(name + "Engaged", runtime->HoldingScene());
         root->SetActive(false);
@@ -62,7 +65,7 @@ protected:
         chop->SetSegmentsRoot(&segments->GetTransform());
         auto* fall = root->AddComponent<TreeFallBehaviour>();
         fall->SetTrunk(body, handler);
-        fall->SetLogs(logBody, 6, 2.0f);
+        fall->SetLogs(logTemplate, 6, 2.0f);
 
         auto* made = static_cast<engine::Template*>(
             engine::Resources::AddManual("Gathering/" + name + "Engaged", std::make_unique<engine::Template>()));
