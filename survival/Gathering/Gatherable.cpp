@@ -165,6 +165,11 @@ void Gatherable::Respawn() {
         engine::Log::Error("Gatherable is not dead.", this);
         return;
     }
+    ReleaseEngaged();
+    _health = MAX_HEALTH;
+}
+
+void Gatherable::ReleaseEngaged() {
     if (engine::SceneObject* instance = _engagedInstance.Get()) {
         const GatherableDefinition* definition = _definition.Get();
         // Its pool went with an earlier scene's pools: nobody else will take it back.
@@ -172,7 +177,6 @@ void Gatherable::Respawn() {
             engine::Object::Destroy(instance);
     }
     _engagedInstance = nullptr;
-    _health = MAX_HEALTH;
     ShowDormant(true);
 }
 
@@ -202,16 +206,13 @@ void Gatherable::LoadMembers(const engine::SaveRecord& record) {
     _health = std::clamp(data->Health, 0.0f, MAX_HEALTH);
     _days.Unsubscribe();
     _respawnDaysLeft = 0;
+    // A live engaged instance starts again, so its parts take their own records from a clean start.
+    ReleaseEngaged();
     if (std::abs(_health - MAX_HEALTH) <= DEATH_HEALTH) {
         _health = MAX_HEALTH;
-        if (_engagedInstance) {
-            // Loaded back to untouched: the live engaged instance goes as a respawn would send it.
-            _health = 0.0f;
-            Respawn();
-        }
         return;
     }
-    if (!_engagedInstance) EnableEngaged();
+    EnableEngaged();
     if (IsAlive()) return;
     // A definition that never grows back keeps its stump whatever the record counted.
     const GatherableDefinition* definition = _definition.Get();

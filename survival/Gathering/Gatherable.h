@@ -87,6 +87,8 @@ protected:
 
 private:
     void CountDays(int32_t days);
+    // Back to the pool (or gone) with the dormant object shown.
+    void ReleaseEngaged();
     void ShowDormant(bool show);
 
     engine::Ref<GatherableDefinition> _definition;

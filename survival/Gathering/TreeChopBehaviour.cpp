@@ -46,7 +46,15 @@ void TreeChopBehaviour::OnEnable() {
     for (const ChoppingSegment& segment : _choppingSegments) Show(segment, true);
     IGatherable* gatherable = GetComponentInParent<IGatherable>();
     _gatherable = gatherable;
-    if (gatherable) _damageToken = gatherable->DamageReceived().Add(this, &TreeChopBehaviour::OnDamage);
+    if (!gatherable) return;
+    _damageToken = gatherable->DamageReceived().Add(this, &TreeChopBehaviour::OnDamage);
+    if (!gatherable->IsAlive()) ChopAll();
+}
+
+void TreeChopBehaviour::ChopAll() {
+    for (const ChoppingSegment& segment : _choppingSegments) Show(segment, false);
+    // Counted too, so a tree felled in one blow saves as felled.
+    _choppedSegmentsCount = static_cast<int32_t>(_choppingSegments.size());
 }
 
 void TreeChopBehaviour::OnDisable() {
@@ -67,7 +75,7 @@ void TreeChopBehaviour::OnDamage(float, const DamageArgs& args) {
         UpdateChoppingSegments(args.HitPoint);
         return;
     }
-    for (const ChoppingSegment& segment : _choppingSegments) Show(segment, false);
+    ChopAll();
 }
 
 void TreeChopBehaviour::UpdateChoppingSegments(const glm::vec3& hitPoint) {

@@ -56,6 +56,8 @@ protected:
     void OnDisable() override;
 
 private:
+    void ChopAll();
+
     engine::Ref<engine::Transform> _segmentsRoot;
     std::vector<ChoppingSegment> _choppingSegments;
     int32_t _choppedSegmentsCount = 0;

@@ -180,11 +180,23 @@ protected:
     }
 };
 
-TEST_F(GatherableSaveTest, AnUntouchedOneLoadsDormant) {
+TEST_F(GatherableSaveTest, AnUntouchedOneLoadsDormantAndOneFelledInOneBlowLoadsFelled) {
     Gatherable* loaded = Load(Save(*Tree(pine)));
     EXPECT_EQ(loaded->EngagedInstance(), nullptr);
     EXPECT_TRUE(Dormant(*loaded)->ActiveSelf());
     EXPECT_FLOAT_EQ(loaded->Health(), 100.0f);
+
+    Gatherable* felled = Tree(pine);
+    felled->ReceiveDamage(100.0f, DamageArgs());
+    Gatherable* stump = Load(Save(*felled));
+    EXPECT_EQ(Chop(*stump)->ShownSegmentsCount(), 0);
+    EXPECT_TRUE(Fall(*stump)->IsFalling());
+
+    // Loaded back untouched over a live felled one, it stands whole again.
+    stump->LoadMembers(*Save(*Tree(pine)).front().Data);
+    EXPECT_EQ(stump->EngagedInstance(), nullptr);
+    EXPECT_TRUE(Dormant(*stump)->ActiveSelf());
+    EXPECT_TRUE(stump->IsAlive());
 }
 
 TEST_F(GatherableSaveTest, AChoppedOneLoadsWithItsSegmentsAndAFellingFallsOnFromItsSavedState) {
