@@ -122,6 +122,8 @@ void TreeHealthIndicatorUI::UpdateHealth() {
 }
 
 IGatherable* TreeHealthIndicatorUI::FindTree(const engine::Transform& target) const {
+    // A reach read from a file that is no distance finds nothing rather than asking physics.
+    if (!std::isfinite(_maxShowDistance) || _maxShowDistance <= 0.0f) return nullptr;
     std::span<engine::Collider*> found;
     const glm::vec3 origin = target.Position();
     const int count = PhysicsUtils::OverlapSphereOptimized(origin, _maxShowDistance, found, GATHERABLE_LAYER_MASK,
