@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/Content/Instantiate.h"
 #include "engine/Core/Scene.h"
 #include "foundation/Pooling/ScenePools.h"
 #include "foundation/SaveSystem/SaveRecords.h"
@@ -252,6 +253,34 @@ TEST_F(GatherableSaveTest, ABrokenRecordIsSkippedAndOutOfRangeValuesAreBounded) 
     EXPECT_FLOAT_EQ(tree->Health(), 0.0f);
     EXPECT_TRUE(tree->CountsDays());
     EXPECT_LE(tree->RespawnDaysLeft(), 100000);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped pine, on a floor: its parts find it, and felled it lands and breaks into logs.
+TEST_F(GatherableTest, TheShippedPineChopsFallsAndBreaksIntoLogs) {
+    engine::SceneObject* floor = engine::SceneObject::Create("Floor");
+    floor->GetTransform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({60, 1, 60});
+    auto* shipped = engine::Resources::Load<engine::Template>("Gathering/Pine");
+    ASSERT_NE(shipped, nullptr);
+    auto* pine = engine::Instantiate(*shipped)->GetComponent<Gatherable>();
+    ASSERT_NE(pine, nullptr);
+    Simulate(0.1f);
+
+    pine->ReceiveDamage(30.0f, DamageArgs({1, 1, 0}, {0, 0, 0}, nullptr));
+    ASSERT_NE(Chop(*pine), nullptr);
+    EXPECT_GT(Chop(*pine)->ShownSegmentsCount(), 0);
+    EXPECT_LT(Chop(*pine)->ShownSegmentsCount(), static_cast<int>(Chop(*pine)->ChoppingSegments().size()));
+
+    pine->ReceiveDamage(100.0f, DamageArgs({1, 1, 0}, {-400, 0, 0}, nullptr));
+    Simulate(10.0f);
+    EXPECT_FALSE(Fall(*pine)->IsFalling());
+    EXPECT_FALSE(Trunk(*pine)->ActiveSelf());
+    EXPECT_GT(Logs(), 0);
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 }  // namespace

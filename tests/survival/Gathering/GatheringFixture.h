@@ -27,7 +27,7 @@ protected:
 
     GatherableDefinition* Definition(const std::string& name, int respawnDays) {
         auto* made = static_cast<GatherableDefinition*>(
-            engine::Resources::AddManual("Gathering/" + name, std::make_unique<GatherableDefinition>()));
+            engine::Resources::AddManual("TestGathering/" + name, std::make_unique<GatherableDefinition>()));
         made->SetName(name);
         made->SetRespawnDays(respawnDays);
         made->SetEngagedMoldpiece(EngagedTemplate(name));
@@ -40,7 +40,7 @@ protected:
         log->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.3f, 1.8f});
         log->AddComponent<engine::Rigidbody>();
         auto* logTemplate = static_cast<engine::Template*>(
-            engine::Resources::AddManual("Gathering/" + name + "Log", std::make_unique<engine::Template>()));
+            engine::Resources::AddManual("TestGathering/" + name + "Log", std::make_unique<engine::Template>()));
         logTemplate->SetRoot(*log);
 
         SceneObject* root = SceneObject::Create(name + "Engaged", runtime->HoldingScene());
@@ -68,7 +68,7 @@ protected:
         fall->SetLogs(logTemplate, 6, 2.0f);
 
         auto* made = static_cast<engine::Template*>(
-            engine::Resources::AddManual("Gathering/" + name + "Engaged", std::make_unique<engine::Template>()));
+            engine::Resources::AddManual("TestGathering/" + name + "Engaged", std::make_unique<engine::Template>()));
         made->SetRoot(*root);
         return made;
     }
@@ -100,10 +100,10 @@ protected:
     static engine::SceneObject* Trunk(const Gatherable& tree) {
         return &tree.EngagedInstance()->GetTransform().Find("Trunk")->GetSceneObject();
     }
-    // Logs lying in the open scene.
+    // Logs lying in the open scene (named "...Log...").
     int Logs() const {
         int count = 0;
-        for (const engine::SceneObject* root : runtime->ActiveScene()->Roots()) count += root->Name().starts_with("Log");
+        for (const engine::SceneObject* root : runtime->ActiveScene()->Roots()) count += root->Name().find("Log") != std::string::npos;
         return count;
     }
 };
