@@ -46,12 +46,6 @@ public:
     std::string SourceName() const override { return "the prankster"; }
 };
 
-template <class T>
-T* Find(engine::Runtime& runtime) {
-    const std::vector<T*> all = runtime.FindObjectsOfType<T>();
-    return all.empty() ? nullptr : all.front();
-}
-
 class Walk {
 public:
     Walk(engine::Runtime& runtime, int maxFrames) : _runtime(runtime), _maxFrames(maxFrames) {}
@@ -98,11 +92,11 @@ bool PlayHazards(engine::Runtime& runtime, SampleReport& report, int maxFrames) 
     IHealthManager* health = player ? player->HealthManager() : nullptr;
     IMotorCC* motor = player ? player->GetCC<IMotorCC>() : nullptr;
     IInventory* inventory = player ? player->Inventory() : nullptr;
-    Fire* fire = Find<Fire>(runtime);
-    Explosion* blast = Find<Explosion>(runtime);
-    CookingStation* campfire = Find<CookingStation>(runtime);
-    ConsumableManager* bushes = Find<ConsumableManager>(runtime);
-    TimeManager* clock = Find<TimeManager>(runtime);
+    Fire* fire = FindFirst<Fire>(runtime);
+    Explosion* blast = FindFirst<Explosion>(runtime);
+    CookingStation* campfire = FindFirst<CookingStation>(runtime);
+    ConsumableManager* bushes = FindFirst<ConsumableManager>(runtime);
+    TimeManager* clock = FindFirst<TimeManager>(runtime);
     if (!health || !motor || !inventory || !fire || !blast || !campfire || !bushes || !clock ||
         bushes->Consumables().empty()) {
         report.Line("{}: the scene lacks the player, the fire, the blast, the campfire, the bushes or the clock", ACT);

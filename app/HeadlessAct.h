@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -25,6 +26,13 @@ inline bool OpenSceneForAct(engine::Runtime& runtime, SampleReport& report, cons
     if ((open && open->Name() == scene) || engine::SceneLoader::Load(scene)) return true;
     report.Line("{}: the scene '{}' could not be loaded", act, scene);
     return false;
+}
+
+// The first live object of type T in the open scenes; null when there is none.
+template <class T>
+T* FindFirst(engine::Runtime& runtime) {
+    const std::vector<T*> all = runtime.FindObjectsOfType<T>();
+    return all.empty() ? nullptr : all.front();
 }
 
 // Whether the catalogue has the scene a run starts in; when not, tells `err` which scenes it has.

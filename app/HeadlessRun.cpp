@@ -1,10 +1,13 @@
 #include "app/HeadlessRun.h"
 
+#include "app/BuildingRun.h"
 #include "app/CampRun.h"
 #include "app/CourseRun.h"
+#include "app/EveningRun.h"
 #include "app/HazardsRun.h"
 #include "app/HeadlessAct.h"
 #include "app/InterfaceRun.h"
+#include "app/SurfacesRun.h"
 #include "app/SurvivalRun.h"
 
 #include <cerrno>
@@ -232,7 +235,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
         } else {
             const int frames = options.frames >= 0 ? options.frames : DEFAULT_FRAMES;
             // The course and the camp play the player's own run unless told how many frames to play.
-            const bool ownRun = sceneName == COURSE_SCENE || sceneName == CAMP_SCENE || sceneName == HAZARDS_SCENE;
+            const bool ownRun = sceneName == COURSE_SCENE || sceneName == CAMP_SCENE || sceneName == HAZARDS_SCENE ||
+                                sceneName == BUILDING_SCENE || sceneName == SURFACES_SCENE;
             const std::string length = options.frames >= 0 ? fmt::format("{} frames", frames)
                                        : script            ? fmt::format("the script '{}'", options.script)
                                        : ownRun            ? std::string("the player's scripted run")
@@ -273,8 +277,14 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     if (!given && options.frames < 0 && !PlaySurvival(runtime, report)) exitCode = 1;
                 } else if (sceneName == HAZARDS_SCENE && !given) {
                     if (!PlayHazards(runtime, report, options.frames)) exitCode = 1;
+                } else if (sceneName == EVENING_SCENE && !given) {
+                    if (!PlayEvening(runtime, report)) exitCode = 1;
+                } else if (sceneName == SURFACES_SCENE && !given) {
+                    if (!PlaySurfaces(runtime, report, options.frames)) exitCode = 1;
                 } else if (sceneName == INTERFACE_SCENE && !given) {
                     if (!PlayInterface(runtime, report)) exitCode = 1;
+                } else if (sceneName == BUILDING_SCENE && !given) {
+                    if (!PlayBuilding(runtime, report)) exitCode = 1;
                 } else {
                     if (given)
                         PlayScript(runtime, report, "script", *given, options.frames);
@@ -298,6 +308,17 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     // Then the hazards walk, where the world hurts and feeds the player.
                     if (options.scene.empty() && SceneCatalogue::Find(HAZARDS_SCENE) &&
                         !PlayHazards(runtime, report, -1))
+                        exitCode = 1;
+                    // And the evening, with a door, a torch and a night's sleep.
+                    if (options.scene.empty() && SceneCatalogue::Find(EVENING_SCENE) && !PlayEvening(runtime, report))
+                        exitCode = 1;
+                    // And to the building clearing, where the player builds a floor and a wall.
+                    if (options.scene.empty() && SceneCatalogue::Find(BUILDING_SCENE) &&
+                        !PlayBuilding(runtime, report))
+                        exitCode = 1;
+                    // Then to the surfaces: steps, a landing, a clattering box and rewarded videos.
+                    if (options.scene.empty() && SceneCatalogue::Find(SURFACES_SCENE) &&
+                        !PlaySurfaces(runtime, report, -1))
                         exitCode = 1;
                 }
             }

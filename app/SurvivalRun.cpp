@@ -275,19 +275,13 @@ private:
     ICraftingManagerCC* _crafting;
 };
 
-template <class T>
-T* FindStation(engine::Runtime& runtime) {
-    const std::vector<T*> found = runtime.FindObjectsOfType<T>();
-    return found.empty() ? nullptr : found.front();
-}
-
 }  // namespace
 
 bool PlaySurvival(engine::Runtime& runtime, SampleReport& report) {
     Player* player = Player::LocalPlayer();
-    auto* box = FindStation<StorageStation>(runtime);
-    auto* craftBench = FindStation<CraftStation>(runtime);
-    auto* repairBench = FindStation<RepairStation>(runtime);
+    auto* box = FindFirst<StorageStation>(runtime);
+    auto* craftBench = FindFirst<CraftStation>(runtime);
+    auto* repairBench = FindFirst<RepairStation>(runtime);
     if (!player || !player->Inventory() || !box || !craftBench || !repairBench) {
         report.Line("{}: the camp has no player with an inventory, storage box, craft bench or repair bench", ACT);
         return false;

@@ -9,7 +9,11 @@
 #include "engine/Rendering/Light.h"
 #include "survival/DayNight/AmbienceController.h"
 #include "survival/DayNight/DayNightCycleController.h"
+#include "survival/Interaction/SimpleInteractable.h"
 #include "survival/Vessik/World/TimeManager.h"
+#include "survival/WorldObjects/Door.h"
+#include "tests/support/PointCharacter.h"
+#include "engine/Physics/BoxCollider.h"
 
 namespace {
 
@@ -52,5 +56,34 @@ void BM_ClockAdvance(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ClockAdvance);
+
+// One frame of a door's swing: the blend towards its target and the overlap box for characters in
+// the way. The door is turned back before it arrives, so every frame swings.
+void BM_DoorSwingFrame(benchmark::State& state) {
+    engine::Runtime runtime;
+    engine::SceneObject* object = engine::SceneObject::Create("Door");
+    object->SetActive(false);
+    object->AddComponent<engine::BoxCollider>()->SetSize({0.9f, 2.0f, 0.08f});
+    auto* interactable = object->AddComponent<SimpleInteractable>();
+    auto* door = object->AddComponent<Door>();
+    door->SetOpenRotation({0.0f, 90.0f, 0.0f});
+    object->SetActive(true);
+    auto* user = engine::SceneObject::Create("User")->AddComponent<testing_support::PointCharacter>();
+    runtime.RunFrames(1, 1.0f / 60.0f);
+    interactable->OnInteract(*user);
+    int frames = 0;
+    for (auto _ : state) {
+        runtime.Tick(1.0f / 60.0f);
+        if (++frames == 30) {
+            state.PauseTiming();
+            object->GetTransform().SetLocalRotation(engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+            runtime.RunFrames(40, 1.0f / 60.0f);  // past the cooldown
+            interactable->OnInteract(*user);
+            frames = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_DoorSwingFrame);
 
 }  // namespace

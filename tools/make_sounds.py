@@ -170,6 +170,21 @@ def sounds():
         for i, x in enumerate(puff):
             breath[at + i] += x * gain
     out["BreathingHeavyLoop"] = breath
+    # Daytime air: a soft wind with a few chirps; night: wind lower and a cricket's pulsed trill.
+    n = frames(4.0 + 0.25)
+    wind = scale(low_pass(noise(n), 250.0), 1.5)
+    chirps = [0.0] * n
+    for _ in range(6):
+        at = rng.randrange(n - frames(0.12))
+        pitch = rng.uniform(2800.0, 4200.0)
+        chirp = times(tone(frames(0.12), pitch, pitch * 1.3), envelope(frames(0.12), 0.01, 0.04))
+        for i, x in enumerate(chirp):
+            chirps[at + i] += x * 0.25
+    out["DayAmbienceLoop"] = seamless(mix(wind, chirps), 0.25)
+    n = frames(2.0)
+    trill = times(tone(n, 4500.0), [1.0 if (i // frames(0.025)) % 2 == 0 and (i // frames(0.5)) % 2 == 0 else 0.0
+                                    for i in range(n)])
+    out["NightAmbienceLoop"] = mix(scale(low_pass(noise(n), 150.0), 1.0), scale(trill, 0.15))
     return out
 
 

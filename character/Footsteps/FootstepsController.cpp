@@ -65,7 +65,9 @@ void FootstepsController::OnFootstep() {
     if (!CheckGround(hit)) return;
     const float speed = glm::length(motor->Velocity()) + motor->TurnSpeed();
     const float volume = std::clamp(speed, _minVolumeSpeed, _maxVolumeSpeed) / _maxVolumeSpeed;
-    SetLastSteppedSurface(surfaces->SpawnEffectFromHit(hit, GetEffectType(state), volume, false));
+    const SurfaceEffectType type = GetEffectType(state);
+    SetLastSteppedSurface(surfaces->SpawnEffectFromHit(hit, type, volume, false));
+    EffectPlayed.Raise(_lastSurface.Get(), type, volume);
 }
 
 void FootstepsController::OnFallImpact(float landingSpeed) {
@@ -78,6 +80,7 @@ void FootstepsController::OnFallImpact(float landingSpeed) {
     const float volume =
         std::clamp(std::abs(landingSpeed) / (_maxFallImpactThreshold - _fallImpactThreshold), 0.0f, 1.0f);
     SetLastSteppedSurface(surfaces->SpawnEffectFromHit(hit, SurfaceEffectType::FallImpact, volume, false));
+    EffectPlayed.Raise(_lastSurface.Get(), SurfaceEffectType::FallImpact, volume);
 }
 
 CAMPER_DEFINE_FIELDS(FootstepsController)

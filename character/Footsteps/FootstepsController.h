@@ -27,6 +27,10 @@ public:
     // Game seconds in which a second landing is not heard.
     static constexpr float FALL_IMPACT_COOLDOWN = 0.3f;
 
+    // Each step and hard landing that found ground: the surface it played on (none when the ground has
+    // none), the effect and the volume, for whoever shows what the feet do.
+    engine::Event<const SurfaceDefinition*, SurfaceEffectType, float> EffectPlayed;
+
     SurfaceDefinition* LastSteppedSurface() const { return _lastSurface.Get(); }
     void SetLastSteppedSurface(SurfaceDefinition* surface) {
         _lastSurface = surface;

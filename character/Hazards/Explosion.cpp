@@ -5,6 +5,7 @@
 #include "character/Character/ICharacter.h"
 #include "character/Damage/IDamageReceiver.h"
 #include "character/Hazards/Falloff.h"
+#include "character/Motion/ShakeEvents.h"
 #include "character/Movement/IMotorCC.h"
 #include "engine/Content/DesignerEvent.h"
 #include "engine/Content/Serialization.h"
@@ -74,6 +75,7 @@ void Explosion::Detonate(IDamageSource* source) {
     if (engine::ParticleSystem* particles = _particles.Get()) particles->Play(true);
     if (AudioDataSO* audio = _explosionAudio.Get())
         if (AudioManager* manager = AudioManager::Instance()) manager->PlayClipAtPoint(audio->Clip(), centre, audio->Volume(), 1.0f);
+    ShakeEvents::DoShake(centre, _cameraShake, _radius);
 }
 
 CAMPER_DEFINE_FIELDS(Explosion)

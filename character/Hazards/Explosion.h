@@ -2,6 +2,7 @@
 
 #include "character/Damage/DamageArgs.h"
 #include "character/Hazards/LightEffect.h"
+#include "character/Motion/ShakeData.h"
 #include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Ref.h"
@@ -12,7 +13,8 @@
 // are pushed away and up (falling off linearly), loose bodies are thrown, and the flash, particles and
 // sound play.
 class Explosion final : public engine::Behaviour {
-    CAMPER_FIELDS(Explosion, engine::Behaviour, _force, _damage, _radius, _explosionAudio, _lightEffect, _particles)
+    CAMPER_FIELDS(Explosion, engine::Behaviour, _force, _damage, _radius, _explosionAudio, _cameraShake, _lightEffect,
+                  _particles)
 
 public:
     // Layers 0, 9, 12, 13 and 16: the world, interactables, hitboxes, characters and building pieces.
@@ -32,6 +34,7 @@ public:
     void SetForce(float force) { _force = force; }
     void SetDamage(float damage) { _damage = damage; }
     void SetRadius(float radius) { _radius = radius; }
+    void SetCameraShake(const ShakeData& shake) { _cameraShake = shake; }
 
 protected:
     void OnEnable() override;
@@ -44,6 +47,8 @@ private:
     // Metres the blast reaches; 7, a grenade's.
     float _radius = 7.0f;
     engine::Ref<AudioDataSO> _explosionAudio;
+    // Felt by every shake handler within the blast's radius, less with distance.
+    ShakeData _cameraShake;
     engine::Ref<LightEffect> _lightEffect;
     engine::Ref<engine::ParticleSystem> _particles;
 };

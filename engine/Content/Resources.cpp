@@ -244,6 +244,32 @@ void Resources::Unload(std::string_view rawPath) {
     Runtime::Current().CountContentDrop();
 }
 
+size_t Resources::UnloadUnusedAssets() {
+    Cache* c = FindCache();
+    if (!c) return 0;
+    size_t unloaded = 0;
+    // Each pass takes the unreferenced assets out before destroying any, since a destructor lets go of
+    // the handles its fields held and may leave more for the next pass.
+    for (;;) {
+        std::vector<std::unique_ptr<DataAsset>> going;
+        for (auto it = c->loaded.begin(); it != c->loaded.end();) {
+            // Null entries remember a missing file and cost nothing; keep them. Only handles count:
+            // whoever keeps an asset holds it by a Ref.
+            if (it->second && it->second->Control()->handles == 0) {
+                going.push_back(std::move(it->second));
+                it = c->loaded.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (going.empty()) break;
+        unloaded += going.size();
+        Runtime::Current().CountContentDrop();
+        going.clear();
+    }
+    return unloaded;
+}
+
 void Resources::RegisterFileLoader(std::string extension, FileLoader loader) {
     FileLoaders()[std::move(extension)] = std::move(loader);
 }

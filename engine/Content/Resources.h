@@ -47,6 +47,9 @@ public:
 
     // Destroys one cached asset (handles to it test false); the next Load reads it again.
     static void Unload(std::string_view path);
+    // Destroys every loaded asset no handle names (an answer to the system's low-memory warning), again
+    // and again while unloading one lets go of others; returns how many went. Assets added by hand stay.
+    static size_t UnloadUnusedAssets();
 
     // Makes assets from files that are not JSON (images, sounds), by file extension with its dot.
     using FileLoader = std::function<std::unique_ptr<DataAsset>(const std::filesystem::path& file)>;

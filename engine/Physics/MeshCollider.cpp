@@ -1,6 +1,8 @@
 #include "engine/Physics/MeshCollider.h"
 
+#include <cstdint>
 #include <stdexcept>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -30,8 +32,94 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> trian
     ReleaseMesh();
     _vertices = std::move(vertices);
     _triangles = std::move(triangles);
+    _subMeshIndexCounts.clear();
+    _subMeshTableDirty = true;
     _reportedBadMesh = false;
     EndShapeEdit();
+}
+
+namespace {
+
+bool CountsFit(const std::vector<int>& counts, size_t indices) {
+    size_t total = 0;
+    for (int count : counts) {
+        if (count < 0 || count % 3 != 0) return false;
+        total += static_cast<size_t>(count);
+    }
+    return total == indices;
+}
+
+}  // namespace
+
+void MeshCollider::SetSubMeshes(std::vector<int> indexCounts) {
+    if (!CountsFit(indexCounts, _triangles.size()))
+        throw std::invalid_argument(
+            "MeshCollider::SetSubMeshes: the counts must be multiples of three that add up to the triangle list");
+    _subMeshIndexCounts = std::move(indexCounts);
+    _subMeshTableDirty = true;
+}
+
+int MeshCollider::SubMeshCount() const {
+    return CountsFit(_subMeshIndexCounts, _triangles.size()) && !_subMeshIndexCounts.empty()
+               ? static_cast<int>(_subMeshIndexCounts.size())
+               : 1;
+}
+
+void MeshCollider::BuildSubMeshTable() const {
+    _subMeshTableDirty = false;
+    const size_t triangleCount = _triangles.size() / 3;
+    _triangleSubMesh.assign(triangleCount, 0);
+    if (_subMeshIndexCounts.empty()) return;
+    if (!CountsFit(_subMeshIndexCounts, _triangles.size())) {
+        if (!_reportedBadSubMeshes)
+            Log::Error(fmt::format("MeshCollider on '{}': its sub-mesh counts do not add up to its triangles; "
+                                   "it counts as one sub-mesh",
+                                   Name()),
+                       this);
+        _reportedBadSubMeshes = true;
+        return;
+    }
+    // A triangle listed in two sub-meshes belongs to the first, as a search of the lists in order finds.
+    const auto key = [&](size_t t) {
+        const uint64_t a = static_cast<uint32_t>(_triangles[t * 3]);
+        const uint64_t b = static_cast<uint32_t>(_triangles[t * 3 + 1]);
+        const uint64_t c = static_cast<uint32_t>(_triangles[t * 3 + 2]);
+        return (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ (c + (a << 21) + (b << 42));
+    };
+    struct First {
+        size_t triangle;
+        int subMesh;
+    };
+    std::unordered_multimap<uint64_t, First> firstOf;
+    firstOf.reserve(triangleCount);
+    const auto same = [&](size_t x, size_t y) {
+        return _triangles[x * 3] == _triangles[y * 3] && _triangles[x * 3 + 1] == _triangles[y * 3 + 1] &&
+               _triangles[x * 3 + 2] == _triangles[y * 3 + 2];
+    };
+    size_t t = 0;
+    for (size_t s = 0; s < _subMeshIndexCounts.size(); ++s) {
+        const size_t end = t + static_cast<size_t>(_subMeshIndexCounts[s]) / 3;
+        for (; t < end; ++t) {
+            const uint64_t k = key(t);
+            int owner = static_cast<int>(s);
+            const auto [from, to] = firstOf.equal_range(k);
+            bool seen = false;
+            for (auto it = from; it != to; ++it)
+                if (same(it->second.triangle, t)) {
+                    owner = it->second.subMesh;
+                    seen = true;
+                    break;
+                }
+            if (!seen) firstOf.emplace(k, First{t, owner});
+            _triangleSubMesh[t] = owner;
+        }
+    }
+}
+
+int MeshCollider::SubMeshOfTriangle(int triangle) const {
+    if (triangle < 0 || static_cast<size_t>(triangle) >= _triangles.size() / 3) return -1;
+    if (_subMeshTableDirty || _triangleSubMesh.size() != _triangles.size() / 3) BuildSubMeshTable();
+    return _triangleSubMesh[static_cast<size_t>(triangle)];
 }
 
 void MeshCollider::SetConvex(bool convex) {

@@ -13,7 +13,7 @@ namespace engine {
 // three). Convex, the mesh is replaced by its hull, which is what a moving body can carry; a
 // non-convex mesh on a dynamic body collides like a kinematic one would.
 class MeshCollider : public Collider {
-    CAMPER_FIELDS(MeshCollider, Collider, _vertices, _triangles, _convex)
+    CAMPER_FIELDS(MeshCollider, Collider, _vertices, _triangles, _convex, _subMeshIndexCounts)
 public:
     MeshCollider();
     ~MeshCollider() override;
@@ -23,6 +23,15 @@ public:
     // three or an index outside the vertices.
     const std::vector<int>& Triangles() const { return _triangles; }
     void SetMesh(std::vector<Vector3> vertices, std::vector<int> triangles);
+    // Sub-meshes as consecutive runs of the triangle list, by index count; empty is one sub-mesh of all.
+    const std::vector<int>& SubMeshIndexCounts() const { return _subMeshIndexCounts; }
+    // Throws std::invalid_argument unless each count is a multiple of three and they add up to the list.
+    void SetSubMeshes(std::vector<int> indexCounts);
+    int SubMeshCount() const;
+    // The first sub-mesh whose triangles include one with the same three indices in the same order as
+    // triangle `triangle`; -1 for a triangle outside the list. Worked out once per mesh, so a hit costs
+    // one lookup whatever the mesh.
+    int SubMeshOfTriangle(int triangle) const;
     bool Convex() const { return _convex; }
     void SetConvex(bool convex);
 
@@ -39,6 +48,13 @@ private:
     std::vector<int> _triangles;
     // use the convex hull; off, since level geometry keeps its concave shape
     bool _convex = false;
+    // index counts per sub-mesh; empty for the one sub-mesh most collider meshes are
+    std::vector<int> _subMeshIndexCounts;
+
+    void BuildSubMeshTable() const;
+    mutable std::vector<int> _triangleSubMesh;
+    mutable bool _subMeshTableDirty = true;
+    mutable bool _reportedBadSubMeshes = false;
 
     std::unique_ptr<btTriangleIndexVertexArray> _meshData;
     std::unique_ptr<btBvhTriangleMeshShape> _meshShape;

@@ -28,6 +28,14 @@ void TerrainCollider::SetHeights(int resolutionX, int resolutionZ, std::vector<f
     EndShapeEdit();
 }
 
+void TerrainCollider::SetTerrainData(TerrainData* data) {
+    BeginShapeEdit();
+    // The same broken data given again is not told again.
+    if (data != _terrainData.Get()) _reportedBadData = false;
+    _terrainData = data;
+    EndShapeEdit();
+}
+
 void TerrainCollider::SetSize(const Vector2& size) {
     _size = glm::abs(size);
     ShapeChanged();
@@ -46,6 +54,23 @@ Vector3 TerrainCollider::ShapeCenter() const {
 }
 
 std::unique_ptr<btCollisionShape> TerrainCollider::MakeShape(const Vector3& scale) {
+    if (const TerrainData* data = _terrainData.Get()) {
+        if (!data->HasValidHeights()) {
+            if (!_reportedBadData)
+                Log::Error(fmt::format("TerrainCollider on '{}': Resources/{} has heights that do not fill its grid",
+                                       Name(), data->ResourcePath()),
+                           this);
+            _reportedBadData = true;
+            return nullptr;
+        }
+        const int resolution = data->HeightmapResolution();
+        _resolutionX = _resolutionZ = resolution;
+        _heights.resize(data->Heights().size());
+        for (int z = 0; z < resolution; ++z)
+            for (int x = 0; x < resolution; ++x)
+                _heights[static_cast<size_t>(z) * resolution + x] = data->GetHeight(x, z);
+        _size = Vector2(data->Size().x, data->Size().z);
+    }
     if (!IsValid()) {
         if (!_reportedBadData)
             Log::Error(fmt::format("TerrainCollider on '{}': the heights do not fill its {} by {} grid",

@@ -12,6 +12,7 @@
 #include "engine/Platform/DeviceBindings.h"
 #include "engine/Platform/Window.h"
 #include "engine/Rendering/DisplaySettings.h"
+#include "engine/Services/DeviceInfo.h"
 
 namespace engine {
 namespace {
@@ -160,6 +161,9 @@ void EventPump::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             _quit = true;
+            break;
+        case SDL_APP_LOWMEMORY:
+            DeviceInfo::RaiseLowMemory();
             break;
         case SDL_WINDOWEVENT:
             OnWindowEvent(event);

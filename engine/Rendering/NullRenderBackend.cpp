@@ -1,11 +1,13 @@
 #include "engine/Rendering/Camera.h"
 #include "engine/Rendering/ReflectionProbe.h"
 #include "engine/Rendering/RenderBackend.h"
+#include "engine/Rendering/RenderPipeline.h"
 #include "engine/Rendering/TextOverlay.h"
 #include "engine/Rendering/UiDrawQueue.h"
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace engine {
 
@@ -14,6 +16,14 @@ void NullRenderBackend::Render(Runtime&) {
     TextOverlay::Clear();
     ++_frames;
     _probeRenders += ReflectionProbe::TakePendingRenders().size();
+
+    // Nothing is drawn, but whoever changes settings per camera sees each pass begin and end. A copy:
+    // a handler may enable or disable cameras.
+    const std::vector<Camera*> passes = Camera::AllEnabled();
+    for (Camera* camera : passes) {
+        RenderPipeline::BeginCameraRendering().Raise(*camera);
+        RenderPipeline::EndCameraRendering().Raise(*camera);
+    }
 
     const auto& cameras = Camera::AllEnabled();
     _targetPasses = static_cast<size_t>(

@@ -15,19 +15,12 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Files/AtomicFile.h"
 #include "engine/Files/JsonText.h"
+#include "engine/Services/LaterCalls.h"
 
 namespace engine {
 namespace {
 
 constexpr size_t MAX_NAME_LENGTH = 100;
-
-struct Pending {
-    uint64_t afterFrame;
-    std::function<void()> answer;
-};
-
-struct State;
-void Deliver(State& s);
 
 // The stand-in's account, its folder and its answers still to come belong to one runtime: a new
 // runtime starts signed out with nothing pending.
@@ -37,16 +30,9 @@ struct State {
     bool canSignIn = true;
     std::string userName = "Player";
     std::map<SavedGameOperation, std::deque<SavedGameRequestStatus>> failures;
-    std::vector<Pending> pending;
     // The runtime owns this state, so it outlives it.
-    Runtime& runtime;
-    int frameSystem = 0;
-
-    // The system goes before the state does, so it never sees a state that is gone.
-    State() : runtime(Runtime::Current()) { frameSystem = runtime.AddFrameSystem([this] { Deliver(*this); }); }
-    ~State() { runtime.RemoveFrameSystem(frameSystem); }
-    State(const State&) = delete;
-    State& operator=(const State&) = delete;
+    Runtime& runtime = Runtime::Current();
+    LaterCalls pending;
 };
 
 State& S() { return Service<State>(); }
@@ -54,18 +40,6 @@ State& S() { return Service<State>(); }
 const char* NonEmptyEnv(const char* name) {
     const char* value = std::getenv(name);
     return value && *value ? value : nullptr;
-}
-
-void Deliver(State& s) {
-    const uint64_t frame = s.runtime.GetClock().frameCount;
-    // Due answers are taken out first: a callback may ask again, and that answer waits its own frame.
-    std::vector<Pending> due;
-    std::erase_if(s.pending, [&](Pending& p) {
-        if (p.afterFrame >= frame) return false;
-        due.push_back(std::move(p));
-        return true;
-    });
-    for (auto& p : due) p.answer();
 }
 
 // Queues work for a later frame of the current runtime. Without a runtime there is no later frame,
@@ -77,7 +51,9 @@ void Later(std::function<void()> answer, std::function<void()> withoutRuntime) {
         return;
     }
     State& s = S();
-    s.pending.push_back({s.runtime.GetClock().frameCount, std::move(answer)});
+    Runtime& runtime = s.runtime;
+    const uint64_t asked = runtime.GetClock().frameCount;
+    s.pending.Add([&runtime, asked] { return runtime.GetClock().frameCount > asked; }, std::move(answer));
 }
 
 std::optional<SavedGameRequestStatus> TakeFailure(SavedGameOperation operation) {
@@ -297,12 +273,12 @@ void SavedGames::ResetStandIn() {
     s.canSignIn = true;
     s.userName = "Player";
     s.failures.clear();
-    s.pending.clear();
+    s.pending.Clear();
 }
 
 size_t SavedGames::PendingCount() {
     const State* state = FindService<State>();
-    return state ? state->pending.size() : 0;
+    return state ? state->pending.Count() : 0;
 }
 
 }  // namespace engine

@@ -28,10 +28,8 @@ SurfaceDefinition* MeshRendererSurfaceIdentity::GetSurfaceFromHit(const engine::
                                                                   const engine::RaycastHit& hit) const {
     // A hull has no triangles of the mesh, and an empty mesh none to look up.
     if (collider.Convex() || collider.Triangles().empty()) return SurfaceAt(0);
-    // The collider's mesh is one sub-mesh, so any triangle of it is sub-mesh 0; no list to search.
-    const size_t triangleCount = collider.Triangles().size() / 3;
-    const bool inside = hit.triangleIndex >= 0 && static_cast<size_t>(hit.triangleIndex) < triangleCount;
-    return SurfaceAt(inside ? 0 : -1);
+    // The collider knows each triangle's sub-mesh, worked out once; -1 (no surface) for one outside it.
+    return SurfaceAt(collider.SubMeshOfTriangle(hit.triangleIndex));
 }
 
 SurfaceDefinition* MeshRendererSurfaceIdentity::GetSurfaceFromCollision(

@@ -8,8 +8,7 @@
 #include "foundation/Surfaces/SurfaceDefinition.h"
 #include "foundation/Surfaces/SurfaceIdentity.h"
 
-// The surface of each sub-mesh of a mesh collider, found from the triangle a ray hit. The engine's
-// collider meshes are one sub-mesh each, so the whole triangle list is sub-mesh 0.
+// The surface of each sub-mesh of a mesh collider, found from the triangle a ray hit.
 class MeshRendererSurfaceIdentity final : public SurfaceIdentityOf<engine::MeshCollider> {
     CAMPER_FIELDS(MeshRendererSurfaceIdentity, SurfaceIdentityOf<engine::MeshCollider>, _materialSurfaceData)
 

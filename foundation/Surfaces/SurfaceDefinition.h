@@ -19,10 +19,13 @@ public:
     // The sound, particle effect and decal of one kind of contact; each may be missing.
     class EffectPair {
     public:
-        CAMPER_RECORD(EffectPair, AudioData, VisualEffect, DecalEffect)
+        // A resource path to a template names the SurfaceEffect on the template's root.
+        void ReadFields(const nlohmann::json& json, engine::ReadContext& context);
+        void WriteFields(nlohmann::json& json, engine::WriteContext& context) const;
+        void CopyFieldsFrom(const EffectPair& other, engine::CopyContext& context);
 
         AdvancedAudioData AudioData;
-        // A template's SurfaceEffect, by resource path; none plays no particles.
+        // A template's SurfaceEffect, by the template's resource path; none plays no particles.
         engine::Ref<SurfaceEffect> VisualEffect;
         // The same for a mark left on the surface.
         engine::Ref<SurfaceEffect> DecalEffect;

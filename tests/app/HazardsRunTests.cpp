@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <regex>
 #include <sstream>
 
 #include "app/HeadlessRun.h"
@@ -16,7 +15,7 @@ TEST(HazardsRun, TheWorldHurtsAndFeedsThePlayerOnTheHazardsWalk) {
     ASSERT_EQ(RunHeadless(*options, out, err), 0) << out.str() << err.str();
     const std::string run = out.str();
     // Whatever the shipped values, each hazard acts on the player in the order of the walk.
-    const char* lines[] = {
+    ExpectInOrder(run, {
         "hazards: the landing hurts: [1-9][0-9.]* health",
         "hazards: the fire's ticks: [1-9][0-9]*, health",
         "hazards: the warm spring heals [1-9][0-9.]*",
@@ -27,15 +26,8 @@ TEST(HazardsRun, TheWorldHurtsAndFeedsThePlayerOnTheHazardsWalk) {
         "hazards: done: [0-9]+ x [^(;]+; fuel left",
         "hazards: the campfire is out",
         "hazards: ate from the bush: hunger [0-9]+, thirst [0-9]+; the bush is bare",
-        "hazards: the bush has grown back after [1-9][0-9]* game hours",
-    };
-    size_t from = 0;
-    for (const char* line : lines) {
-        std::smatch found;
-        const std::string rest = run.substr(from);
-        ASSERT_TRUE(std::regex_search(rest, found, std::regex(line))) << line << "\n" << run;
-        from += static_cast<size_t>(found.position(0) + found.length(0));
-    }
+        "hazards: the bush has grown back after [1-9][0-9]* game hours"
+    });
     EXPECT_THAT(run, testing::Not(HasSubstr("error:")));
     EXPECT_THAT(run, testing::Not(HasSubstr("warning:")));
 }

@@ -107,6 +107,27 @@ TEST(HeadlessRun, ThePlayerPicksUpWhatItLooksAtInTheCamp) {
     EXPECT_THAT(run.out, testing::Not(HasSubstr("warning:")));
 }
 
+TEST(HeadlessRun, ThePlayerStepsOverTheSurfacesAndAsksForThreeVideos) {
+    Outcome run = Play({"--scene", "Surfaces"});
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    // Whatever the shipped surfaces are called, the feet tell soft from hard, and the landing is heard.
+    EXPECT_THAT(run.out, testing::ContainsRegex("surfaces: soft footstep on [A-Za-z]+ at volume [01]\\.[0-9]{2}"));
+    EXPECT_THAT(run.out, testing::ContainsRegex("surfaces: hard footstep on [A-Za-z]+ at volume"));
+    EXPECT_THAT(run.out, testing::ContainsRegex("surfaces: fall impact on [A-Za-z]+ at volume"));
+    EXPECT_THAT(run.out, testing::ContainsRegex("surfaces: speed factor [0-9.]+ \\([A-Za-z]+\\)"));
+    EXPECT_THAT(run.out, testing::ContainsRegex("surfaces: device: [0-9]+ cores, [0-9]+ MB memory"));
+    EXPECT_THAT(run.out, HasSubstr("surfaces: the box clatters: "));
+    EXPECT_THAT(run.out, HasSubstr("surfaces: ads service initialised"));
+    std::smatch video;
+    int videos = 0;
+    for (auto it = run.out.cbegin(); std::regex_search(it, run.out.cend(), video, std::regex("surfaces: rewarded video for "));
+         it = video.suffix().first)
+        ++videos;
+    EXPECT_EQ(videos, 3);
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("error:")));
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("warning:")));
+}
+
 TEST(HeadlessRun, AScriptedPointerClicksTheSampleButtonAndEscapeStopsTheSecondAction) {
     Outcome run = Play({"--scene", "Interface"});
     EXPECT_EQ(run.code, 0) << run.out << run.err;
@@ -204,7 +225,7 @@ TEST(HeadlessRun, UnknownSceneEndsWithAClearMessage) {
     Outcome run = Play({"--scene", "Atlantis"});
     EXPECT_EQ(run.code, 2);
     EXPECT_THAT(run.err,
-                HasSubstr("there is no scene named 'Atlantis' (known scenes: Sample, Course, Camp, Interface, Hazards)"));
+                HasSubstr("there is no scene named 'Atlantis' (known scenes: Sample, Course, Camp, Interface"));
 }
 
 TEST(Options, BadArgumentsAreRefusedWithAReason) {

@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -45,4 +47,15 @@ inline std::optional<Options> RunArguments(std::vector<std::string> args) {
     std::optional<Options> options = ParseOptions(args, error);
     EXPECT_TRUE(options) << error;
     return options;
+}
+
+// Each pattern (a regular expression) is found in `run`, one after the other, in order.
+inline void ExpectInOrder(const std::string& run, std::initializer_list<const char*> patterns) {
+    size_t from = 0;
+    for (const char* pattern : patterns) {
+        std::smatch found;
+        const std::string rest = run.substr(from);
+        ASSERT_TRUE(std::regex_search(rest, found, std::regex(pattern))) << pattern << "\n" << run;
+        from += static_cast<size_t>(found.position(0) + found.length(0));
+    }
 }

@@ -10,9 +10,11 @@
 
 #include "engine/Content/ImageAsset.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Core/Transform.h"
 #include "engine/Platform/Window.h"
 #include "engine/Rendering/Camera.h"
+#include "engine/Rendering/RenderPipeline.h"
 #include "engine/Rendering/GL/GLProgram.h"
 #include "engine/Rendering/GL/GLQuadBatch.h"
 #include "engine/Rendering/GL/GLUiBatch.h"
@@ -23,11 +25,28 @@
 #include "engine/Rendering/RenderSettings.h"
 #include "engine/Rendering/TextOverlay.h"
 #include "engine/Rendering/UiDrawQueue.h"
+#include "engine/Services/DeviceInfo.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 namespace {
+
+// Dedicated video memory in MB where the driver tells it (NVIDIA's and AMD's extensions); 0 otherwise.
+int DriverGraphicsMemory() {
+    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
+        GLint kilobytes = 0;
+        glGetIntegerv(GL_GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX, &kilobytes);
+        return kilobytes / 1024;
+    }
+    if (epoxy_has_gl_extension("GL_ATI_meminfo")) {
+        // Free memory of the texture pool, the nearest these drivers come to a size.
+        GLint info[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_TEXTURE_FREE_MEMORY_ATI, info);
+        return info[0] / 1024;
+    }
+    return 0;
+}
 
 constexpr int MAX_LIGHTS = static_cast<int>(DrawList::MAX_DIRECTIONAL_LIGHTS + DrawList::MAX_LOCAL_LIGHTS);
 // A glyph atlas no interface drew for this many frames gives its texture back.
@@ -236,6 +255,8 @@ GLRenderBackend::GLRenderBackend(Window& window) : _window(window) {
     _quads = std::make_unique<GLQuadBatch>();
     _ui = std::make_unique<GLUiBatch>();
     glGenVertexArrays(1, &_fullScreenVao);
+    _driverGraphicsMemory = DriverGraphicsMemory();
+    ReportGraphicsMemory();
 
     std::string error;
     if (!_font.Load(FontAtlas::DEFAULT_FONT, error))
@@ -342,7 +363,14 @@ const GLRenderBackend::Target* GLRenderBackend::LiveTarget(const RenderTexture* 
     return it != _textureTargets.end() && it->second.texture.Get() == texture ? &it->second.target : nullptr;
 }
 
+void GLRenderBackend::ReportGraphicsMemory() const {
+    // The device information belongs to a runtime, which the window front end makes after the renderer,
+    // and a test may make several: each frame tells the current one.
+    if (Runtime::TryCurrent()) DeviceInfo::SetGraphicsMemoryFromDriver(_driverGraphicsMemory);
+}
+
 void GLRenderBackend::Render(Runtime&) {
+    ReportGraphicsMemory();
     ++_frameNumber;
     EnsureTargets(std::max(1, _window.DrawableWidth()), std::max(1, _window.DrawableHeight()));
     UiDrawQueue::Prepare();
@@ -372,13 +400,17 @@ void GLRenderBackend::Render(Runtime&) {
         const RenderTexture* texture = camera->TargetTexture();
         if (!texture) continue;
         TextureTarget& target = TargetFor(*texture);
+        RenderPipeline::BeginCameraRendering().Raise(*camera);
         DrawCamera(*camera, target.target, target.clearedFrame != _frameNumber, texture);
+        RenderPipeline::EndCameraRendering().Raise(*camera);
         target.clearedFrame = _frameNumber;
     }
     bool first = true;
     for (auto& [depth, camera] : _cameras) {
         if (camera->TargetTexture()) continue;
+        RenderPipeline::BeginCameraRendering().Raise(*camera);
         DrawCamera(*camera, _scene, first, nullptr);
+        RenderPipeline::EndCameraRendering().Raise(*camera);
         first = false;
     }
     if (first) {

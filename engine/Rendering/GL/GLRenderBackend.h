@@ -45,6 +45,8 @@ public:
     Image CaptureFrame() override;
 
 private:
+    void ReportGraphicsMemory() const;
+
     struct GpuMesh {
         uint64_t meshId = 0;
         unsigned vao = 0, vbo = 0, ebo = 0;
@@ -109,6 +111,8 @@ private:
     FontAtlas _font;
     DrawList _drawList;
     uint64_t _frameNumber = 0;
+    // MB of dedicated video memory as the driver tells it; 0 when it does not.
+    int _driverGraphicsMemory = 0;
     std::vector<std::pair<float, Camera*>> _cameras;
     // This frame's interface batches as uploaded: the screen-space ones, then the world-space ones.
     std::vector<const UiBatch*> _uiBatches;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "character/Character/Character.h"
 #include "character/Damage/DamageTypeExtensions.h"
@@ -9,8 +10,11 @@
 #include "engine/Audio/NullAudioBackend.h"
 #include "engine/Content/Resources.h"
 #include "engine/Physics/BoxCollider.h"
+#include "engine/Physics/TerrainCollider.h"
+#include "engine/Physics/TerrainData.h"
 #include "foundation/Audio/AudioManager.h"
 #include "foundation/Surfaces/SurfaceManager.h"
+#include "foundation/Surfaces/TerrainSurfaceIdentity.h"
 #include "tests/character/MovementRig.h"
 #include "tests/character/Movement/StubMotor.h"
 #include "tests/support/ContentFolder.h"
@@ -186,4 +190,30 @@ TEST(DamageTypeExtensions, EachDamageTypeLeavesItsSurfaceEffect) {
           Case{DamageType::Gravity, SurfaceEffectType::Impact}})
         EXPECT_EQ(DamageTypeExtensions::GetSurfaceEffectType(c.damage), c.effect)
             << static_cast<int>(c.damage);
+}
+
+TEST_F(FootstepsTest, StepsOnATerrainSoundLikeItsPaintedLayer) {
+    engine::TerrainLayer grass, mud;
+    engine::TerrainData data;
+    data.SetSize({8, 1, 4});
+    data.SetTerrainLayers({&grass, &mud});
+    data.SetAlphamaps(2, 1, {1, 0, 0.3f, 0.7f});
+    SceneObject* field = SceneObject::Create("field");
+    field->GetTransform().SetPosition({20, -0.05f, -2});
+    field->AddComponent<engine::TerrainCollider>()->SetTerrainData(&data);
+    field->AddComponent<TerrainSurfaceIdentity>()->SetLayerSurfaceData({{&mud, SurfaceDefinition::GetWithName("Mud")}});
+    std::vector<std::string> played;
+    footsteps->EffectPlayed.Add([&](const SurfaceDefinition* surface, SurfaceEffectType type, float volume) {
+        played.push_back(fmt::format("{} {} {:.2f}", surface ? surface->Name() : "none", static_cast<int>(type), volume));
+    });
+    motor->velocity = {2, 0, 0};
+    MoveTo({26, 0, 0});
+    Step();
+    StepOnce();
+    MoveTo({21, 0, 0});
+    Step();
+    StepOnce();
+    EXPECT_EQ(played, (std::vector<std::string>{"Mud 1 0.29", "none 1 0.29"}))
+        << "the mud half is Mud; the grass half has no surface listed";
+    EXPECT_EQ(footsteps->LastSteppedSurface(), nullptr);
 }

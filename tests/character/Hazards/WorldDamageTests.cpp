@@ -7,6 +7,7 @@
 #include "engine/Core/Time.h"
 #include "engine/Physics/BoxCollider.h"
 #include "tests/character/Hazards/HazardRig.h"
+#include "tests/character/Motion/ShakeAssets.h"
 #include "tests/support/EngineTest.h"
 
 using engine::SceneObject;
@@ -113,6 +114,22 @@ TEST_F(WorldDamageTest, ExplosionDamageFallsOffWithTheSquareOfTheDistance) {
         EXPECT_FLOAT_EQ(blast->DamageAt(glm::vec3(0.0f, 0.0f, c.distance)), c.damage) << c.distance;
     EXPECT_EQ(blast->ArgsAt(glm::vec3(0.0f), nullptr).HitForce, glm::vec3(0.0f));
     EXPECT_EQ(blast->ArgsAt(glm::vec3(2.0f, 0.0f, 0.0f), nullptr).HitForce, glm::vec3(20.0f, 0.0f, 0.0f));
+}
+
+TEST_F(WorldDamageTest, ADetonationShakesTheHandlersWithinItsRadius) {
+    std::unique_ptr<ShakeMotionData> shake = motion_testing::MakeRotationShake();
+    auto* near = SceneObject::Create("near")->AddComponent<motion_testing::ShakeRecorder>();
+    near->GetTransform().SetPosition({3.5f, 0.0f, 0.0f});
+    auto* far = SceneObject::Create("far")->AddComponent<motion_testing::ShakeRecorder>();
+    far->GetTransform().SetPosition({8.0f, 0.0f, 0.0f});
+    Explosion* blast = Hazard<Explosion>(glm::vec3(0.0f), 0.0f);
+    blast->SetCameraShake(ShakeData(shake.get(), 2.0f));
+    Step();
+    blast->Detonate();
+    ASSERT_EQ(near->multipliers.size(), 1u);
+    EXPECT_GT(near->multipliers[0], 0.0f);
+    EXPECT_LT(near->multipliers[0], 2.0f) << "weaker away from the centre";
+    EXPECT_TRUE(far->multipliers.empty()) << "beyond the blast's radius";
 }
 
 TEST_F(WorldDamageTest, ADetonationHurtsPushesAndThrowsWhatIsInRangeButNeverPullsIn) {

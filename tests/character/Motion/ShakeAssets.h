@@ -4,6 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <vector>
+
+#include "character/Camera/IShakeHandler.h"
+#include "character/Motion/ShakeData.h"
+#include "character/Motion/ShakeEvents.h"
 #include "character/Motion/ShakeMotionData.h"
 
 namespace motion_testing {
@@ -21,5 +26,17 @@ inline std::unique_ptr<ShakeMotionData> MakeRotationShake() {
                       {"_rotationShake", {{"Duration", 0.2}, {"Speed", 20}, {"XAmplitude", 1}, {"YAmplitude", 2},
                                           {"ZAmplitude", 3}}}});
 }
+
+// Keeps the strength of every shake a broadcast hands it; listens while it lives.
+class ShakeRecorder : public SceneBehaviour, public IShakeHandler {
+public:
+    std::vector<float> multipliers;
+    void AddShake(const ShakeData& shake, BodyPoint point) override { AddShake(shake.Shake.Get(), shake.Multiplier, point); }
+    void AddShake(const ShakeMotionData*, float multiplier, BodyPoint) override { multipliers.push_back(multiplier); }
+
+protected:
+    void OnEnable() override { ShakeEvents::AddReceiver(this); }
+    void OnDisable() override { ShakeEvents::RemoveReceiver(this); }
+};
 
 }  // namespace motion_testing

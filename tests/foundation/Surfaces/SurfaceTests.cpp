@@ -9,13 +9,18 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Physics/BoxCollider.h"
 #include "engine/Physics/MeshCollider.h"
+#include "engine/Math/Ray.h"
+#include "engine/Physics/Physics.h"
 #include "engine/Physics/Rigidbody.h"
+#include "engine/Physics/TerrainCollider.h"
+#include "engine/Physics/TerrainData.h"
 #include "engine/Rendering/ParticleSystem.h"
 #include "foundation/Audio/AudioManager.h"
 #include "foundation/Pooling/ScenePools.h"
 #include "foundation/Surfaces/MeshRendererSurfaceIdentity.h"
 #include "foundation/Surfaces/SurfaceImpactHandler.h"
 #include "foundation/Surfaces/SurfaceManager.h"
+#include "foundation/Surfaces/TerrainSurfaceIdentity.h"
 #include "tests/support/ContentFolder.h"
 
 using engine::PhysicsMaterial;
@@ -346,4 +351,73 @@ TEST_F(SurfaceTest, CollisionsPlayAtTheirFirstContact) {
     ASSERT_EQ(Null().PlaysOf("Knock"), 1u);
     EXPECT_EQ(Null().LastPlay()->position, glm::vec3(3, 1, 0));
     EXPECT_FLOAT_EQ(Null().LastPlay()->volume, 0.25f);
+}
+
+TEST_F(SurfaceTest, MeshIdentityAnswersByTheColliderSubMeshWithoutSearchingPerHit) {
+    // Three sub-meshes; the last repeats sub-mesh 0's triangle, which a search in order finds first.
+    auto* mesh = SceneObject::Create("mesh")->AddComponent<engine::MeshCollider>();
+    mesh->SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}}, {0, 2, 1, 1, 2, 3, 2, 3, 1, 0, 2, 1});
+    EXPECT_THROW(mesh->SetSubMeshes({3, 3}), std::invalid_argument);
+    EXPECT_THROW(mesh->SetSubMeshes({4, 2, 6}), std::invalid_argument);
+    mesh->SetSubMeshes({3, 3, 6});
+    auto* identity = mesh->GetSceneObject().AddComponent<MeshRendererSurfaceIdentity>();
+    identity->SetMaterialSurfaceData({Surface("Dirt")->Id(), Surface("Bark")->Id()});
+    RaycastHit hit;
+    hit.collider = mesh;
+    struct Case {
+        int triangle;
+        SurfaceDefinition* surface;
+    };
+    for (const Case& c : {Case{0, Surface("Dirt")}, Case{1, Surface("Bark")},
+                          Case{2, nullptr} /* sub-mesh 2 has no entry */, Case{3, Surface("Dirt")},
+                          Case{4, nullptr}, Case{-1, nullptr}}) {
+        hit.triangleIndex = c.triangle;
+        EXPECT_EQ(manager->GetSurfaceFromHit(hit), c.surface) << c.triangle;
+    }
+    identity->SetMaterialSurfaceData({});
+    hit.triangleIndex = 0;
+    EXPECT_EQ(identity->GetSurfaceFromHit(hit), nullptr) << "an empty list gives no surface";
+}
+
+TEST_F(SurfaceTest, TerrainIdentityTakesTheHeaviestLayerUnderThePoint) {
+    content.Resource("Layers/Grass", R"({"$type": "TerrainLayer"})");
+    content.Resource("Layers/Gravel", R"({"$type": "TerrainLayer"})");
+    content.Resource("Layers/Moss", R"({"$type": "TerrainLayer"})");
+    // 20 m square, a 2 by 2 alphamap: grass, gravel heavier, grass and gravel equal, nothing painted.
+    content.Resource("Terrain/Field", R"({"$type": "TerrainData", "_size": [20, 1, 20],
+        "_terrainLayers": ["Layers/Grass", "Layers/Gravel", "Layers/Moss"], "_alphamapWidth": 2, "_alphamapHeight": 2,
+        "_alphamaps": [1, 0, 0,  0.2, 0.8, 0,  0.5, 0.5, 0,  0, 0, 0]})");
+    SceneObject* object = SceneObject::Create("terrain");
+    object->GetTransform().SetPosition({10, 0, 10});
+    auto* collider = object->AddComponent<engine::TerrainCollider>();
+    collider->SetTerrainData(Resources::Load<engine::TerrainData>("Terrain/Field"));
+    auto* identity = object->AddComponent<TerrainSurfaceIdentity>();
+    identity->SetLayerSurfaceData({{Resources::Load<engine::TerrainLayer>("Layers/Grass"), Surface("Dirt")->Id()},
+                                   {Resources::Load<engine::TerrainLayer>("Layers/Gravel"), Surface("Crate")->Id()}});
+    RaycastHit hit;
+    hit.collider = collider;
+    struct Case {
+        engine::Vector3 point;
+        SurfaceDefinition* surface;
+    };
+    for (const Case& c : {Case{{15, 0, 15}, Surface("Dirt")}, Case{{25, 0, 15}, Surface("Crate")},
+                          Case{{15, 0, 25}, Surface("Dirt")} /* equal weights: the lower layer */,
+                          Case{{25, 0, 25}, Surface("Dirt")} /* nothing painted: layer 0 */,
+                          Case{{30, 0, 15}, Surface("Crate")} /* on the far edge */,
+                          Case{{500, 0, -500}, Surface("Crate")} /* far past it */}) {
+        hit.point = c.point;
+        EXPECT_EQ(manager->GetSurfaceFromHit(hit), c.surface) << c.point.x << "," << c.point.z;
+    }
+
+    // A real step onto the field finds the terrain and its layer.
+    Step();
+    RaycastHit ground;
+    ASSERT_TRUE(engine::Physics::Raycast(engine::Ray({24, 5, 14}, {0, -1, 0}), ground, 10.0f));
+    EXPECT_EQ(manager->GetSurfaceFromHit(ground), Surface("Crate"));
+
+    identity->SetLayerSurfaceData({});
+    EXPECT_EQ(manager->GetSurfaceFromHit(ground), nullptr) << "a layer with no surface listed has none";
+    engine::Collision collision;
+    collision.collider = collider;
+    EXPECT_EQ(identity->GetSurfaceFromCollision(collision), nullptr) << "no contact, no point to look at";
 }

@@ -4,6 +4,7 @@
 #include "character/Damage/Hitboxes.h"
 #include "engine/Content/DataAsset.h"
 #include "engine/Content/EventChannel.h"
+#include "engine/Content/Localization.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Time.h"
 #include "engine/Physics/SphereCollider.h"
@@ -20,6 +21,12 @@
 
 using engine::SceneObject;
 using testing::ElementsAre;
+
+namespace {
+// The refusal as shown: an error notice of the translated term.
+std::string Refusal(std::string_view key) { return "Error: " + engine::Localization::Translate(std::string(key)); }
+}  // namespace
+
 using testing::IsEmpty;
 
 namespace {
@@ -91,7 +98,8 @@ TEST_F(SleepTest, RefusalsNameThirstBeforeHungerAndLetThirtyPercentThrough) {
     EXPECT_FALSE(controller->TrySleep(*bag));
     thirst->SetThirst(30.0f);
     EXPECT_FALSE(controller->TrySleep(*bag));
-    EXPECT_THAT(notices.lines, ElementsAre("Error: DreamsKey", "Error: CountingSheepKey"));
+    EXPECT_THAT(notices.lines, ElementsAre(Refusal(CharacterSleepController::DREAMS_KEY),
+                                           Refusal(CharacterSleepController::COUNTING_SHEEP_KEY)));
     hunger->SetHunger(30.0f);
     EXPECT_TRUE(controller->TrySleep(*bag));
     EXPECT_FALSE(controller->TrySleep(*bag)) << "a second request during the sleep is refused silently";
@@ -102,7 +110,7 @@ TEST_F(SleepTest, NightOnlySleepersAreRefusedByDayAndEnemiesNearButNotTheirOwnHi
     controller->Conditions().OnlySleepAtNight = true;
     At(7);
     EXPECT_FALSE(controller->TrySleep(*bag));
-    EXPECT_THAT(notices.lines, ElementsAre("Error: YouCanOnlySleepNightKey"));
+    EXPECT_THAT(notices.lines, ElementsAre(Refusal(CharacterSleepController::ONLY_AT_NIGHT_KEY)));
 
     At(18);
     controller->Conditions().CheckForEnemies = true;
@@ -124,7 +132,7 @@ TEST_F(SleepTest, NightOnlySleepersAreRefusedByDayAndEnemiesNearButNotTheirOwnHi
     wolf->SetActive(true);
     Step(2);
     EXPECT_FALSE(controller->TrySleep(*bag));
-    EXPECT_EQ(notices.lines.back(), "Error: CantSleepEnemiesNearbyKey");
+    EXPECT_EQ(notices.lines.back(), Refusal(CharacterSleepController::ENEMIES_NEARBY_KEY));
     wolf->SetActive(false);
     Step(2);
     EXPECT_TRUE(controller->TrySleep(*bag));
