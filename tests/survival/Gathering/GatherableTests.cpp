@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Content/Instantiate.h"
+#include "engine/Content/TypeRegistry.h"
+#include "engine/Core/FieldContexts.h"
 #include "engine/Core/Scene.h"
 #include "foundation/Pooling/ScenePools.h"
 #include "foundation/SaveSystem/SaveRecords.h"
@@ -171,8 +175,20 @@ TEST_F(GatherableTest, ThePoolsGoWithTheScenePoolsAndAnInstanceOutThenGoesOnResp
 
 class GatherableSaveTest : public GatherableTest {
 protected:
+    // Each record goes through its fields as a save slot writes and reads them.
     std::vector<SerializedComponentData> Save(Gatherable& tree) {
-        return SerializedComponentData::ExtractFromObject(tree.GetSceneObject());
+        std::vector<SerializedComponentData> data = SerializedComponentData::ExtractFromObject(tree.GetSceneObject());
+        for (SerializedComponentData& d : data) {
+            if (!d.Data) continue;
+            nlohmann::json fields = nlohmann::json::object();
+            engine::WriteContext writing;
+            d.Data->WriteFields(fields, writing);
+            std::unique_ptr<engine::Object> made = engine::TypeRegistry::Find(engine::TypeRegistry::NameOf(*d.Data))->create();
+            engine::ReadContext reading;
+            made->ReadFields(fields, reading);
+            d.Data.reset(static_cast<engine::SaveRecord*>(made.release()));
+        }
+        return data;
     }
     Gatherable* Load(const std::vector<SerializedComponentData>& data) {
         Gatherable* fresh = Tree(pine, {20, 0, 0});
