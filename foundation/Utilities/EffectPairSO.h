@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -17,6 +19,10 @@ class EffectPairSO final : public engine::DataAsset {
 
 public:
     void PlayAtPosition(const glm::vec3& position, const glm::quat& rotation);
+    // The particles alone, from the scene pool of their template (made on first use, keeping up to
+    // `poolCount` copies under `poolCategory`).
+    static void PlayParticles(engine::ParticleSystem& particles, const glm::vec3& position, const glm::quat& rotation,
+                              int poolCount, const std::string& poolCategory);
 
     engine::ParticleSystem* Particles() const { return _particles.Get(); }
     void SetParticles(engine::ParticleSystem* particles) { _particles = particles; }
