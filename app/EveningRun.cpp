@@ -12,9 +12,11 @@
 #include "engine/Audio/AudioSource.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Math/Quat.h"
+#include "engine/Physics/Rigidbody.h"
 #include "engine/Rendering/Light.h"
 #include "engine/Rendering/RenderSettings.h"
 #include "survival/DayNight/AmbienceController.h"
+#include "survival/Gathering/Gatherable.h"
 #include "survival/Interaction/IHoverableInteractable.h"
 #include "survival/Sleep/ISleepControllerCC.h"
 #include "survival/Sleep/SleepingBag.h"
@@ -29,6 +31,9 @@ constexpr const char* ACT = "evening";
 // A hard day leaves its mark, so the night's rest shows.
 constexpr float DAY_DAMAGE = 40.0f;
 constexpr float LONGEST_WAIT = 60.0f;
+// What one swing of an axe deals a tree, as the gathering tools will.
+constexpr float AXE_HIT = 20.0f;
+constexpr int MAX_HITS = 10;
 
 class EveningDriver {
 public:
@@ -81,6 +86,28 @@ public:
             if (light->Name() == "Moon") _moon = light;
     }
 
+    // Swings at the tree from the player's side until it falls, then waits for the trunk to land.
+    void FellTree(IGatherable& tree, engine::Runtime& runtime) {
+        const engine::Vector3 from = _player.GetTransform().Position();
+        const engine::Vector3 at = tree.GetGatherPosition();
+        const engine::Vector3 push = glm::normalize(engine::Vector3(at.x - from.x, 0.0f, at.z - from.z)) * 30.0f;
+        for (int hit = 1; hit <= MAX_HITS && tree.IsAlive(); ++hit) {
+            tree.ReceiveDamage(AXE_HIT, DamageArgs(DamageType::Cut, at, push, &_player));
+            _report.Line("{}: hit the tree ({}): health {:.0f}", ACT, hit, tree.Health());
+            Run(0.4f);
+        }
+        const auto logs = [&runtime] {
+            int count = 0;
+            for (const engine::Rigidbody* body : runtime.FindObjectsOfType<engine::Rigidbody>())
+                count += body->GetSceneObject().Name().starts_with("PineLog");
+            return count;
+        };
+        RunUntil([&logs] { return logs() > 0; });
+        Run(0.5f);
+        _report.Line("{}: the tree {}; {} log(s) on the ground", ACT, tree.IsAlive() ? "still stands" : "fell",
+                     logs());
+    }
+
     void ReportHealth(const char* when) {
         const IHealthManager* health = _player.HealthManager();
         _report.Line("{}: health {}: {:.0f}", ACT, when, health ? health->Health() : 0.0f);
@@ -113,6 +140,12 @@ bool PlayEvening(engine::Runtime& runtime, SampleReport& report) {
     driver.FindSky(runtime);
     const NoticeBoard board(report, ACT);
     driver.ReportSky();
+
+    for (Gatherable* gatherable : runtime.FindObjectsOfType<Gatherable>())
+        if (gatherable->GetSceneObject().Name().find("Pine") != std::string::npos) {
+            driver.FellTree(*gatherable, runtime);
+            break;
+        }
 
     report.Line("{}: the door's prompt: {}", ACT, EveningDriver::Prompt(*door));
     driver.Use(*door);

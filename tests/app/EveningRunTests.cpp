@@ -15,6 +15,8 @@ TEST(EveningRun, TheDoorTorchAndANightsSleepPlayInOrder) {
     const std::string run = out.str();
     ExpectInOrder(run, {
         "evening: day 0, 16:00: sun up",
+        "evening: hit the tree \\(1\\): health [0-9]+",
+        "evening: the tree fell; [1-9][0-9]* log\\(s\\) on the ground",
         "evening: used the door: open, prompt \"Close\"",
         "evening: used it again: closed, prompt \"Open\"",
         "evening: used the torch: lit, prompt \"Torch\" / \"Extinguish Torch\"",
