@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include "app/BodyRun.h"
 #include "app/BuildingRun.h"
 #include "app/CampRun.h"
 #include "app/CourseRun.h"
@@ -271,6 +272,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                 const InputScript* given = script ? &*script : nullptr;
                 if (sceneName == COURSE_SCENE) {
                     if (!PlayCourse(runtime, report, options.frames, given)) exitCode = 1;
+                    // The player's own run goes on to the body's limits on the same course.
+                    if (!given && options.frames < 0 && !PlayBody(runtime, report)) exitCode = 1;
                 } else if (sceneName == CAMP_SCENE) {
                     if (!PlayCamp(runtime, report, options.frames, given)) exitCode = 1;
                     // The player's own run goes on to the survival loop in the same camp.
@@ -295,7 +298,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     ReportFrames(runtime, renderer, report, out);
                     // With no scene asked for, the run goes on to the player on the movement course.
                     if (options.scene.empty() && SceneCatalogue::Find(COURSE_SCENE) &&
-                        !PlayCourse(runtime, report, -1))
+                        (!PlayCourse(runtime, report, -1) || !PlayBody(runtime, report)))
                         exitCode = 1;
                     // And then to the camp, where it picks something up, eats, drinks, crafts and repairs.
                     if (options.scene.empty() && SceneCatalogue::Find(CAMP_SCENE) &&

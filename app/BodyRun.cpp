@@ -1,0 +1,213 @@
+#include "app/BodyRun.h"
+
+#include <algorithm>
+#include <functional>
+
+#include <fmt/format.h>
+
+#include "app/CourseRun.h"
+#include "app/HeadlessAct.h"
+#include "character/Camera/BodyLeanHandler.h"
+#include "character/Camera/CameraFOVHandler.h"
+#include "character/Camera/CameraHeightController.h"
+#include "character/Character/FPSPlayer.h"
+#include "character/Movement/IMotorCC.h"
+#include "character/Movement/IMovementControllerCC.h"
+#include "character/Movement/MovementStateTypeUtils.h"
+#include "character/Stamina/StaminaManager.h"
+#include "engine/Content/Instantiate.h"
+#include "engine/Content/Resources.h"
+#include "engine/Content/SceneLoader.h"
+#include "engine/Content/Template.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Input/Input.h"
+#include "engine/Input/TouchControls.h"
+#include "engine/Math/Quat.h"
+#include "survival/Gathering/Gatherable.h"
+
+using engine::TouchControls;
+using engine::Vector3;
+
+namespace {
+
+constexpr const char* ACT = "body";
+// Open ground of the course, clear of its features, facing +Z.
+const Vector3 OPEN_GROUND{25.0f, 0.0f, 20.0f};
+// Beside the course's wall (its face at z 9.75), facing -X so the wall is on the right, the head
+// about 0.44 m from it: room for half a lean.
+const Vector3 BY_THE_WALL{9.0f, 0.0f, 9.31f};
+// A drop onto open ground.
+constexpr float DROP_HEIGHT = 16.0f;
+const Vector3 PINE_OFFSET{3.0f, 0.0f, 4.0f};
+constexpr float LONGEST = 20.0f;
+
+class BodyDriver {
+public:
+    BodyDriver(engine::Runtime& runtime, SampleReport& report, FPSPlayer& player)
+        : _runtime(runtime),
+          _report(report),
+          _player(player),
+          _motor(player.GetCC<IMotorCC>()),
+          _movement(player.GetCC<IMovementControllerCC>()),
+          _stamina(player.GetComponent<StaminaManager>()),
+          _fov(player.GetComponentInChildren<CameraFOVHandler>()),
+          _height(player.GetComponentInChildren<CameraHeightController>()),
+          _lean(player.GetComponent<BodyLeanHandler>()),
+          _head(player.HeadMotionMixer() ? player.HeadMotionMixer()->TargetTransform() : nullptr) {}
+
+    bool Ready() const { return _motor && _movement && _stamina && _fov && _height && _lean; }
+
+    void Tick() { _runtime.Tick(HEADLESS_FRAME_TIME); }
+    void Run(float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += HEADLESS_FRAME_TIME) Tick();
+    }
+    bool RunUntil(const std::function<bool()>& done, float longest = LONGEST) {
+        for (float t = 0.0f; t < longest && !done(); t += HEADLESS_FRAME_TIME) Tick();
+        return done();
+    }
+    void PlaceAt(const Vector3& at, float yaw) {
+        TouchControls::ReleaseAll();
+        _motor->Teleport(at, engine::Quat::Euler(0.0f, yaw, 0.0f), true);
+        Run(0.5f);
+    }
+
+    void RunOutOfBreath() {
+        PlaceAt(OPEN_GROUND, 0.0f);
+        _report.Line("{}: standing: stamina {:.2f}, field of view {:.1f}", ACT, _stamina->Stamina(), _fov->CameraFOV());
+        // Round and round on the open ground.
+        TouchControls::SetAxis(engine::Input::VERTICAL, 1.0f);
+        TouchControls::SetAxis(engine::Input::MOUSE_X, 0.6f);
+        TouchControls::SetKey("Left Shift", true);
+        Run(1.0f);
+        _report.Line("{}: running: stamina {:.2f}, field of view {:.1f}", ACT, _stamina->Stamina(), _fov->CameraFOV());
+        RunUntil([this] { return _stamina->IsMovementBlocked(); });
+        Run(0.1f);
+        _report.Line("{}: out of breath: stamina {:.2f}; run and jump blocked; the player goes on in the {} state", ACT,
+                     _stamina->Stamina(), StateName());
+        TouchControls::ReleaseAll();
+        RunUntil([this] { return !_stamina->IsMovementBlocked(); });
+        _report.Line("{}: breath back: stamina {:.2f}; running allowed again", ACT, _stamina->Stamina());
+    }
+
+    void JumpAndCrouch() {
+        // Held a few frames: the jump is taken in a physics step, which not every frame has.
+        TouchControls::SetKey("Space", true);
+        Run(0.05f);
+        TouchControls::SetKey("Space", false);
+        float widest = 0.0f;
+        RunUntil([&] {
+            widest = std::max(widest, _fov->CameraFOV());
+            return _motor->IsGrounded() && _movement->ActiveState() != MovementStateType::Jump;
+        }, 3.0f);
+        _report.Line("{}: jumped: the field of view widened to {:.1f} in the air", ACT, widest);
+        Run(1.0f);
+        const float standing = CameraHeight();
+        TouchControls::SetKey("C", true);
+        Run(1.0f);
+        _report.Line("{}: crouched: the camera went from {:.2f} m to {:.2f} m above the feet", ACT, standing,
+                     CameraHeight());
+        TouchControls::SetKey("C", false);
+        Run(1.0f);
+    }
+
+    void LeanAtTheWall() {
+        PlaceAt(OPEN_GROUND, 0.0f);
+        TouchControls::SetAxis(engine::Input::VERTICAL, 1.0f);
+        TouchControls::SetKey("Left Shift", true);
+        Run(0.8f);
+        _lean->SetLeanState(BodyLeanState::Right);
+        _report.Line("{}: leaning while running: {}", ACT, LeanName());
+        PlaceAt(BY_THE_WALL, -90.0f);
+        _lean->SetLeanState(BodyLeanState::Right);
+        Run(0.5f);
+        _report.Line("{}: leaning right beside the wall: {}, {:.0f}% of a full lean", ACT, LeanName(),
+                     _lean->MaxLeanPercent() * 100.0f);
+        _lean->SetLeanState(BodyLeanState::Center);
+        Run(0.3f);
+    }
+
+    void Drop() {
+        const IHealthManager* health = _player.HealthManager();
+        const float before = health ? health->Health() : 0.0f;
+        PlaceAt(OPEN_GROUND + Vector3(0.0f, DROP_HEIGHT, 0.0f), 0.0f);
+        RunUntil([this] { return _motor->IsGrounded(); }, 5.0f);
+        Run(0.2f);
+        _report.Line("{}: dropped from {:.0f} m: health {:.0f} -> {:.0f}", ACT, DROP_HEIGHT, before,
+                     health ? health->Health() : 0.0f);
+    }
+
+    void TreeFallsBeside() {
+        PlaceAt(OPEN_GROUND, 0.0f);
+        auto* pine = engine::Resources::Load<engine::Template>("Gathering/Pine");
+        engine::SceneObject* object = pine ? engine::Instantiate(*pine, OPEN_GROUND + PINE_OFFSET, engine::Quat::Identity()) : nullptr;
+        auto* tree = object ? object->GetComponent<Gatherable>() : nullptr;
+        if (!tree || !_head) {
+            _report.Line("{}: no pine to fell", ACT);
+            return;
+        }
+        Run(0.2f);
+        const Vector3 rest = _head->LocalPosition();
+        tree->ReceiveDamage(200.0f, DamageArgs(DamageType::Cut, tree->GetGatherPosition(), {0, 0, 30}, &_player));
+        float furthest = 0.0f;
+        RunUntil([&] {
+            furthest = std::max(furthest, glm::length(_head->LocalPosition() - rest));
+            return false;
+        }, 6.0f);
+        _report.Line("{}: a pine fell {:.1f} m away: the head shook up to {:.1f} cm", ACT, glm::length(PINE_OFFSET),
+                     furthest * 100.0f);
+    }
+
+private:
+    float CameraHeight() const { return _height->GetTransform().Position().y - _player.GetTransform().Position().y; }
+    std::string StateName() const { return std::string(MovementStateTypeUtils::Name(_movement->ActiveState())); }
+    std::string LeanName() const {
+        switch (_lean->LeanState()) {
+            case BodyLeanState::Left:
+                return "leaning left";
+            case BodyLeanState::Right:
+                return "leaning right";
+            default:
+                return "upright (refused)";
+        }
+    }
+
+    engine::Runtime& _runtime;
+    SampleReport& _report;
+    FPSPlayer& _player;
+    IMotorCC* _motor;
+    IMovementControllerCC* _movement;
+    StaminaManager* _stamina;
+    CameraFOVHandler* _fov;
+    CameraHeightController* _height;
+    BodyLeanHandler* _lean;
+    engine::Transform* _head;
+};
+
+}  // namespace
+
+bool PlayBody(engine::Runtime& runtime, SampleReport& report) {
+    if (!engine::SceneLoader::Load(COURSE_SCENE)) {
+        report.Line("{}: the course cannot be loaded", ACT);
+        return false;
+    }
+    auto* original = engine::Resources::Load<engine::Template>("Player/FPSPlayer");
+    engine::SceneObject* object = original ? engine::Instantiate(*original, OPEN_GROUND, engine::Quat::Identity()) : nullptr;
+    auto* player = object ? object->GetComponent<FPSPlayer>() : nullptr;
+    if (!player) {
+        report.Line("{}: there is no player", ACT);
+        return false;
+    }
+    BodyDriver driver(runtime, report, *player);
+    driver.Run(0.5f);
+    if (!driver.Ready()) {
+        report.Line("{}: the player lacks stamina, its camera parts or the lean", ACT);
+        return false;
+    }
+    driver.RunOutOfBreath();
+    driver.JumpAndCrouch();
+    driver.LeanAtTheWall();
+    driver.Drop();
+    driver.TreeFallsBeside();
+    TouchControls::ReleaseAll();
+    return true;
+}
