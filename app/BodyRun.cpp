@@ -1,6 +1,7 @@
 #include "app/BodyRun.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include <fmt/format.h>
@@ -131,9 +132,11 @@ public:
         const float before = health ? health->Health() : 0.0f;
         PlaceAt(OPEN_GROUND + Vector3(0.0f, DROP_HEIGHT, 0.0f), 0.0f);
         RunUntil([this] { return _motor->IsGrounded(); }, 5.0f);
-        Run(0.2f);
-        _report.Line("{}: dropped from {:.0f} m: health {:.0f} -> {:.0f}", ACT, DROP_HEIGHT, before,
-                     health ? health->Health() : 0.0f);
+        const float turned = FurthestHeadTurn(1.0f);
+        _report.Line(
+            "{}: dropped from {:.0f} m: health {:.0f} -> {:.0f}; the landing's dip and the hit's shake turned the head "
+            "up to {:.1f} degrees",
+            ACT, DROP_HEIGHT, before, health ? health->Health() : 0.0f, turned);
     }
 
     void TreeFallsBeside() {
@@ -158,6 +161,17 @@ public:
     }
 
 private:
+    // The widest turn of the head's own pose over the next `seconds`, in degrees.
+    float FurthestHeadTurn(float seconds) {
+        float furthest = 0.0f;
+        if (!_head) return furthest;
+        for (float t = 0.0f; t < seconds; t += HEADLESS_FRAME_TIME) {
+            Tick();
+            const float angle = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(_head->LocalRotation().w))));
+            furthest = std::max(furthest, angle);
+        }
+        return furthest;
+    }
     float CameraHeight() const { return _height->GetTransform().Position().y - _player.GetTransform().Position().y; }
     std::string StateName() const { return std::string(MovementStateTypeUtils::Name(_movement->ActiveState())); }
     std::string LeanName() const {

@@ -21,7 +21,7 @@ TEST(BodyRun, StaminaFieldOfViewCameraHeightLeanLandingAndShakePlayInOrder) {
         "body: crouched: the camera went from 1.65 m to 0.[0-9]+ m",
         "body: leaning while running: upright \\(refused\\)",
         "body: leaning right beside the wall: leaning right, [1-9][0-9]% of a full lean",
-        "body: dropped from 16 m: health 100 -> [1-9][0-9]?\\b",
+        "body: dropped from 16 m: health 100 -> [1-9][0-9]?; the landing.s dip and the hit.s shake turned the head up to [1-9][0-9.]* degrees",
         "body: a pine fell 5.0 m away: the head shook up to [0-9.]+ cm"
     });
     EXPECT_THAT(out.str(), testing::Not(HasSubstr("error:")));
