@@ -74,17 +74,20 @@ public:
 
     void RunOutOfBreath() {
         PlaceAt(OPEN_GROUND, 0.0f);
-        _report.Line("{}: standing: stamina {:.2f}, field of view {:.1f}", ACT, _stamina->Stamina(), _fov->CameraFOV());
+        _report.Line("{}: standing: stamina {:.2f}, field of view {:.1f}", ACT, _stamina->Stamina(),
+                     _fov->CameraFOV());
         // Round and round on the open ground.
         TouchControls::SetAxis(engine::Input::VERTICAL, 1.0f);
         TouchControls::SetAxis(engine::Input::MOUSE_X, 0.6f);
         TouchControls::SetKey("Left Shift", true);
         Run(1.0f);
-        _report.Line("{}: running: stamina {:.2f}, field of view {:.1f}", ACT, _stamina->Stamina(), _fov->CameraFOV());
+        _report.Line("{}: running: stamina {:.2f}, field of view {:.1f}", ACT, _stamina->Stamina(),
+                     _fov->CameraFOV());
         RunUntil([this] { return _stamina->IsMovementBlocked(); });
         Run(0.1f);
-        _report.Line("{}: out of breath: stamina {:.2f}; run and jump blocked; the player goes on in the {} state", ACT,
-                     _stamina->Stamina(), StateName());
+        _report.Line(
+            "{}: out of breath: stamina {:.2f}; run and jump blocked; the player goes on in the {} state",
+            ACT, _stamina->Stamina(), StateName());
         TouchControls::ReleaseAll();
         RunUntil([this] { return !_stamina->IsMovementBlocked(); });
         _report.Line("{}: breath back: stamina {:.2f}; running allowed again", ACT, _stamina->Stamina());
@@ -96,10 +99,12 @@ public:
         Run(0.05f);
         TouchControls::SetKey("Space", false);
         float widest = 0.0f;
-        RunUntil([&] {
-            widest = std::max(widest, _fov->CameraFOV());
-            return _motor->IsGrounded() && _movement->ActiveState() != MovementStateType::Jump;
-        }, 3.0f);
+        RunUntil(
+            [&] {
+                widest = std::max(widest, _fov->CameraFOV());
+                return _motor->IsGrounded() && _movement->ActiveState() != MovementStateType::Jump;
+            },
+            3.0f);
         _report.Line("{}: jumped: the field of view widened to {:.1f} in the air", ACT, widest);
         Run(1.0f);
         const float standing = CameraHeight();
@@ -134,7 +139,8 @@ public:
         RunUntil([this] { return _motor->IsGrounded(); }, 5.0f);
         const float turned = FurthestHeadTurn(1.0f);
         _report.Line(
-            "{}: dropped from {:.0f} m: health {:.0f} -> {:.0f}; the landing's dip and the hit's shake turned the head "
+            "{}: dropped from {:.0f} m: health {:.0f} -> {:.0f}; the landing's dip and the hit's shake "
+            "turned the head "
             "up to {:.1f} degrees",
             ACT, DROP_HEIGHT, before, health ? health->Health() : 0.0f, turned);
     }
@@ -142,7 +148,8 @@ public:
     void TreeFallsBeside() {
         PlaceAt(OPEN_GROUND, 0.0f);
         auto* pine = engine::Resources::Load<engine::Template>("Gathering/Pine");
-        engine::SceneObject* object = pine ? engine::Instantiate(*pine, OPEN_GROUND + PINE_OFFSET, engine::Quat::Identity()) : nullptr;
+        engine::SceneObject* object =
+            pine ? engine::Instantiate(*pine, OPEN_GROUND + PINE_OFFSET, engine::Quat::Identity()) : nullptr;
         auto* tree = object ? object->GetComponent<Gatherable>() : nullptr;
         if (!tree || !_head) {
             _report.Line("{}: no pine to fell", ACT);
@@ -150,14 +157,17 @@ public:
         }
         Run(0.2f);
         const Vector3 rest = _head->LocalPosition();
-        tree->ReceiveDamage(200.0f, DamageArgs(DamageType::Cut, tree->GetGatherPosition(), {0, 0, 30}, &_player));
+        tree->ReceiveDamage(200.0f,
+                            DamageArgs(DamageType::Cut, tree->GetGatherPosition(), {0, 0, 30}, &_player));
         float furthest = 0.0f;
-        RunUntil([&] {
-            furthest = std::max(furthest, glm::length(_head->LocalPosition() - rest));
-            return false;
-        }, 6.0f);
-        _report.Line("{}: a pine fell {:.1f} m away: the head shook up to {:.1f} cm", ACT, glm::length(PINE_OFFSET),
-                     furthest * 100.0f);
+        RunUntil(
+            [&] {
+                furthest = std::max(furthest, glm::length(_head->LocalPosition() - rest));
+                return false;
+            },
+            6.0f);
+        _report.Line("{}: a pine fell {:.1f} m away: the head shook up to {:.1f} cm", ACT,
+                     glm::length(PINE_OFFSET), furthest * 100.0f);
     }
 
 private:
@@ -167,13 +177,18 @@ private:
         if (!_head) return furthest;
         for (float t = 0.0f; t < seconds; t += HEADLESS_FRAME_TIME) {
             Tick();
-            const float angle = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(_head->LocalRotation().w))));
+            const float angle =
+                glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(_head->LocalRotation().w))));
             furthest = std::max(furthest, angle);
         }
         return furthest;
     }
-    float CameraHeight() const { return _height->GetTransform().Position().y - _player.GetTransform().Position().y; }
-    std::string StateName() const { return std::string(MovementStateTypeUtils::Name(_movement->ActiveState())); }
+    float CameraHeight() const {
+        return _height->GetTransform().Position().y - _player.GetTransform().Position().y;
+    }
+    std::string StateName() const {
+        return std::string(MovementStateTypeUtils::Name(_movement->ActiveState()));
+    }
     std::string LeanName() const {
         switch (_lean->LeanState()) {
             case BodyLeanState::Left:
@@ -205,7 +220,8 @@ bool PlayBody(engine::Runtime& runtime, SampleReport& report) {
         return false;
     }
     auto* original = engine::Resources::Load<engine::Template>("Player/FPSPlayer");
-    engine::SceneObject* object = original ? engine::Instantiate(*original, OPEN_GROUND, engine::Quat::Identity()) : nullptr;
+    engine::SceneObject* object =
+        original ? engine::Instantiate(*original, OPEN_GROUND, engine::Quat::Identity()) : nullptr;
     auto* player = object ? object->GetComponent<FPSPlayer>() : nullptr;
     if (!player) {
         report.Line("{}: there is no player", ACT);

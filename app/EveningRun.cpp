@@ -41,7 +41,8 @@ public:
         : _runtime(runtime), _report(report), _player(player) {}
 
     void Run(float seconds) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += HEADLESS_FRAME_TIME) _runtime.Tick(HEADLESS_FRAME_TIME);
+        for (float t = 0.0f; t < seconds - 1e-4f; t += HEADLESS_FRAME_TIME)
+            _runtime.Tick(HEADLESS_FRAME_TIME);
     }
     bool RunUntil(const std::function<bool()>& done) {
         for (float t = 0.0f; t < LONGEST_WAIT; t += HEADLESS_FRAME_TIME) {
@@ -52,11 +53,14 @@ public:
     }
 
     void Use(engine::Behaviour& thing) {
-        if (auto* interactable = thing.GetComponent<IHoverableInteractable>()) interactable->OnInteract(_player);
+        if (auto* interactable = thing.GetComponent<IHoverableInteractable>())
+            interactable->OnInteract(_player);
     }
     static std::string Prompt(engine::Behaviour& thing) {
         const auto* interactable = thing.GetComponent<IHoverableInteractable>();
-        return interactable ? fmt::format("\"{}\" / \"{}\"", interactable->Title(), interactable->Description()) : "none";
+        return interactable
+                   ? fmt::format("\"{}\" / \"{}\"", interactable->Title(), interactable->Description())
+                   : "none";
     }
 
     void ReportSky() {
@@ -70,15 +74,17 @@ public:
             sky = fmt::format("sun {} at {:.0f} degrees, intensity {:.2f}", sun->Enabled() ? "up" : "down",
                               elevation, sun->Enabled() ? sun->Intensity() : 0.0f);
         }
-        _report.Line("{}: day {}, {:02}:{:02}: {}; moon {}; ambience day {:.2f}, night {:.2f}", ACT, clock.Day(),
-                     clock.Hour(), clock.Minute(), sky, _moon && _moon->Enabled() ? "up" : "down",
-                     _day ? _day->Volume() : 0.0f, _night ? _night->Volume() : 0.0f);
+        _report.Line("{}: day {}, {:02}:{:02}: {}; moon {}; ambience day {:.2f}, night {:.2f}", ACT,
+                     clock.Day(), clock.Hour(), clock.Minute(), sky,
+                     _moon && _moon->Enabled() ? "up" : "down", _day ? _day->Volume() : 0.0f,
+                     _night ? _night->Volume() : 0.0f);
     }
 
     void FindSky(engine::Runtime& runtime) {
         if (auto* ambience = FindFirst<AmbienceController>(runtime)) {
             engine::Transform& sky = ambience->GetTransform();
-            if (engine::Transform* day = sky.Find("Day")) _day = day->GetSceneObject().GetComponent<engine::AudioSource>();
+            if (engine::Transform* day = sky.Find("Day"))
+                _day = day->GetSceneObject().GetComponent<engine::AudioSource>();
             if (engine::Transform* night = sky.Find("Night"))
                 _night = night->GetSceneObject().GetComponent<engine::AudioSource>();
         }
@@ -90,7 +96,8 @@ public:
     void FellTree(IGatherable& tree, engine::Runtime& runtime) {
         const engine::Vector3 from = _player.GetTransform().Position();
         const engine::Vector3 at = tree.GetGatherPosition();
-        const engine::Vector3 push = glm::normalize(engine::Vector3(at.x - from.x, 0.0f, at.z - from.z)) * 30.0f;
+        const engine::Vector3 push =
+            glm::normalize(engine::Vector3(at.x - from.x, 0.0f, at.z - from.z)) * 30.0f;
         for (int hit = 1; hit <= MAX_HITS && tree.IsAlive(); ++hit) {
             tree.ReceiveDamage(AXE_HIT, DamageArgs(DamageType::Cut, at, push, &_player));
             _report.Line("{}: hit the tree ({}): health {:.0f}", ACT, hit, tree.Health());
@@ -104,8 +111,8 @@ public:
         };
         RunUntil([&logs] { return logs() > 0; });
         Run(0.5f);
-        _report.Line("{}: the tree {}; {} log(s) on the ground", ACT, tree.IsAlive() ? "still stands" : "fell",
-                     logs());
+        _report.Line("{}: the tree {}; {} log(s) on the ground", ACT,
+                     tree.IsAlive() ? "still stands" : "fell", logs());
     }
 
     void ReportHealth(const char* when) {
@@ -171,16 +178,18 @@ bool PlayEvening(engine::Runtime& runtime, SampleReport& report) {
 
     // The hours pass: the sky as each one begins, through the wait and the night's sleep alike.
     ITimeManager& clock = World::Time();
-    const engine::EventToken hours = clock.HourChanged.Add([&driver](int32_t, int32_t) { driver.ReportSky(); });
+    const engine::EventToken hours =
+        clock.HourChanged.Add([&driver](int32_t, int32_t) { driver.ReportSky(); });
     driver.RunUntil([&clock] { return WorldExtensions::IsNightTime(clock); });
-    report.Line("{}: evening has come at {:02}:{:02}; to the sleeping bag", ACT, clock.Hour(), clock.Minute());
+    report.Line("{}: evening has come at {:02}:{:02}; to the sleeping bag", ACT, clock.Hour(),
+                clock.Minute());
     driver.Use(*bag);
     const bool slept = driver.RunUntil([sleep] { return sleep->SleepActive(); }) &&
                        driver.RunUntil([sleep] { return !sleep->SleepActive(); });
     driver.Run(2.5f);
     clock.HourChanged.Remove(hours);
-    report.Line("{}: {} at day {}, {:02}:{:02}", ACT, slept ? "woke" : "did not sleep", clock.Day(), clock.Hour(),
-                clock.Minute());
+    report.Line("{}: {} at day {}, {:02}:{:02}", ACT, slept ? "woke" : "did not sleep", clock.Day(),
+                clock.Hour(), clock.Minute());
     driver.ReportHealth("after the night");
     return slept;
 }

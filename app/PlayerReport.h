@@ -7,8 +7,8 @@
 #include "app/Sample/SampleReport.h"
 #include "foundation/Messages/IMessageListener.h"
 #include "foundation/Messages/MessageDispatcher.h"
-#include "survival/Inventory/IItemContainer.h"
 #include "survival/Inventory/IInventory.h"
+#include "survival/Inventory/IItemContainer.h"
 #include "survival/Inventory/ItemSlot.h"
 #include "survival/Vessik/World/World.h"
 

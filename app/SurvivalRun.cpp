@@ -80,7 +80,8 @@ public:
     void ReportVitals(const char* when) {
         const IHealthManager* health = _player.HealthManager();
         _report.Line("{}: {}: health {:.2f}, hunger {:.2f}, thirst {:.2f}, energy {:.2f}", ACT, when,
-                     health ? health->Health() : 0.0f, _hunger->Hunger(), _thirst->Thirst(), _energy->Energy());
+                     health ? health->Health() : 0.0f, _hunger->Hunger(), _thirst->Thirst(),
+                     _energy->Energy());
     }
 
     void Walk() {
@@ -95,8 +96,8 @@ public:
         TouchControls::ReleaseAll();
         Run(0.5f);
         const engine::Vector3 end = _player.GetTransform().Position();
-        _report.Line("{}: the player walked from ({:.1f}, {:.1f}) to ({:.1f}, {:.1f})", ACT, start.x, start.z, end.x,
-                     end.z);
+        _report.Line("{}: the player walked from ({:.1f}, {:.1f}) to ({:.1f}, {:.1f})", ACT, start.x, start.z,
+                     end.x, end.z);
     }
 
     void GetHungry() {
@@ -143,7 +144,8 @@ public:
         Run(HEADLESS_FRAME_TIME);
         TouchControls::ReleaseAll();
         Run(HEADLESS_FRAME_TIME);
-        _report.Line("{}: Escape {} '{}'", ACT, _inspection->IsInspecting() ? "did not close" : "closed", name);
+        _report.Line("{}: Escape {} '{}'", ACT, _inspection->IsInspecting() ? "did not close" : "closed",
+                     name);
     }
 
     void TakeEverything(StorageStation& box) {
@@ -155,7 +157,8 @@ public:
                 if (move) move->Perform(*slot, _player, 1.0f);
             }
         Run(HEADLESS_FRAME_TIME);
-        _report.Line("{}: the box holds {} after the player took its items", ACT, ContainerContents(container));
+        _report.Line("{}: the box holds {} after the player took its items", ACT,
+                     ContainerContents(container));
         ::ReportInventory(_inventory, _report, ACT);
     }
 
@@ -163,8 +166,8 @@ public:
         ItemDefinition* definition = DataDefinition<ItemDefinition>::GetWithId(id);
         const CraftingData* data = definition ? definition->GetDataOfType<CraftingData>() : nullptr;
         if (!data) return false;
-        _report.Line("{}: crafting {} takes {} and {:.1f} s", ACT, definition->Name(), Requirements(data->Blueprint()),
-                     data->CraftDuration());
+        _report.Line("{}: crafting {} takes {} and {:.1f} s", ACT, definition->Name(),
+                     Requirements(data->Blueprint()), data->CraftDuration());
         _crafting->Craft(definition);
         if (!_crafting->IsCrafting()) {
             _report.Line("{}: {} cannot be crafted now", ACT, definition->Name());
@@ -179,7 +182,8 @@ public:
         ItemProperty* durability = slot ? ItemUtility::GetPropertyWithId(*slot->Item(), DURABILITY) : nullptr;
         if (!durability) return false;
         durability->SetFloat(WORN);
-        _report.Line("{}: the {}'s durability is down to {:.0f}", ACT, slot->Item()->Name(), durability->Float());
+        _report.Line("{}: the {}'s durability is down to {:.0f}", ACT, slot->Item()->Name(),
+                     durability->Float());
         return true;
     }
 
@@ -207,12 +211,13 @@ public:
         if (!overlay) return false;
         engine::Ref<RepairStation> station(&bench);
         bool repaired = false;
-        overlay->StartAction(CustomActionArgs(
-            "Repairing <b>" + item->Name() + "</b>...", bench.RepairDuration(), true,
-            [this, station, &repaired] {
-                if (RepairStation* live = station.Get()) live->RepairItem(_player), repaired = true;
-            },
-            {}));
+        overlay->StartAction(CustomActionArgs("Repairing <b>" + item->Name() + "</b>...",
+                                              bench.RepairDuration(), true,
+                                              [this, station, &repaired] {
+                                                  if (RepairStation* live = station.Get())
+                                                      live->RepairItem(_player), repaired = true;
+                                              },
+                                              {}));
         ReportOverlayWhile([&repaired, overlay] { return !repaired && overlay->Enabled(); });
         // Never left running past this call: its callback knows this frame's locals.
         if (!repaired) overlay->CancelCurrentAction();
@@ -230,7 +235,8 @@ public:
 
 private:
     void Run(float seconds) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += HEADLESS_FRAME_TIME) _runtime.Tick(HEADLESS_FRAME_TIME);
+        for (float t = 0.0f; t < seconds - 1e-4f; t += HEADLESS_FRAME_TIME)
+            _runtime.Tick(HEADLESS_FRAME_TIME);
     }
     void RunWhile(const std::function<bool()>& going) {
         for (float t = 0.0f; t < LONGEST_WAIT && going(); t += HEADLESS_FRAME_TIME)
@@ -283,7 +289,8 @@ bool PlaySurvival(engine::Runtime& runtime, SampleReport& report) {
     auto* craftBench = FindFirst<CraftStation>(runtime);
     auto* repairBench = FindFirst<RepairStation>(runtime);
     if (!player || !player->Inventory() || !box || !craftBench || !repairBench) {
-        report.Line("{}: the camp has no player with an inventory, storage box, craft bench or repair bench", ACT);
+        report.Line("{}: the camp has no player with an inventory, storage box, craft bench or repair bench",
+                    ACT);
         return false;
     }
     SurvivalDriver driver(runtime, report, *player);
@@ -308,7 +315,8 @@ bool PlaySurvival(engine::Runtime& runtime, SampleReport& report) {
     played = played && driver.Open(*craftBench) && driver.Craft(HATCHET);
     driver.Close();
     driver.ReportInventory();
-    played = played && driver.WearDown(HATCHET) && driver.Open(*repairBench) && driver.Repair(*repairBench, HATCHET);
+    played = played && driver.WearDown(HATCHET) && driver.Open(*repairBench) &&
+             driver.Repair(*repairBench, HATCHET);
     driver.Close();
     if (played) driver.UseItem<EquipAction>(HATCHET);
     driver.ReportInventory();

@@ -40,8 +40,8 @@ bool BodyLeanHandler::CanLean(BodyLeanState leanState) {
     engine::RaycastHit hit;
     ICharacter* character = Character();
     const engine::Transform* own = character ? &character->GetTransform() : nullptr;
-    if (PhysicsUtils::SphereCastOptimized(engine::Ray(from, direction), CAST_RADIUS, length, hit, _obstructionMask, own,
-                                          PhysicsUtils::Triggers::Ignore)) {
+    if (PhysicsUtils::SphereCastOptimized(engine::Ray(from, direction), CAST_RADIUS, length, hit,
+                                          _obstructionMask, own, PhysicsUtils::Triggers::Ignore)) {
         const float free = length > 0.0f ? hit.distance / length : 0.0f;
         SetLeanPercent(free);
         return free > _maxLeanObstructionCutoff;
@@ -62,7 +62,8 @@ void BodyLeanHandler::ApplyState(BodyLeanState leanState) {
     if (leanState == _leanState) return;
     _leanState = leanState;
     if (ICharacter* character = Character())
-        AudioDataExtensions::Play(character->AudioPlayer(), _leanAudio, std::max(_maxLeanPercent, 0.3f), BodyPoint::Torso);
+        AudioDataExtensions::Play(character->AudioPlayer(), _leanAudio, std::max(_maxLeanPercent, 0.3f),
+                                  BodyPoint::Torso);
     if (leanState == BodyLeanState::Center) SetLeanPercent(1.0f);
     if (LeanMotion* head = _bodyLeanMotion.Get()) head->SetLeanState(leanState);
     if (LeanMotion* held = _wieldableLeanMotion.Get()) held->SetLeanState(leanState);
@@ -70,7 +71,8 @@ void BodyLeanHandler::ApplyState(BodyLeanState leanState) {
 
 void BodyLeanHandler::OnUpdate() {
     // Ignores the cooldown: a lean that lost its room ends at once.
-    if (Character() && _leanState != BodyLeanState::Center && !CanLean(_leanState)) ApplyState(BodyLeanState::Center);
+    if (Character() && _leanState != BodyLeanState::Center && !CanLean(_leanState))
+        ApplyState(BodyLeanState::Center);
 }
 
 CAMPER_DEFINE_FIELDS(BodyLeanHandler)

@@ -34,9 +34,8 @@ void Restart(ValueTween<float>& tween, float target, engine::Component* owner, f
 }  // namespace
 
 void CameraFOVHandler::OnCreate() {
-    _optionToken = GraphicsOptions::Current().FieldOfView().Changed.Add([this](const float&) {
-        OnFieldOfViewChanged(OptionFieldOfView());
-    });
+    _optionToken = GraphicsOptions::Current().FieldOfView().Changed.Add(
+        [this](const float&) { OnFieldOfViewChanged(OptionFieldOfView()); });
     _listeningToOption = true;
 
     const float fov = OptionFieldOfView();
@@ -50,7 +49,9 @@ void CameraFOVHandler::OnCreate() {
     _viewModelFOVTween->SetEase(_viewModelEaseType);
 }
 
-void CameraFOVHandler::OnBehaviourStart(ICharacter& character) { _motor = character.GetCC<IMotorCC>(); }
+void CameraFOVHandler::OnBehaviourStart(ICharacter& character) {
+    _motor = character.GetCC<IMotorCC>();
+}
 
 void CameraFOVHandler::OnEnable() {
     CharacterBehaviour::OnEnable();
@@ -65,7 +66,8 @@ void CameraFOVHandler::OnDestroy() {
     _cameraFOVTween = _viewModelFOVTween = nullptr;
     engine::ShaderGlobals::SetFloat(_viewModelFOVEnabledProperty, 0.0f);
     if (_listeningToOption)
-        if (GraphicsOptions* options = GraphicsOptions::Instance()) options->FieldOfView().Changed.Remove(_optionToken);
+        if (GraphicsOptions* options = GraphicsOptions::Instance())
+            options->FieldOfView().Changed.Remove(_optionToken);
     _listeningToOption = false;
 }
 
@@ -91,7 +93,8 @@ void CameraFOVHandler::UpdateFrame() {
     _cameraFOVMod += (movement - _cameraFOVMod) * std::clamp(engine::Time::DeltaTime() * 3.0f, 0.0f, 1.0f);
     if (engine::Camera* camera = _camera.Get(); camera && _cameraFOVTween)
         camera->SetFieldOfView(globalFOVMultiplier * _cameraFOVMod * _cameraFOVTween->CurrentValue());
-    if (_viewModelFOVTween) engine::ShaderGlobals::SetFloat(_viewModelFOVId, _viewModelFOVTween->CurrentValue());
+    if (_viewModelFOVTween)
+        engine::ShaderGlobals::SetFloat(_viewModelFOVId, _viewModelFOVTween->CurrentValue());
 }
 
 float CameraFOVHandler::CameraFOV() const {
@@ -99,11 +102,17 @@ float CameraFOVHandler::CameraFOV() const {
     return camera ? camera->FieldOfView() : 0.0f;
 }
 
-float CameraFOVHandler::ViewModelFOV() const { return _viewModelFOVTween ? _viewModelFOVTween->CurrentValue() : 0.0f; }
+float CameraFOVHandler::ViewModelFOV() const {
+    return _viewModelFOVTween ? _viewModelFOVTween->CurrentValue() : 0.0f;
+}
 
-float CameraFOVHandler::ViewModelSize() const { return GetTransform().LocalScale().x; }
+float CameraFOVHandler::ViewModelSize() const {
+    return GetTransform().LocalScale().x;
+}
 
-void CameraFOVHandler::SetViewModelSize(float size) { GetTransform().SetLocalScale({size, size, size}); }
+void CameraFOVHandler::SetViewModelSize(float size) {
+    GetTransform().SetLocalScale({size, size, size});
+}
 
 void CameraFOVHandler::SetCameraFOV(float fovMod, float duration, float delay) {
     if (!_cameraFOVTween) return;

@@ -21,8 +21,8 @@ class IMotorCC;
 // shaders as a global value.
 class CameraFOVHandler final : public CharacterBehaviour, public IFOVHandlerCC {
     CAMPER_FIELDS(CameraFOVHandler, CharacterBehaviour, _baseViewModelFOV, _viewModelEaseType,
-                  _viewModelFOVEnabledProperty, _viewModelFOVProperty, _camera, _cameraEaseType, _airborneFOVMod,
-                  _speedFOVMultiplier, _heightFOVMultiplier, globalFOVMultiplier)
+                  _viewModelFOVEnabledProperty, _viewModelFOVProperty, _camera, _cameraEaseType,
+                  _airborneFOVMod, _speedFOVMultiplier, _heightFOVMultiplier, globalFOVMultiplier)
 
 public:
     float CameraFOV() const override;

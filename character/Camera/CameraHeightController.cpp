@@ -15,7 +15,9 @@ namespace {
 constexpr float AIRBORNE_LERP_SPEED = 100.0f;
 }  // namespace
 
-float CameraHeightController::HeightTweenValue() const { return _tween ? _tween->CurrentValue() : _eyeHeight; }
+float CameraHeightController::HeightTweenValue() const {
+    return _tween ? _tween->CurrentValue() : _eyeHeight;
+}
 
 float CameraHeightController::BaseHeight() const {
     const IMotorCC* motor = _motor.Get();

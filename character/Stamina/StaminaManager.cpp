@@ -127,7 +127,8 @@ void StaminaManager::OnStateEntered(MovementStateType type) {
 void StaminaManager::OnUpdate() {
     if (!Character()) return;
     const float rate = _currentState.ChangeRatePerSec;
-    if (rate < 0.0f || engine::Time::GameTime() > _regenTimer) SetStamina(_stamina + rate * engine::Time::DeltaTime());
+    if (rate < 0.0f || engine::Time::GameTime() > _regenTimer)
+        SetStamina(_stamina + rate * engine::Time::DeltaTime());
 }
 
 std::unique_ptr<engine::SaveRecord> StaminaManager::SaveMembers() {

@@ -21,8 +21,8 @@ class IMovementControllerCC;
 // has climbed well back; nearly spent, the character breathes heavily. Regeneration waits a moment
 // after every loss. Alive only: death stops it, respawn refills it.
 class StaminaManager final : public CharacterBehaviour, public IStaminaManagerCC, public ISaveableComponent {
-    CAMPER_FIELDS(StaminaManager, CharacterBehaviour, _stamina, _maxStamina, _regenerationPause, _staminaStates,
-                  _breathingHeavyDuration, _breathingHeavyAudio)
+    CAMPER_FIELDS(StaminaManager, CharacterBehaviour, _stamina, _maxStamina, _regenerationPause,
+                  _staminaStates, _breathingHeavyDuration, _breathingHeavyAudio)
 
 public:
     // One movement state's rule.

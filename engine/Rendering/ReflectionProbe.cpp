@@ -24,7 +24,9 @@ int ReflectionProbe::RenderProbe() {
     return ++_requests;
 }
 
-bool ReflectionProbe::IsFinishedRendering(int renderId) const { return renderId <= _finished; }
+bool ReflectionProbe::IsFinishedRendering(int renderId) const {
+    return renderId <= _finished;
+}
 
 std::vector<ReflectionProbe*> ReflectionProbe::TakePendingRenders() {
     std::vector<ReflectionProbe*> taken;

@@ -24,7 +24,9 @@ int ShaderGlobals::PropertyToID(std::string_view name) {
     return static_cast<int>(hash);
 }
 
-void ShaderGlobals::SetFloat(int id, float value) { Service<Values>().floats[id] = value; }
+void ShaderGlobals::SetFloat(int id, float value) {
+    Service<Values>().floats[id] = value;
+}
 
 float ShaderGlobals::GetFloat(int id) {
     const Values* values = FindService<Values>();

@@ -10,7 +10,8 @@
 // Cross-fades two looping ambience sounds by the world clock: the day one peaks at noon, the night one
 // is full at midnight and silent between 06:00 and 18:00.
 class AmbienceController final : public SceneBehaviour {
-    CAMPER_FIELDS(AmbienceController, SceneBehaviour, _dayAudioSrc, _peakDayVolume, _nightAudioSrc, _peakNightVolume)
+    CAMPER_FIELDS(AmbienceController, SceneBehaviour, _dayAudioSrc, _peakDayVolume, _nightAudioSrc,
+                  _peakNightVolume)
 
 public:
     // 1 − time / start up to start, 0 until end, then (time − end) / start.

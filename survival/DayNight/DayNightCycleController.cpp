@@ -14,7 +14,9 @@ CAMPER_REGISTER_TYPE(DayNightCycleController)
 namespace {
 
 // The path's pitch: at the horizon at 0.25 and 0.75, overhead at noon.
-float PathAngle(float dayTime) { return std::min(dayTime, 1.0f) * 360.0f - 90.0f; }
+float PathAngle(float dayTime) {
+    return std::min(dayTime, 1.0f) * 360.0f - 90.0f;
+}
 
 void ApplyCycle(engine::Light& light, const LightCycleSettings& cycle, float dayTime) {
     light.SetIntensity(cycle.IntensityCurve.Evaluate(dayTime) * cycle.Intensity);
@@ -23,15 +25,18 @@ void ApplyCycle(engine::Light& light, const LightCycleSettings& cycle, float day
 
 }  // namespace
 
-void DayNightCycleController::OnCreate() { Initialize(); }
+void DayNightCycleController::OnCreate() {
+    Initialize();
+}
 
 void DayNightCycleController::Initialize() {
     if (_isInitialized) return;
     _isInitialized = true;
     engine::RenderSettings::SetSun(_light.SunLight.Get());
     if (engine::ReflectionProbe* probe = _reflection.ReflectionProbe.Get()) {
-        probe->SetTimeSlicingMode(DravonUtils::IsPlayMode() ? engine::ReflectionProbeTimeSlicingMode::IndividualFaces
-                                                            : engine::ReflectionProbeTimeSlicingMode::AllFacesAtOnce);
+        probe->SetTimeSlicingMode(DravonUtils::IsPlayMode()
+                                      ? engine::ReflectionProbeTimeSlicingMode::IndividualFaces
+                                      : engine::ReflectionProbeTimeSlicingMode::AllFacesAtOnce);
         probe->RenderProbe();
     }
 }
@@ -77,7 +82,8 @@ void DayNightCycleController::UpdateMoon(float dayTime) {
     moon->SetShadows(IsSunlightVisible(dayTime) ? engine::LightShadows::None : engine::LightShadows::Soft);
     if (!visible) return;
     ApplyCycle(*moon, _light.MoonLightCycle, dayTime);
-    moon->GetTransform().SetRotation(engine::Quat::Euler(PathAngle(dayTime) - 175.0f, _light.LightsTilt, 0.0f));
+    moon->GetTransform().SetRotation(
+        engine::Quat::Euler(PathAngle(dayTime) - 175.0f, _light.LightsTilt, 0.0f));
 }
 
 void DayNightCycleController::UpdateAmbient(float dayTime) {
@@ -87,7 +93,9 @@ void DayNightCycleController::UpdateAmbient(float dayTime) {
     engine::RenderSettings::SetAmbientGroundColor(_ambient.AmbientGroundLight.Evaluate(dayTime));
 }
 
-void DayNightCycleController::OnHourChanged(int32_t, int32_t) { UpdateReflection(); }
+void DayNightCycleController::OnHourChanged(int32_t, int32_t) {
+    UpdateReflection();
+}
 
 void DayNightCycleController::UpdateReflection() {
     if (engine::ReflectionProbe* probe = _reflection.ReflectionProbe.Get()) probe->RenderProbe();

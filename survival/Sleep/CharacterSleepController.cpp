@@ -143,18 +143,21 @@ bool CharacterSleepController::TrySleep(ISleepingPlace& place) {
 }
 
 void CharacterSleepController::Refuse(std::string_view key, bool withSound) {
-    World::Message().Dispatch(Character(), MessageType::Error, engine::Localization::Translate(std::string(key)));
+    World::Message().Dispatch(Character(), MessageType::Error,
+                              engine::Localization::Translate(std::string(key)));
     if (withSound) PlayAudio(_effectSettings.FailedAudio.Get(), BodyPoint::Hands);
 }
 
 void CharacterSleepController::PlayAudio(AudioDataSO* audio, BodyPoint point) {
-    if (ICharacter* character = Character()) AudioDataExtensions::PlaySafe(character->AudioPlayer(), audio, point);
+    if (ICharacter* character = Character())
+        AudioDataExtensions::PlaySafe(character->AudioPlayer(), audio, point);
 }
 
 bool CharacterSleepController::HasEnemiesNearby(const engine::Vector3& point) const {
     std::span<engine::Collider*> colliders;
-    const int count = PhysicsUtils::OverlapSphereOptimized(point, _conditionSettings.CheckForEnemiesRadius, colliders,
-                                                           ENEMY_LAYER_MASK, PhysicsUtils::Triggers::Ignore);
+    const int count =
+        PhysicsUtils::OverlapSphereOptimized(point, _conditionSettings.CheckForEnemiesRadius, colliders,
+                                             ENEMY_LAYER_MASK, PhysicsUtils::Triggers::Ignore);
     const engine::Transform& own = GetTransform().Root();
     for (int i = 0; i < count; ++i) {
         engine::SceneObject& object = colliders[i]->GetSceneObject();
@@ -184,7 +187,9 @@ void CharacterSleepController::PlayCameraAnimation(const engine::Vector3& localP
     TweenExtensions::TweenLocalPosition(*camera, localPosition, duration)
         ->SetEase(_animationSettings.EaseType)
         .PlayAndRelease(this);
-    TweenExtensions::TweenRotation(*camera, worldAngles, duration)->SetEase(_animationSettings.EaseType).PlayAndRelease(this);
+    TweenExtensions::TweenRotation(*camera, worldAngles, duration)
+        ->SetEase(_animationSettings.EaseType)
+        .PlayAndRelease(this);
 }
 
 engine::Routine CharacterSleepController::C_Sleep(engine::Ref<ISleepingPlace> place) {
@@ -197,7 +202,8 @@ engine::Routine CharacterSleepController::C_Sleep(engine::Ref<ISleepingPlace> pl
     if (ISleepingPlace* bed = place.Get(); bed && camera) {
         // The camera moves within its parent, so the place is taken into the parent's space.
         const engine::Transform* parent = camera->Parent();
-        const engine::Vector3 target = parent ? parent->InverseTransformPoint(bed->SleepPosition()) : bed->SleepPosition();
+        const engine::Vector3 target =
+            parent ? parent->InverseTransformPoint(bed->SleepPosition()) : bed->SleepPosition();
         PlayCameraAnimation(target, bed->SleepRotation(), _timeSettings.EaseInDuration);
     }
     run.PushContext();
@@ -232,7 +238,8 @@ engine::Routine CharacterSleepController::C_Sleep(engine::Ref<ISleepingPlace> pl
 }
 
 void CharacterSleepController::OnBehaviourEnable(ICharacter&) {
-    if (!_onSleepStartScriptableEvent) _onSleepStartScriptableEvent = engine::EventChannel::Get(SLEEP_START_EVENT);
+    if (!_onSleepStartScriptableEvent)
+        _onSleepStartScriptableEvent = engine::EventChannel::Get(SLEEP_START_EVENT);
     if (!_onSleepEndScriptableEvent) _onSleepEndScriptableEvent = engine::EventChannel::Get(SLEEP_END_EVENT);
     if (engine::EventChannel* start = _onSleepStartScriptableEvent.Get(); start && !_startToken)
         _startToken = start->Raised.Add([this](const engine::EventPayload&) { _sleeping = true; });

@@ -29,10 +29,12 @@ class IThirstManagerCC;
 // held item goes away, the camera glides down to the place, the clock runs fast for a stretch of real
 // time (a nap by day, a sleep at night), health comes back by the hours slept, and the camera glides
 // back. The vitals read `takingNap` and `sleeping` meanwhile.
-class CharacterSleepController : public CharacterBehaviour, public ISleepControllerCC, public ISaveableComponent {
-    CAMPER_FIELDS(CharacterSleepController, CharacterBehaviour, _sleepContext, _animationSettings, _conditionSettings,
-                  _timeSettings, _effectSettings, _eventSettings, _lastSleepPosition, _lastSleepRotation,
-                  _onSleepStartScriptableEvent, _onSleepEndScriptableEvent)
+class CharacterSleepController : public CharacterBehaviour,
+                                 public ISleepControllerCC,
+                                 public ISaveableComponent {
+    CAMPER_FIELDS(CharacterSleepController, CharacterBehaviour, _sleepContext, _animationSettings,
+                  _conditionSettings, _timeSettings, _effectSettings, _eventSettings, _lastSleepPosition,
+                  _lastSleepRotation, _onSleepStartScriptableEvent, _onSleepEndScriptableEvent)
 
 public:
     struct AnimationSettings {
@@ -47,8 +49,8 @@ public:
         float CheckForEnemiesRadius = 0.0f;
     };
     struct TimeSettings {
-        CAMPER_RECORD(TimeSettings, EaseInDuration, FallAsleepDuration, SleepDuration, EaseOutDelay, EaseOutDuration,
-                      HoursToSleep, MaxGetUpHour)
+        CAMPER_RECORD(TimeSettings, EaseInDuration, FallAsleepDuration, SleepDuration, EaseOutDelay,
+                      EaseOutDuration, HoursToSleep, MaxGetUpHour)
         static const TimeSettings Default;
         float EaseInDuration = 2.0f;
         float FallAsleepDuration = 1.5f;
@@ -60,8 +62,8 @@ public:
         int32_t MaxGetUpHour = 8;
     };
     struct EffectSettings {
-        CAMPER_RECORD(EffectSettings, HealthIncreasePerHour, CameraEffect, CameraBob, FailedAudio, SleepingAudio,
-                      GetUpAudio)
+        CAMPER_RECORD(EffectSettings, HealthIncreasePerHour, CameraEffect, CameraBob, FailedAudio,
+                      SleepingAudio, GetUpAudio)
         float HealthIncreasePerHour = 0.0f;
         // For the screen effects of the interface; the controller does not play it.
         engine::Ref<engine::DataAsset> CameraEffect;
@@ -124,7 +126,8 @@ protected:
 private:
     class SleepRun;
     engine::Routine C_Sleep(engine::Ref<ISleepingPlace> place);
-    void PlayCameraAnimation(const engine::Vector3& localPosition, const engine::Vector3& worldAngles, float duration);
+    void PlayCameraAnimation(const engine::Vector3& localPosition, const engine::Vector3& worldAngles,
+                             float duration);
     void Refuse(std::string_view key, bool withSound);
     void PlayAudio(AudioDataSO* audio, BodyPoint point);
     IHungerManagerCC* Hunger();

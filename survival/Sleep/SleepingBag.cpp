@@ -28,16 +28,17 @@ engine::Vector3 SleepingBag::SleepRotation() const {
     const engine::Transform& bag = GetTransform();
     // Lying down: looking along the bag's up axis, the bag's right axis overhead.
     const engine::Quaternion lying = engine::Quat::LookRotation(bag.Up(), bag.Right());
-    const engine::Vector3 angles = engine::Quat::EulerAngles(lying * engine::Quat::Euler(_sleepRotationOffset));
+    const engine::Vector3 angles =
+        engine::Quat::EulerAngles(lying * engine::Quat::Euler(_sleepRotationOffset));
     return {Wrap360(angles.x), Wrap360(angles.y), Wrap360(angles.z)};
 }
 
 void SleepingBag::OnStart() {
     IInteractable* interactable = GetComponent<IInteractable>();
     _interactable = interactable;
-    if (interactable) _interacted = interactable->Interacted.Add([this](IInteractable& used, ICharacter& character) {
-        TrySleep(used, character);
-    });
+    if (interactable)
+        _interacted = interactable->Interacted.Add(
+            [this](IInteractable& used, ICharacter& character) { TrySleep(used, character); });
 }
 
 void SleepingBag::OnDestroy() {
@@ -56,7 +57,8 @@ void SleepingBag::TrySleep(IInteractable&, ICharacter& character) {
 void SleepingBag::Follow(ISleepControllerCC& controller) {
     Unfollow();
     _controller = &controller;
-    _startToken = controller.SleepStart.Add([this](int32_t hours) { OnSleepStart.Invoke(engine::ActionArgument(hours)); });
+    _startToken = controller.SleepStart.Add(
+        [this](int32_t hours) { OnSleepStart.Invoke(engine::ActionArgument(hours)); });
     _endToken = controller.SleepEnd.Add([this](int32_t hours) {
         OnSleepEnd.Invoke(engine::ActionArgument(hours));
         Unfollow();

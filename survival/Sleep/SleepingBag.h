@@ -13,7 +13,8 @@ class ISleepControllerCC;
 // A sleeping bag on an interactable: using it asks the character to sleep here, and the bag's own
 // callbacks hear that sleep start and end.
 class SleepingBag final : public SceneBehaviour, public ISleepingPlace {
-    CAMPER_FIELDS(SleepingBag, SceneBehaviour, _sleepPositionOffset, _sleepRotationOffset, OnSleepStart, OnSleepEnd)
+    CAMPER_FIELDS(SleepingBag, SceneBehaviour, _sleepPositionOffset, _sleepRotationOffset, OnSleepStart,
+                  OnSleepEnd)
 
 public:
     engine::Vector3 SleepPosition() const override;

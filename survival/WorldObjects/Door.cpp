@@ -62,13 +62,17 @@ void Door::OnCreate() {
 }
 
 void Door::OnDestroy() {
-    if (IHoverableInteractable* interactable = _interactable.Get()) interactable->Interacted.Remove(_interacted);
+    if (IHoverableInteractable* interactable = _interactable.Get())
+        interactable->Interacted.Remove(_interacted);
 }
 
-bool Door::IsClosed() const { return AngleBetween(_closedRotation, GetTransform().LocalRotation()) <= ANGLE_TOLERANCE; }
+bool Door::IsClosed() const {
+    return AngleBetween(_closedRotation, GetTransform().LocalRotation()) <= ANGLE_TOLERANCE;
+}
 
 void Door::SetTitle(std::string_view title) {
-    if (IHoverableInteractable* interactable = _interactable.Get()) interactable->SetTitle(std::string(title));
+    if (IHoverableInteractable* interactable = _interactable.Get())
+        interactable->SetTitle(std::string(title));
 }
 
 void Door::OnInteracted(IInteractable&, ICharacter& character) {
@@ -81,7 +85,9 @@ void Door::Toggle(const engine::Vector3& sourceForward) {
     _interactTimer = engine::Time::GameTime() + _interactCooldown;
 }
 
-DamageResult Door::ReceiveDamage(float) { return DamageResult::Ignored; }
+DamageResult Door::ReceiveDamage(float) {
+    return DamageResult::Ignored;
+}
 
 DamageResult Door::ReceiveDamage(float damage, const DamageArgs& args) {
     if (damage < _damageRequiredToOpen) return DamageResult::Ignored;
@@ -89,9 +95,9 @@ DamageResult Door::ReceiveDamage(float damage, const DamageArgs& args) {
         // Without a source (or with one gone) the hit's own direction says which side it came from.
         const auto* source = dynamic_cast<const ISceneBehaviour*>(args.Source.Get());
         const glm::vec3 force = args.HitForce;
-        const engine::Vector3 forward = source             ? source->GetTransform().Forward()
+        const engine::Vector3 forward = source                      ? source->GetTransform().Forward()
                                         : glm::length(force) > 0.0f ? glm::normalize(force)
-                                                                     : engine::Vector3(0.0f);
+                                                                    : engine::Vector3(0.0f);
         Toggle(forward);
     }
     return DamageResult::Normal;
@@ -107,7 +113,8 @@ engine::Routine Door::C_Swing(engine::Vector3 sourceForward) {
     // turns back by the open rotation.
     const engine::Quaternion target =
         closing ? _closedRotation
-                : engine::Quat::Euler(door.LocalEulerAngles() + (characterIsInFront ? -_openRotation : _openRotation));
+                : engine::Quat::Euler(door.LocalEulerAngles() +
+                                      (characterIsInFront ? -_openRotation : _openRotation));
     if (AngleBetween(target, door.LocalRotation()) <= ANGLE_TOLERANCE) co_return;
 
     if (AudioDataSO* audio = (closing ? _openAudio : _closeAudio).Get())
@@ -127,14 +134,15 @@ void Door::PushCharacters(bool characterIsInFront) {
     if (!box) return;
     engine::Transform& door = GetTransform();
     std::span<engine::Collider*> found;
-    const int count = PhysicsUtils::OverlapBoxOptimized(door.TransformPoint(box->Center()), box->Size(), door.Rotation(),
-                                                        found, CHARACTER_LAYER_MASK, PhysicsUtils::Triggers::Ignore);
+    const int count =
+        PhysicsUtils::OverlapBoxOptimized(door.TransformPoint(box->Center()), box->Size(), door.Rotation(),
+                                          found, CHARACTER_LAYER_MASK, PhysicsUtils::Triggers::Ignore);
     if (count < 1) return;
     auto* character = found[0]->GetSceneObject().GetComponent<ICharacter>();
     IMotorCC* motor = character ? character->GetCC<IMotorCC>() : nullptr;
     if (!motor) return;
-    motor->AddForce(door.Forward() * (characterIsInFront ? -PUSH_SPEED : PUSH_SPEED), engine::ForceMode::VelocityChange,
-                    true);
+    motor->AddForce(door.Forward() * (characterIsInFront ? -PUSH_SPEED : PUSH_SPEED),
+                    engine::ForceMode::VelocityChange, true);
 }
 
 engine::Routine Door::C_LockedShake() {

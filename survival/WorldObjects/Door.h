@@ -19,9 +19,9 @@ class IInteractable;
 // characters out of its way while it moves, and only shakes while locked. A hit hard enough throws a
 // closed door open as if the hitter had used it.
 class Door final : public SceneBehaviour, public IDamageReceiver {
-    CAMPER_FIELDS(Door, SceneBehaviour, _damageRequiredToOpen, _interactCooldown, _openRotation, _animationSpeed,
-                  _lockedAnimationDuration, _lockedAnimationRange, _lockedRandomRotation, _openAudio, _closeAudio,
-                  _isLocked)
+    CAMPER_FIELDS(Door, SceneBehaviour, _damageRequiredToOpen, _interactCooldown, _openRotation,
+                  _animationSpeed, _lockedAnimationDuration, _lockedAnimationRange, _lockedRandomRotation,
+                  _openAudio, _closeAudio, _isLocked)
 
 public:
     static constexpr std::string_view CLOSED_TITLE = "Open";

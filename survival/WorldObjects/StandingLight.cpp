@@ -16,10 +16,13 @@ void StandingLight::OnCreate() {
 }
 
 void StandingLight::OnDestroy() {
-    if (IHoverableInteractable* interactable = _interactable.Get()) interactable->Interacted.Remove(_interacted);
+    if (IHoverableInteractable* interactable = _interactable.Get())
+        interactable->Interacted.Remove(_interacted);
 }
 
-void StandingLight::OnInteracted(IInteractable&, ICharacter&) { EnableFire(!_fireEnabled); }
+void StandingLight::OnInteracted(IInteractable&, ICharacter&) {
+    EnableFire(!_fireEnabled);
+}
 
 void StandingLight::SetPrompt() {
     if (IHoverableInteractable* interactable = _interactable.Get())

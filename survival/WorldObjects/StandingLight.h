@@ -21,7 +21,8 @@ class IInteractable;
 // A torch on an interactable, lit and put out by use, with light, sound and fire; it stays lit or
 // out across the save slots.
 class StandingLight final : public SceneBehaviour, public ISaveableComponent {
-    CAMPER_FIELDS(StandingLight, SceneBehaviour, _enableFireText, _disableFireText, _lightEffect, _audioEffect, _fireFX)
+    CAMPER_FIELDS(StandingLight, SceneBehaviour, _enableFireText, _disableFireText, _lightEffect,
+                  _audioEffect, _fireFX)
 
 public:
     struct SaveData : engine::SaveRecord {

@@ -33,12 +33,13 @@ protected:
         hands->AddComponent<MotionMixer>();
         hands->AddComponent<LeanMotion>();
         lean = root->AddComponent<BodyLeanHandler>();
-        testing_support::ReadFieldsIn(*lean,
-                                      {{"_obstructionMask", 1u << WALL_LAYER},
-                                       {"_referenceTransform", {{"object", "Head"}}},
-                                       {"_bodyLeanMotion", {{"object", "Head"}, {"component", "LeanMotion"}}},
-                                       {"_wieldableLeanMotion", {{"object", "Head/Hands"}, {"component", "LeanMotion"}}}},
-                                      *root);
+        testing_support::ReadFieldsIn(
+            *lean,
+            {{"_obstructionMask", 1u << WALL_LAYER},
+             {"_referenceTransform", {{"object", "Head"}}},
+             {"_bodyLeanMotion", {{"object", "Head"}, {"component", "LeanMotion"}}},
+             {"_wieldableLeanMotion", {{"object", "Head/Hands"}, {"component", "LeanMotion"}}}},
+            *root);
         root->SetActive(true);
         wall = SceneObject::Create("Wall");
         wall->SetLayer(WALL_LAYER);

@@ -8,8 +8,8 @@
 #include "foundation/Options/GraphicsOptions.h"
 #include "tests/character/Movement/StubMotor.h"
 #include "tests/support/EngineTest.h"
-#include "tests/support/ReadFields.h"
 #include "tests/support/PointCharacter.h"
+#include "tests/support/ReadFields.h"
 
 using engine::SceneObject;
 using engine::ShaderGlobals;

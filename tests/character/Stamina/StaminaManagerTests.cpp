@@ -26,10 +26,13 @@ protected:
                    {"CharacterJumpState", {{"_jumpsCount", 1}}}});
         health = rig.root->AddComponent<HealthManager>();
         stamina = rig.root->AddComponent<StaminaManager>();
-        rig.Read(*stamina, {{"_staminaStates",
-                             {{{"StateType", 3}, {"EnterChange", 0}, {"ExitChange", 0}, {"ChangeRatePerSec", -0.2}},
-                              {{"StateType", 6}, {"EnterChange", -0.1}, {"ExitChange", -0.05}, {"ChangeRatePerSec", 0}}}}});
-        stamina->SetBreathingHeavy(AudioData({engine::Ref<engine::AudioClip>(breath.get())}, 1.0f, 0.0f), 6.5f);
+        rig.Read(
+            *stamina,
+            {{"_staminaStates",
+              {{{"StateType", 3}, {"EnterChange", 0}, {"ExitChange", 0}, {"ChangeRatePerSec", -0.2}},
+               {{"StateType", 6}, {"EnterChange", -0.1}, {"ExitChange", -0.05}, {"ChangeRatePerSec", 0}}}}});
+        stamina->SetBreathingHeavy(AudioData({engine::Ref<engine::AudioClip>(breath.get())}, 1.0f, 0.0f),
+                                   6.5f);
         changes = 0;
         stamina->StaminaChanged.Add([this](float) { ++changes; });
         rig.motor->drive = true;

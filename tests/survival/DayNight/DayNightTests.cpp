@@ -90,9 +90,10 @@ TEST_F(DayNightTest, SunAndMoonTakeTurnsAcrossTheSky) {
         bool sunOn, moonOn;
         LightShadows moonShadows;
     };
-    for (const Case& c : {Case{0.22f, true, true, LightShadows::None}, Case{0.5f, true, false, LightShadows::None},
-                          Case{0.76f, true, true, LightShadows::None}, Case{0.77f, false, true, LightShadows::Soft},
-                          Case{0.0f, false, true, LightShadows::Soft}}) {
+    for (const Case& c :
+         {Case{0.22f, true, true, LightShadows::None}, Case{0.5f, true, false, LightShadows::None},
+          Case{0.76f, true, true, LightShadows::None}, Case{0.77f, false, true, LightShadows::Soft},
+          Case{0.0f, false, true, LightShadows::Soft}}) {
         SCOPED_TRACE(c.t);
         cycle->UpdateCycle(c.t);
         EXPECT_EQ(sun->Enabled(), c.sunOn);
@@ -135,8 +136,8 @@ TEST_F(DayNightTest, GradientsSetTheFogAndAmbientColoursAndBadOnesAreRefused) {
 
     nlohmann::json many = nlohmann::json::array();
     for (int i = 0; i < 9; ++i) many.push_back({i / 8.0, 1, 1, 1});
-    for (const nlohmann::json& bad : {nlohmann::json{{"colors", many}}, nlohmann::json{{"colors", {{0, 1, 1}}}},
-                                      nlohmann::json::array()}) {
+    for (const nlohmann::json& bad : {nlohmann::json{{"colors", many}},
+                                      nlohmann::json{{"colors", {{0, 1, 1}}}}, nlohmann::json::array()}) {
         log.Clear();
         Read(*cycle, {{"_ambient", {{"FogColor", bad}}}});
         EXPECT_EQ(log.Entries().size(), 1u) << bad.dump();

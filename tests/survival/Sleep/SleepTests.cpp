@@ -24,7 +24,9 @@ using testing::ElementsAre;
 
 namespace {
 // The refusal as shown: an error notice of the translated term.
-std::string Refusal(std::string_view key) { return "Error: " + engine::Localization::Translate(std::string(key)); }
+std::string Refusal(std::string_view key) {
+    return "Error: " + engine::Localization::Translate(std::string(key));
+}
 }  // namespace
 
 using testing::IsEmpty;
@@ -152,8 +154,12 @@ TEST_F(SleepTest, HoursToSleepFollowTheClock) {
 TEST_F(SleepTest, ANightSleepRunsTheClockFastRestoresHealthByTheHoursAndPutsEverythingBack) {
     At(22);
     std::vector<std::string> events;
-    engine::EventChannel::Get("OnSleepStart")->Raised.Add([&](const engine::EventPayload&) { events.push_back("start"); });
-    engine::EventChannel::Get("OnSleepEnd")->Raised.Add([&](const engine::EventPayload&) { events.push_back("end"); });
+    engine::EventChannel::Get("OnSleepStart")->Raised.Add([&](const engine::EventPayload&) {
+        events.push_back("start");
+    });
+    engine::EventChannel::Get("OnSleepEnd")->Raised.Add([&](const engine::EventPayload&) {
+        events.push_back("end");
+    });
     controller->SleepStart.Add([&](int32_t hours) { events.push_back("asleep " + std::to_string(hours)); });
     controller->SleepEnd.Add([&](int32_t hours) { events.push_back("awake " + std::to_string(hours)); });
     const float before = clock->DayTime();

@@ -79,7 +79,8 @@ TEST_F(DoorTest, AHardEnoughHitOpensAClosedDoorFromItsDirectionEvenWithoutASourc
     EXPECT_EQ(door->ReceiveDamage(30.0f, DamageArgs({0, 1, 0}, {0, 0, -40}, nullptr)), DamageResult::Normal);
     Simulate(8.0f, FRAME);
     EXPECT_NEAR(Yaw(), 90.0f, 0.6f);
-    EXPECT_EQ(door->ReceiveDamage(80.0f, DamageArgs(player)), DamageResult::Normal) << "open: nothing happens";
+    EXPECT_EQ(door->ReceiveDamage(80.0f, DamageArgs(player)), DamageResult::Normal)
+        << "open: nothing happens";
     Simulate(1.0f, FRAME);
     EXPECT_NEAR(Yaw(), 90.0f, 0.6f);
 }
@@ -98,13 +99,15 @@ TEST_F(DoorTest, ALockedDoorShakesDecayingAndEndsWhereItStarted) {
     float widest = 0.0f;
     for (float t = 0.0f; t < 0.2f; t += FRAME) {
         Step(1, FRAME);
-        widest = std::max(widest, Door::AngleBetween(door->GetTransform().LocalRotation(), engine::Quat::Euler(0, 0, 0)));
+        widest = std::max(
+            widest, Door::AngleBetween(door->GetTransform().LocalRotation(), engine::Quat::Euler(0, 0, 0)));
     }
     EXPECT_GT(widest, 0.5f);
     EXPECT_LE(widest, 18.0f + 1e-3f);
     Simulate(1.0f, FRAME);
     EXPECT_TRUE(door->IsClosed());
-    EXPECT_FLOAT_EQ(Door::AngleBetween(door->GetTransform().LocalRotation(), engine::Quat::Euler(0, 0, 0)), 0.0f);
+    EXPECT_FLOAT_EQ(Door::AngleBetween(door->GetTransform().LocalRotation(), engine::Quat::Euler(0, 0, 0)),
+                    0.0f);
 }
 
 }  // namespace

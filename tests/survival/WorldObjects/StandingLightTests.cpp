@@ -32,7 +32,8 @@ protected:
         auto* audioEffect = torch->AddComponent<AudioEffect>();
         audioEffect->SetAudioSource(source);
         flame = SceneObject::Create("Flame", &torch->GetTransform())->AddComponent<engine::ParticleSystem>();
-        sparks = SceneObject::Create("Sparks", &flame->GetTransform())->AddComponent<engine::ParticleSystem>();
+        sparks =
+            SceneObject::Create("Sparks", &flame->GetTransform())->AddComponent<engine::ParticleSystem>();
         auto* standing = torch->AddComponent<StandingLight>();
         testing_support::ReadFieldsIn(*standing,
                                       {{"_lightEffect", {{"object", ""}, {"component", "LightEffect"}}},
