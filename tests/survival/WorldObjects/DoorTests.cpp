@@ -7,6 +7,7 @@
 #include "engine/Physics/BoxCollider.h"
 #include "survival/Interaction/SimpleInteractable.h"
 #include "survival/WorldObjects/Door.h"
+#include "engine/Physics/CapsuleCollider.h"
 #include "tests/character/Movement/StubMotor.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/PointCharacter.h"
@@ -16,6 +17,17 @@ using engine::SceneObject;
 namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
+
+// Writes down the velocity changes it is given, with ground snapping kept.
+class ShovedMotor : public StubMotor {
+public:
+    std::vector<engine::Vector3> pushes;
+    void AddForce(const engine::Vector3& force, engine::ForceMode mode, bool snapToGround) override {
+        EXPECT_EQ(mode, engine::ForceMode::VelocityChange);
+        EXPECT_TRUE(snapToGround);
+        pushes.push_back(force);
+    }
+};
 
 // A door at the origin facing +Z that opens by 90 degrees of yaw, and a player facing +Z behind it.
 class DoorTest : public testing_support::EngineTest {
@@ -91,6 +103,26 @@ TEST_F(DoorTest, ADoorWithoutAnOpenRotationNeverMovesButItsPromptTurns) {
     Simulate(1.0f, FRAME);
     EXPECT_TRUE(door->IsClosed());
     EXPECT_EQ(interactable->Title(), "Close");
+}
+
+TEST_F(DoorTest, ACharacterInTheSwingIsPushedAlongTheDoorsAxisEveryFrame) {
+    SceneObject* body = SceneObject::Create("Bystander");
+    body->SetActive(false);
+    body->SetLayer(13);
+    body->GetTransform().SetPosition({0.3f, 1.0f, 0.0f});
+    body->AddComponent<engine::CapsuleCollider>();
+    body->AddComponent<testing_support::PointCharacter>();
+    auto* pushed = body->AddComponent<ShovedMotor>();
+    body->SetActive(true);
+    Step();
+    Use();  // the user faces the door's way: pushed towards -Z
+    Step(5);
+    ASSERT_GE(pushed->pushes.size(), 4u);
+    // Along the door's forward axis as it turns, away from the user's side.
+    for (const engine::Vector3& push : pushed->pushes) {
+        EXPECT_NEAR(glm::length(push), 0.5f, 1e-4f);
+        EXPECT_LT(push.z, -0.45f);
+    }
 }
 
 TEST_F(DoorTest, ALockedDoorShakesDecayingAndEndsWhereItStarted) {
