@@ -59,12 +59,9 @@ public:
     bool Ready() const { return _motor && _movement && _stamina && _fov && _height && _lean; }
 
     void Tick() { _runtime.Tick(HEADLESS_FRAME_TIME); }
-    void Run(float seconds) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += HEADLESS_FRAME_TIME) Tick();
-    }
+    void Run(float seconds) { RunSeconds(_runtime, seconds); }
     bool RunUntil(const std::function<bool()>& done, float longest = LONGEST) {
-        for (float t = 0.0f; t < longest && !done(); t += HEADLESS_FRAME_TIME) Tick();
-        return done();
+        return ::RunUntil(_runtime, done, longest);
     }
     void PlaceAt(const Vector3& at, float yaw) {
         TouchControls::ReleaseAll();

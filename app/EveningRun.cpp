@@ -40,17 +40,8 @@ public:
     EveningDriver(engine::Runtime& runtime, SampleReport& report, Player& player)
         : _runtime(runtime), _report(report), _player(player) {}
 
-    void Run(float seconds) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += HEADLESS_FRAME_TIME)
-            _runtime.Tick(HEADLESS_FRAME_TIME);
-    }
-    bool RunUntil(const std::function<bool()>& done) {
-        for (float t = 0.0f; t < LONGEST_WAIT; t += HEADLESS_FRAME_TIME) {
-            if (done()) return true;
-            _runtime.Tick(HEADLESS_FRAME_TIME);
-        }
-        return done();
-    }
+    void Run(float seconds) { RunSeconds(_runtime, seconds); }
+    bool RunUntil(const std::function<bool()>& done) { return ::RunUntil(_runtime, done, LONGEST_WAIT); }
 
     void Use(engine::Behaviour& thing) {
         if (auto* interactable = thing.GetComponent<IHoverableInteractable>())

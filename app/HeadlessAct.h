@@ -29,6 +29,17 @@ inline bool OpenSceneForAct(engine::Runtime& runtime, SampleReport& report, cons
     return false;
 }
 
+// Plays `seconds` of frames at the headless frame time.
+inline void RunSeconds(engine::Runtime& runtime, float seconds) {
+    for (float t = 0.0f; t < seconds - 1e-4f; t += HEADLESS_FRAME_TIME) runtime.Tick(HEADLESS_FRAME_TIME);
+}
+
+// Plays frames until `done` holds or `longest` seconds have passed; whether it holds.
+inline bool RunUntil(engine::Runtime& runtime, const std::function<bool()>& done, float longest) {
+    for (float t = 0.0f; t < longest && !done(); t += HEADLESS_FRAME_TIME) runtime.Tick(HEADLESS_FRAME_TIME);
+    return done();
+}
+
 // The first live object of type T in the open scenes; null when there is none.
 template <class T>
 T* FindFirst(engine::Runtime& runtime) {

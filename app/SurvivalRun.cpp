@@ -234,13 +234,9 @@ public:
     void ReportInventory() { ::ReportInventory(_inventory, _report, ACT); }
 
 private:
-    void Run(float seconds) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += HEADLESS_FRAME_TIME)
-            _runtime.Tick(HEADLESS_FRAME_TIME);
-    }
+    void Run(float seconds) { RunSeconds(_runtime, seconds); }
     void RunWhile(const std::function<bool()>& going) {
-        for (float t = 0.0f; t < LONGEST_WAIT && going(); t += HEADLESS_FRAME_TIME)
-            _runtime.Tick(HEADLESS_FRAME_TIME);
+        RunUntil(_runtime, [&going] { return !going(); }, LONGEST_WAIT);
     }
 
     // The overlay's text and bar every half second while `going`.
