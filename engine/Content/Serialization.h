@@ -242,7 +242,12 @@ struct Serializer<Ref<T>> {
         } else if (j.is_object()) {
             constexpr bool wantsComponent = !std::is_base_of_v<SceneObject, T> && !std::is_same_v<T, Object>;
             target = ResolveObjectReference(j, c, wantsComponent,
-                                            [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; });
+                                            [](const Object& o) {
+                                                if constexpr (std::is_same_v<T, Object>)
+                                                    return true;
+                                                else
+                                                    return dynamic_cast<const T*>(&o) != nullptr;
+                                            });
         } else {
             throw std::invalid_argument("a reference is a resource path or {\"object\": path}");
         }

@@ -11,6 +11,7 @@ namespace {
     TypeRegistry::Register<IntVariable>("IntVariable");
     TypeRegistry::Register<BoolVariable>("BoolVariable");
     TypeRegistry::Register<StringVariable>("StringVariable");
+    TypeRegistry::Register<ObjectVariable>("ObjectVariable");
     return true;
 }();
 
@@ -21,3 +22,4 @@ CAMPER_DEFINE_FIELDS(engine::FloatVariable)
 CAMPER_DEFINE_FIELDS(engine::IntVariable)
 CAMPER_DEFINE_FIELDS(engine::BoolVariable)
 CAMPER_DEFINE_FIELDS(engine::StringVariable)
+CAMPER_DEFINE_FIELDS(engine::ObjectVariable)

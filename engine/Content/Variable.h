@@ -7,6 +7,7 @@
 #include "engine/Content/FieldMacros.h"
 #include "engine/Content/Resources.h"
 #include "engine/Core/Event.h"
+#include "engine/Core/Ref.h"
 
 namespace engine {
 
@@ -52,5 +53,7 @@ using FloatVariable = Variable<float>;
 using IntVariable = Variable<int>;
 using BoolVariable = Variable<bool>;
 using StringVariable = Variable<std::string>;
+// A scene object that features share (the van the player drives now); empty once it is gone.
+using ObjectVariable = Variable<Ref<Object>>;
 
 }  // namespace engine

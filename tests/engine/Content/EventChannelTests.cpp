@@ -79,3 +79,27 @@ TEST_F(EventChannelTest, AListenerMayLeaveWhileTheChannelIsRaised) {
     channel->Raise();
     EXPECT_EQ(heard, (std::vector<std::string>{"first", "third", "first", "third"}));
 }
+
+TEST_F(EventChannelTest, ADeclaredPayloadRefusesRaisesOfAnotherKind) {
+    Write("ScriptableEvents/ScriptableEvent_Paid.json", R"({"$type": "EventChannel", "payload": "Int"})");
+    Write("ScriptableEvents/ScriptableEvent_Odd.json", R"({"$type": "EventChannel", "payload": "Sometimes"})");
+    EventChannel* paid = EventChannel::Get("Paid");
+    ASSERT_TRUE(paid->PayloadKind());
+    EXPECT_EQ(*paid->PayloadKind(), EventPayloadKind::Int);
+    std::vector<std::string> heard;
+    paid->Raised.Add([&](const EventPayload& p) { heard.push_back(Describe(p)); });
+    paid->Raise(5);
+    paid->Raise("five");
+    paid->Raise();
+    EXPECT_EQ(heard, (std::vector<std::string>{"int 5"}));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    EXPECT_TRUE(log.Contains("ScriptableEvents/ScriptableEvent_Paid"));
+
+    // An unknown kind is named once and the channel takes anything, as one made in memory does.
+    EventChannel* odd = EventChannel::Get("Odd");
+    EXPECT_FALSE(odd->PayloadKind());
+    EXPECT_FALSE(EventChannel::Get("Undeclared")->PayloadKind());
+    odd->Raise("x");
+    odd->Raise(1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+}
