@@ -13,6 +13,7 @@
 #include "engine/Core/ComponentType.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Files/AtomicFile.h"
 #include "engine/Files/JsonText.h"
 #include "engine/Files/RelativePath.h"
 
@@ -45,6 +46,8 @@ struct Cache {
     std::deque<Unread> unread;
     std::map<std::string, std::unique_ptr<DataAsset>> manual;
     std::unordered_map<std::string, std::vector<std::string>> folders;
+    // nullopt remembers a path with no text file.
+    std::unordered_map<std::string, std::optional<std::string>> texts;
     ServiceRegistry derived;
 
     ~Cache() {
@@ -208,6 +211,27 @@ std::vector<Object*> Resources::LoadAllObjects(std::string_view rawFolder) {
     for (const auto& path : paths)
         if (Object* o = LoadObject(path)) out.push_back(o);
     return out;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view rawPath) {
+    std::string spelled(rawPath);
+    std::replace(spelled.begin(), spelled.end(), '\\', '/');
+    const RelativePath path = RelativePath::Normalize(spelled);
+    if (!path || path.path.empty() || spelled.find('\0') != std::string::npos) {
+        Log::Error(fmt::format("'{}' does not name a text inside the resources folder; it is refused.",
+                               std::string_view(spelled).substr(0, 200)));
+        return std::nullopt;
+    }
+    Cache& c = C();
+    if (auto it = c.texts.find(path.path); it != c.texts.end()) return it->second;
+    const std::filesystem::path file = ContentRoot::ResourcesPath() / (path.path + ".txt");
+    ReadResult read = AtomicFile::Read(file);
+    std::optional<std::string> text;
+    if (read.ok() || read.status == ReadStatus::Empty)
+        text = std::move(read.contents);
+    else if (read.status == ReadStatus::Unreadable)
+        Log::Error(fmt::format("{}: {}", DisplayName(path.path, ".txt"), read.Problem()));
+    return c.texts.emplace(path.path, std::move(text)).first->second;
 }
 
 bool Resources::Exists(std::string_view path) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,11 @@ public:
     static bool Exists(std::string_view path);
     // Loaded already (or added by hand), without loading it now.
     static bool IsCached(std::string_view path);
+
+    // The text file assets/Resources/<path>.txt, whole, its bytes as they are (not checked for UTF-8);
+    // nullopt when there is none. Cached for the run like the assets. A path that would leave the
+    // resources folder (an absolute one, a ".." part) is refused with one log line.
+    static std::optional<std::string> LoadText(std::string_view path);
 
     // An in-memory resource at `path`, found before any file; for tests and generated content.
     static DataAsset* AddManual(std::string_view path, std::unique_ptr<DataAsset> asset);

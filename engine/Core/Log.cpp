@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/Core/Runtime.h"
+
 namespace engine {
 namespace {
 
@@ -28,7 +30,21 @@ int& NextToken() {
     return next;
 }
 
+// Made only when the game turns the log off, so an entry written while no switch exists costs one lookup.
+struct Switch {
+    bool enabled = true;
+};
+
 }  // namespace
+
+void Log::SetEnabled(bool enabled) {
+    if (Runtime::TryCurrent()) Service<Switch>().enabled = enabled;
+}
+
+bool Log::IsEnabled() {
+    const Switch* found = FindService<Switch>();
+    return !found || found->enabled;
+}
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
@@ -46,6 +62,9 @@ void Log::Warning(std::string_view message, const Object* context) {
 void Log::Error(std::string_view message, const Object* context) { Write(LogLevel::Error, message, context); }
 
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
+    // A player-facing build turns the chatter off, but an error is what a player's report needs: the
+    // switch never hides one.
+    if (level != LogLevel::Error && !IsEnabled()) return;
     LogEntry entry{level, std::string(message), context};
     std::lock_guard guard(Lock());
     auto& sinks = Sinks();

@@ -36,6 +36,12 @@ public:
     static void RemoveSink(int token);
 
     static const char* LevelName(LogLevel level);
+
+    // The switch for the log's output, the current runtime's: a new runtime starts with it on, and with
+    // no runtime it reads on (and setting it changes nothing). While off, info and warning entries go
+    // nowhere, not even to a capture; errors always go out.
+    static void SetEnabled(bool enabled);
+    static bool IsEnabled();
 };
 
 // Records every entry written while it lives; nothing reaches stderr meanwhile unless `echo` is set.

@@ -70,6 +70,10 @@ void WindowDisplayBackend::Apply(const DisplayState& state) {
             break;
     }
     _window.SetSwapInterval(state.vSyncCount);
+    if (state.keepScreenAwake)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 }  // namespace engine

@@ -6,8 +6,9 @@ namespace engine {
 
 class Window;
 
-// Applies the display settings to the window: its size and one of the four screen modes, and v-sync as
-// the swap interval. The frame-rate cap is the frame loop's (FrameTimer).
+// Applies the display settings to the window: its size and one of the four screen modes, v-sync as
+// the swap interval, and keeping the screen awake as the screen saver turned off. The frame-rate cap is
+// the frame loop's (FrameTimer).
 class WindowDisplayBackend final : public IDisplayBackend {
 public:
     explicit WindowDisplayBackend(Window& window) : _window(window) {}

@@ -93,6 +93,15 @@ void DisplaySettings::SetTargetFrameRate(int framesPerSecond) {
     ApplyScreen();
 }
 
+bool DisplaySettings::KeepScreenAwake() {
+    return S().screen.keepScreenAwake;
+}
+
+void DisplaySettings::SetKeepScreenAwake(bool keepAwake) {
+    S().screen.keepScreenAwake = keepAwake;
+    ApplyScreen();
+}
+
 int DisplaySettings::QualityLevel() {
     return S().qualityLevel;
 }

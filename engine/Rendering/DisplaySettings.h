@@ -35,6 +35,8 @@ struct DisplayState {
     FullScreenMode mode = FullScreenMode::FullScreenWindow;
     int vSyncCount = 0;
     int targetFrameRate = -1;
+    // The display's screen saver and sleep stay off while set.
+    bool keepScreenAwake = false;
 };
 
 class IDisplayBackend {
@@ -70,6 +72,9 @@ public:
     // Frames per second; 0 or less means no cap.
     static int TargetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);
+    // Keeps the display from dimming or sleeping while the game runs; off by default.
+    static bool KeepScreenAwake();
+    static void SetKeepScreenAwake(bool keepAwake);
     // An index into QualityNames; other values are clamped into it.
     static int QualityLevel();
     static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
@@ -86,7 +91,8 @@ public:
     // Null for none (headless); the current state is applied to a new back end at once.
     static void SetBackend(IDisplayBackend* backend);
     // The headless display: 1920 x 1080 at 60 Hz, filled by a full-screen window, v-sync on, no frame-rate
-    // cap, quality levels "Low", "Medium", "High" at "Medium". The back end is kept.
+    // cap, the screen free to sleep, quality levels "Low", "Medium", "High" at "Medium". The back end is
+    // kept.
     static void ResetToDefaults();
 };
 

@@ -1,5 +1,8 @@
 #include "engine/Services/LaterCalls.h"
 
+#include <fmt/format.h>
+
+#include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"
 
 namespace engine {
@@ -13,6 +16,18 @@ LaterCalls::~LaterCalls() { _runtime.RemoveFrameSystem(_frameSystem); }
 
 void LaterCalls::Add(std::function<bool()> isDue, std::function<void()> call) {
     _waiting.push_back({std::move(isDue), std::move(call)});
+}
+
+void LaterCalls::AddNextFrame(std::function<void()> call) {
+    Runtime& runtime = _runtime;
+    const uint64_t asked = runtime.GetClock().frameCount;
+    Add([&runtime, asked] { return runtime.GetClock().frameCount > asked; }, std::move(call));
+}
+
+bool HasGameLoop(std::string_view service) {
+    if (Runtime::TryCurrent()) return true;
+    Log::Error(fmt::format("The {} service needs a running game loop; the request failed.", service));
+    return false;
 }
 
 void LaterCalls::Deliver() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -18,6 +19,8 @@ public:
     LaterCalls& operator=(const LaterCalls&) = delete;
 
     void Add(std::function<bool()> isDue, std::function<void()> call);
+    // Due in the first frame after the one it was added in, as a service answers from the network.
+    void AddNextFrame(std::function<void()> call);
     void Clear() { _waiting.clear(); }
     size_t Count() const { return _waiting.size(); }
 
@@ -33,5 +36,9 @@ private:
     Runtime& _runtime;
     int _frameSystem = 0;
 };
+
+// Whether there is a runtime whose later frame can answer; without one, logs that `service` needs a
+// running game loop, and the caller answers its failure at once rather than never.
+bool HasGameLoop(std::string_view service);
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/Files/AtomicFile.h"
 #include "engine/Files/JsonText.h"
 #include "engine/Services/LaterCalls.h"
+#include "engine/Services/StandInAnswer.h"
 
 namespace engine {
 namespace {
@@ -29,9 +30,13 @@ struct State {
     bool signedIn = false;
     bool canSignIn = true;
     std::string userName = "Player";
+    bool activated = false;
+    bool debugLog = false;
+    SignInStatus silentSetting = SignInStatus::Success;
+    SignInStatus interactiveSetting = SignInStatus::Success;
+    std::optional<SignInStatus> silentOverride;
+    std::optional<SignInStatus> interactiveOverride;
     std::map<SavedGameOperation, std::deque<SavedGameRequestStatus>> failures;
-    // The runtime owns this state, so it outlives it.
-    Runtime& runtime = Runtime::Current();
     LaterCalls pending;
 };
 
@@ -45,15 +50,75 @@ const char* NonEmptyEnv(const char* name) {
 // Queues work for a later frame of the current runtime. Without a runtime there is no later frame,
 // so the caller's failure runs at once instead of never.
 void Later(std::function<void()> answer, std::function<void()> withoutRuntime) {
-    if (!Runtime::TryCurrent()) {
-        Log::Error("The saved-games service needs a running game loop; the request failed.");
-        withoutRuntime();
-        return;
+    if (!HasGameLoop("saved-games")) return withoutRuntime();
+    S().pending.AddNextFrame(std::move(answer));
+}
+
+// What CAMPER_SIGN_IN names: one status for both kinds, or each kind by name.
+struct SignInAnswers {
+    std::optional<SignInStatus> silent;
+    std::optional<SignInStatus> interactive;
+};
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+bool ParseSignInAnswers(std::string_view text, SignInAnswers& answers) {
+    SignInStatus both{};
+    if (text.find('=') == std::string_view::npos) {
+        if (!SavedGames::ParseSignInStatus(Trimmed(text), both)) return false;
+        answers = {both, both};
+        return true;
     }
-    State& s = S();
-    Runtime& runtime = s.runtime;
-    const uint64_t asked = runtime.GetClock().frameCount;
-    s.pending.Add([&runtime, asked] { return runtime.GetClock().frameCount > asked; }, std::move(answer));
+    SignInAnswers parsed;
+    while (!text.empty()) {
+        const size_t comma = text.find(',');
+        const std::string_view part = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        const size_t equals = part.find('=');
+        if (equals == std::string_view::npos) return false;
+        const std::string_view kind = Trimmed(part.substr(0, equals));
+        SignInStatus status{};
+        if (!SavedGames::ParseSignInStatus(Trimmed(part.substr(equals + 1)), status)) return false;
+        if (kind == "silent")
+            parsed.silent = status;
+        else if (kind == "interactive")
+            parsed.interactive = status;
+        else
+            return false;
+    }
+    answers = parsed;
+    return true;
+}
+
+SignInStatus SignInAnswer(const State& s, bool interactive) {
+    const std::optional<SignInAnswers> environment = AnswerFromEnvironment<SignInAnswers>(
+        "CAMPER_SIGN_IN", ParseSignInAnswers,
+        "Success, Canceled, InternalError or silent=<status>,interactive=<status>");
+    if (interactive)
+        return StandInAnswer(s.interactiveOverride, environment ? environment->interactive : std::nullopt,
+                             s.interactiveSetting);
+    return StandInAnswer(s.silentOverride, environment ? environment->silent : std::nullopt, s.silentSetting);
+}
+
+void AnswerSignIn(bool interactive, SavedGames::AuthenticateCallback callback) {
+    auto answer = [callback = std::move(callback)](SignInStatus status) {
+        if (callback) callback(status);
+    };
+    // The platform must be up when it is asked, not only by the time it answers.
+    const bool activated = Runtime::TryCurrent() && S().activated;
+    Later(
+        [answer, activated, interactive] {
+            State& s = S();
+            const SignInStatus status =
+                activated && s.canSignIn ? SignInAnswer(s, interactive) : SignInStatus::InternalError;
+            s.signedIn = status == SignInStatus::Success;
+            answer(status);
+        },
+        [answer] { answer(SignInStatus::InternalError); });
 }
 
 std::optional<SavedGameRequestStatus> TakeFailure(SavedGameOperation operation) {
@@ -145,6 +210,16 @@ std::filesystem::path SavedGames::Folder() {
 
 void SavedGames::SetFolder(const std::filesystem::path& folder) {
     S().folderSetting = folder;
+}
+
+void SavedGames::Activate() { S().activated = true; }
+bool SavedGames::IsActivated() { return S().activated; }
+void SavedGames::SetDebugLogEnabled(bool enabled) { S().debugLog = enabled; }
+bool SavedGames::IsDebugLogEnabled() { return S().debugLog; }
+
+void SavedGames::Authenticate(AuthenticateCallback callback) { AnswerSignIn(false, std::move(callback)); }
+void SavedGames::ManuallyAuthenticate(AuthenticateCallback callback) {
+    AnswerSignIn(true, std::move(callback));
 }
 
 bool SavedGames::IsSignedIn() {
@@ -263,6 +338,31 @@ void SavedGames::SetAccount(bool canSignIn, std::string userName) {
     S().userName = std::move(userName);
 }
 
+void SavedGames::SetSignInAnswers(SignInStatus silent, SignInStatus interactive) {
+    S().silentSetting = silent;
+    S().interactiveSetting = interactive;
+}
+
+void SavedGames::OverrideSignInAnswers(std::optional<SignInStatus> silent,
+                                       std::optional<SignInStatus> interactive) {
+    S().silentOverride = silent;
+    S().interactiveOverride = interactive;
+}
+
+bool SavedGames::ParseSignInStatus(std::string_view text, SignInStatus& status) {
+    return ParseByName(text, {SignInStatus::Success, SignInStatus::Canceled, SignInStatus::InternalError},
+                       SignInStatusName, status);
+}
+
+const char* SavedGames::SignInStatusName(SignInStatus status) {
+    switch (status) {
+        case SignInStatus::Success: return "Success";
+        case SignInStatus::Canceled: return "Canceled";
+        case SignInStatus::InternalError: return "InternalError";
+    }
+    return "Unknown";
+}
+
 void SavedGames::ResetStandIn() {
     // Without a runtime there is nothing to reset: the next one starts from the defaults.
     State* found = FindService<State>();
@@ -272,6 +372,11 @@ void SavedGames::ResetStandIn() {
     s.signedIn = false;
     s.canSignIn = true;
     s.userName = "Player";
+    s.activated = false;
+    s.debugLog = false;
+    s.silentSetting = s.interactiveSetting = SignInStatus::Success;
+    s.silentOverride.reset();
+    s.interactiveOverride.reset();
     s.failures.clear();
     s.pending.Clear();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ enum class DataSource { ReadCacheOrNetwork, ReadNetworkOnly };
 enum class ConflictResolutionStrategy { UseLongestPlaytime };
 
 enum class SavedGameOperation { Open, Read, Commit };
+
+// The platform's sign-in answer; Success is 0, every other status is a failure.
+enum class SignInStatus { Success = 0, Canceled = 1, InternalError = 2 };
 
 // What the service knows of one saved game. Reads and commits need the metadata of a successful open.
 struct SavedGameMetadata {
@@ -54,6 +58,7 @@ struct SavedGameMetadataUpdate {
 class SavedGames {
 public:
     using SignInCallback = std::function<void(bool signedIn)>;
+    using AuthenticateCallback = std::function<void(SignInStatus)>;
     using OpenCallback = std::function<void(SavedGameRequestStatus, const SavedGameMetadata&)>;
     using ReadCallback = std::function<void(SavedGameRequestStatus, const std::vector<uint8_t>&)>;
     using CommitCallback = std::function<void(SavedGameRequestStatus, const SavedGameMetadata&)>;
@@ -61,6 +66,19 @@ public:
     static std::filesystem::path Folder();
     // An empty path goes back to the default.
     static void SetFolder(const std::filesystem::path& folder);
+
+    // The platform services come up; recorded. Sign-ins asked before it answer InternalError.
+    static void Activate();
+    static bool IsActivated();
+    // Recorded only.
+    static void SetDebugLogEnabled(bool enabled);
+    static bool IsDebugLogEnabled();
+
+    // Silent sign-in (no dialog) and interactive sign-in (the player's dialog). Success signs the account
+    // in; a failure leaves the player signed out. Each answers its own stand-in answer (see
+    // SetSignInAnswers), or InternalError when asked before Activate or when the account cannot sign in.
+    static void Authenticate(AuthenticateCallback callback);
+    static void ManuallyAuthenticate(AuthenticateCallback callback);
 
     static bool IsSignedIn();
     static void SignIn(SignInCallback callback);
@@ -86,9 +104,21 @@ public:
     // The next request of that kind answers `status` (each call queues one failure).
     static void FailNext(SavedGameOperation operation,
                          SavedGameRequestStatus status = SavedGameRequestStatus::InternalError);
-    // Whether SignIn succeeds, and the name it signs in with.
+    // Whether SignIn succeeds, and the name it signs in with. An account that cannot sign in answers
+    // every Authenticate and ManuallyAuthenticate with InternalError.
     static void SetAccount(bool canSignIn, std::string userName = "Player");
-    // Signed out, default account, no queued failures, no folder setting; waiting answers are dropped.
+    // The answers of Authenticate and ManuallyAuthenticate: the game's setting, both Success until set.
+    // The environment variable CAMPER_SIGN_IN wins over it: "Success", "Canceled" or "InternalError" for
+    // both, or "silent=Canceled,interactive=Success" (either part alone leaves the other to the setting).
+    static void SetSignInAnswers(SignInStatus silent, SignInStatus interactive);
+    // For tests: wins over the environment and the setting, each kind on its own; nullopt clears it.
+    static void OverrideSignInAnswers(std::optional<SignInStatus> silent,
+                                      std::optional<SignInStatus> interactive);
+    // "Success", "Canceled", "InternalError"; false (the status left alone) for anything else.
+    static bool ParseSignInStatus(std::string_view text, SignInStatus& status);
+    static const char* SignInStatusName(SignInStatus status);
+    // Signed out, not activated, debug log off, default account and sign-in answers, no overrides, no
+    // queued failures, no folder setting; waiting answers are dropped.
     static void ResetStandIn();
     // Answers still waiting for their frame.
     static size_t PendingCount();

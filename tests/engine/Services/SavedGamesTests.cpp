@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Services/SavedGames.h"
+#include "tests/engine/Services/ScopedEnvironment.h"
 #include "tests/support/BadFiles.h"
 #include "tests/support/EngineTest.h"
 
@@ -67,8 +68,20 @@ protected:
         return got.value_or(std::pair{SavedGameRequestStatus::TimeoutError, std::string()});
     }
 
+    // Both sign-ins asked in one frame, their answers' names in the order they came.
+    std::vector<std::string> SignInBoth() {
+        std::vector<std::string> got;
+        auto record = [&](SignInStatus s) { got.push_back(SavedGames::SignInStatusName(s)); };
+        SavedGames::Authenticate(record);
+        SavedGames::ManuallyAuthenticate(record);
+        Step();
+        return got;
+    }
+
     std::filesystem::path cloud;
 };
+
+using Statuses = std::vector<std::string>;
 
 TEST_F(SavedGamesTest, AnswersComeOnTheMainThreadInALaterFrameNeverInsideTheCall) {
     std::vector<std::string> seen;
@@ -236,3 +249,108 @@ TEST_F(SavedGamesTest, AnswersStillWaitingWhenTheRuntimeGoesAreDropped) {
 }
 
 }  // namespace
+
+TEST_F(SavedGamesTest, SignInsAnswerInALaterFrameAndOnlySuccessSignsIn) {
+    SavedGames::Activate();
+    SavedGames::SetAccount(true, "Rosa");
+    struct Case {
+        SignInStatus answer;
+        bool signedIn;
+    };
+    for (const Case& c : {Case{SignInStatus::Success, true}, Case{SignInStatus::Canceled, false},
+                          Case{SignInStatus::InternalError, false}}) {
+        SavedGames::OverrideSignInAnswers(c.answer, c.answer);
+        for (bool interactive : {false, true}) {
+            std::vector<SignInStatus> got;
+            auto record = [&](SignInStatus s) { got.push_back(s); };
+            interactive ? SavedGames::ManuallyAuthenticate(record) : SavedGames::Authenticate(record);
+            // Asked twice in one frame: each request has its own answer.
+            interactive ? SavedGames::ManuallyAuthenticate(record) : SavedGames::Authenticate(record);
+            EXPECT_TRUE(got.empty());
+            Step();
+            EXPECT_EQ(got, (std::vector<SignInStatus>{c.answer, c.answer}));
+            EXPECT_EQ(SavedGames::IsSignedIn(), c.signedIn) << SavedGames::SignInStatusName(c.answer);
+            EXPECT_EQ(SavedGames::UserName(), c.signedIn ? "Rosa" : "");
+        }
+    }
+}
+
+TEST_F(SavedGamesTest, SignInAnswersComeFromTheOverrideThenTheEnvironmentThenTheSetting) {
+    using S = SignInStatus;
+    struct Case {
+        const char* environment;
+        S silentSetting, interactiveSetting;
+        std::optional<S> silentOverride, interactiveOverride;
+        Statuses expected;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, S::Success, S::Success, {}, {}, {"Success", "Success"}},
+        {nullptr, S::Canceled, S::InternalError, {}, {}, {"Canceled", "InternalError"}},
+        {"Canceled", S::InternalError, S::Success, {}, {}, {"Canceled", "Canceled"}},
+        {"silent=InternalError", S::Canceled, S::Canceled, {}, {}, {"InternalError", "Canceled"}},
+        {" interactive=Canceled , silent=Success", S::InternalError, S::InternalError, {}, {},
+         {"Success", "Canceled"}},
+        {"Maybe", S::Canceled, S::Success, {}, {}, {"Canceled", "Success"}},
+        {"silent=Success,loud=Canceled", S::Canceled, S::Canceled, {}, {}, {"Canceled", "Canceled"}},
+        {"InternalError", S::Success, S::Success, S::Canceled, {}, {"Canceled", "InternalError"}},
+        {"Canceled", S::Canceled, S::Canceled, S::Success, S::Success, {"Success", "Success"}},
+    };
+    for (const Case& c : cases) {
+        ScopedEnvironment environment("CAMPER_SIGN_IN", c.environment);
+        SavedGames::ResetStandIn();
+        SavedGames::Activate();
+        SavedGames::SetSignInAnswers(c.silentSetting, c.interactiveSetting);
+        SavedGames::OverrideSignInAnswers(c.silentOverride, c.interactiveOverride);
+        EXPECT_EQ(SignInBoth(), c.expected)
+            << (c.environment ? c.environment : "(unset)");
+    }
+    // Two unusable texts, each read on every answer, warn once per runtime.
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("CAMPER_SIGN_IN", LogLevel::Warning));
+}
+
+TEST_F(SavedGamesTest, SignInFailsBeforeActivationOrForAnAccountThatCannotSignIn) {
+    EXPECT_EQ(SignInBoth(), (Statuses{"InternalError", "InternalError"}));
+    // Activated only after the request: the platform was not up when it was asked.
+    SavedGames::Authenticate(nullptr);
+    SavedGames::Activate();
+    Step();
+    EXPECT_FALSE(SavedGames::IsSignedIn());
+
+    SavedGames::SetAccount(false);
+    EXPECT_EQ(SignInBoth(), (Statuses{"InternalError", "InternalError"}));
+
+    SavedGames::SetDebugLogEnabled(true);
+    SavedGames::OverrideSignInAnswers(SignInStatus::Canceled, SignInStatus::Canceled);
+    SavedGames::ResetStandIn();
+    EXPECT_FALSE(SavedGames::IsActivated());
+    EXPECT_FALSE(SavedGames::IsDebugLogEnabled());
+    SavedGames::Activate();
+    EXPECT_EQ(SignInBoth(), (Statuses{"Success", "Success"}));
+}
+
+TEST_F(SavedGamesTest, ASignInStillWaitingWhenTheRuntimeGoesIsDropped) {
+    SavedGames::Activate();
+    bool answered = false;
+    SavedGames::Authenticate([&](SignInStatus) { answered = true; });
+    SavedGames::ManuallyAuthenticate([&](SignInStatus) { answered = true; });
+    EXPECT_EQ(SavedGames::PendingCount(), 2u);
+    runtime.reset();
+    runtime = std::make_unique<Runtime>();
+    Step(2);
+    EXPECT_FALSE(answered);
+    EXPECT_FALSE(SavedGames::IsActivated());
+    EXPECT_FALSE(SavedGames::IsSignedIn());
+}
+
+TEST(SignInStatusNames, ParseBackEveryNameAndNothingElse) {
+    for (SignInStatus s : {SignInStatus::Success, SignInStatus::Canceled, SignInStatus::InternalError}) {
+        SignInStatus parsed = SignInStatus::Success;
+        EXPECT_TRUE(SavedGames::ParseSignInStatus(SavedGames::SignInStatusName(s), parsed));
+        EXPECT_EQ(parsed, s);
+    }
+    SignInStatus untouched = SignInStatus::Canceled;
+    for (const char* bad : {"", "success", "Success ", "Cancelled", "0"})
+        EXPECT_FALSE(SavedGames::ParseSignInStatus(bad, untouched)) << bad;
+    EXPECT_EQ(untouched, SignInStatus::Canceled);
+}
