@@ -69,8 +69,14 @@ public:
                 _error = std::strerror(errno);
             }
         }
+        // The boot signs in and takes the cloud copy: the platform's saved games go beside the rest.
+        if (!_path.empty() && !std::getenv("CLOUD_SAVE_DIR")) {
+            setenv("CLOUD_SAVE_DIR", (std::filesystem::path(_path) / "cloud").c_str(), 1);
+            _setCloud = true;
+        }
     }
     ~RunDataFolder() {
+        if (_setCloud) unsetenv("CLOUD_SAVE_DIR");
         if (!_made) return;
         std::error_code ec;
         std::filesystem::remove_all(_path, ec);
@@ -88,6 +94,7 @@ private:
     std::string _origin;
     std::string _error;
     bool _made = false;
+    bool _setCloud = false;
 };
 
 // What the null audio back end heard.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <limits>
 #include <type_traits>
 
@@ -258,6 +259,21 @@ int64_t RequiredExperience(int32_t level) {
     return int64_t{level} * PlayerLocalData::EXPERIENCE_PER_LEVEL;
 }
 
+// A value that is no finite number cannot be written as one: the file would hold null there and be set
+// aside at the next start. Such a change is refused with a log line and the stored value stays.
+bool Finite(std::string_view field, std::initializer_list<float> values) {
+    if (std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); })) return true;
+    engine::Log::Warning(fmt::format("The player state keeps its {}: the new value is not a finite number.", field));
+    return false;
+}
+
+// Stores `value` clamped into the vital's range and writes the file.
+void SetVital(std::string_view field, float PlayerLocalData::*vital, float value) {
+    if (!Finite(field, {value})) return;
+    PlayerLocalData::Get().*vital = std::clamp(value, PlayerLocalData::VITAL_MIN, PlayerLocalData::VITAL_MAX);
+    PlayerLocalData::Set();
+}
+
 ScenePosition* FindPosition(std::vector<ScenePosition>& list, std::string_view sceneName) {
     for (auto& entry : list)
         if (entry.sceneName && *entry.sceneName == sceneName) return &entry;
@@ -266,6 +282,9 @@ ScenePosition* FindPosition(std::vector<ScenePosition>& list, std::string_view s
 
 void StorePosition(std::vector<ScenePosition>& list, std::string_view sceneName,
                    const engine::Vector3& position, const engine::Quaternion& rotation) {
+    if (!Finite(fmt::format("placement in '{}'", sceneName),
+                {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w}))
+        return;
     ScenePosition* entry = FindPosition(list, sceneName);
     if (!entry) {
         list.emplace_back();
@@ -612,19 +631,19 @@ float PlayerLocalData::GetThirst() {
     return Get().thirst;
 }
 void PlayerLocalData::SetThirst(float value) {
-    Change([&](PlayerLocalData& d) { d.thirst = std::clamp(value, VITAL_MIN, VITAL_MAX); });
+    SetVital("thirst", &PlayerLocalData::thirst, value);
 }
 float PlayerLocalData::GetHunger() {
     return Get().hunger;
 }
 void PlayerLocalData::SetHunger(float value) {
-    Change([&](PlayerLocalData& d) { d.hunger = std::clamp(value, VITAL_MIN, VITAL_MAX); });
+    SetVital("hunger", &PlayerLocalData::hunger, value);
 }
 float PlayerLocalData::GetEnergy() {
     return Get().energy;
 }
 void PlayerLocalData::SetEnergy(float value) {
-    Change([&](PlayerLocalData& d) { d.energy = std::clamp(value, VITAL_MIN, VITAL_MAX); });
+    SetVital("energy", &PlayerLocalData::energy, value);
 }
 
 int32_t PlayerLocalData::GetCurrentSessionTime() {
@@ -756,6 +775,7 @@ float PlayerLocalData::GetBackpackWeight() {
     return Get().backpackWeight;
 }
 void PlayerLocalData::SetBackpackWeight(float value) {
+    if (!Finite("backpackWeight", {value})) return;
     Change([&](PlayerLocalData& d) { d.backpackWeight = value; });
 }
 bool PlayerLocalData::IsInventorySaved() {
@@ -775,6 +795,7 @@ float PlayerLocalData::GetMasterSound() {
     return Get().masterSound;
 }
 void PlayerLocalData::SetMasterSound(float value) {
+    if (!Finite("masterSound", {value})) return;
     Change([&](PlayerLocalData& d) { d.masterSound = value; });
 }
 bool PlayerLocalData::GetSoundEffects() {

@@ -132,6 +132,8 @@ public:
     static void SaveToCloud(std::function<void()> onSuccess, std::function<void()> onFail);
 
     // ---- accessors; every setter writes the file except SetSelectedMap and SetSelectedStage ----
+    // A setter given a float that is not finite (a placement included) keeps the stored value and logs a
+    // warning.
     static std::string GetPlayerName();
     static void SetPlayerName(std::string_view value);
     static int32_t GetCurrentLevel();

@@ -76,7 +76,10 @@ RoutineHandle CoroutineUtils::InvokeLooped(Behaviour* host, Action action, float
 
 RoutineHandle CoroutineUtils::StartGlobalCoroutine(Routine routine) {
     if (!routine) return {};
-    return GlobalBehaviour()->StartRoutine(std::move(routine));
+    // Between closing the last scene and opening the next there is no host to run it on.
+    GlobalSceneBehaviour* host = GlobalBehaviour();
+    if (!CheckHost(host)) return {};
+    return host->StartRoutine(std::move(routine));
 }
 
 void CoroutineUtils::StopGlobalCoroutine(RoutineHandle& slot) {

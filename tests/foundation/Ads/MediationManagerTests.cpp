@@ -50,6 +50,20 @@ TEST_F(MediationTest, EachOutcomeReachesTheRequestOnceAndNoVideoReachesNone) {
     EXPECT_TRUE(manager->HasPendingRequest()) << "the unanswered request keeps its pair";
 }
 
+// The boot sequence may run again in one run (a return to the first scene). Each video must still
+// reach the manager once: a second delivery would answer the request made from the first one's reward.
+TEST_F(MediationTest, ASecondInitializeStillAnswersEachVideoOnce) {
+    manager->Initialize(KEY, false, 60.0f);
+    Simulate(0.6f);
+    EXPECT_FALSE(manager->AdsEnabled());
+    EXPECT_FLOAT_EQ(manager->AdCooldown(), 60.0f);
+    manager->ShowRewardedVideoAd([this] { events.Record("done", "first"), Ask("next"); }, nullptr);
+    Simulate(0.6f);
+    EXPECT_EQ(events.Lines(), std::vector<std::string>{"done(first)"}) << "the next video is still playing";
+    Simulate(0.6f);
+    EXPECT_EQ(events.Lines(), (std::vector<std::string>{"done(first)", "done(next)"}));
+}
+
 TEST_F(MediationTest, TwoRequestsBeforeTheFirstEndsAnswerOnlyTheSecond) {
     Ask("first");
     Simulate(0.2f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,11 @@ TEST_F(ShippedGameDataTest, TheCatalogueAndSettingsReadCleanly) {
     EXPECT_FALSE(db->GetSceneSOs().empty());
     EXPECT_NE(GameSettingsSO::Instance(), nullptr);
     EXPECT_TRUE(log.Entries().empty());
+    // A repeated id hides the later entry from every lookup by id, and saved ids point at the first.
+    for (std::vector<int32_t> ids : {IdsOf(db->GetVehicleSOs()), IdsOf(db->GetSceneSOs())}) {
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    }
 }
 
 TEST_F(GameDataContentTest, ADuplicatedIdGivesTheFirstEntryInListOrder) {

@@ -404,6 +404,37 @@ TEST_F(PlayerStateTest, VitalsAreClampedToTheirRange) {
     EXPECT_EQ(PLD::GetEnergy(), 37.5f);
 }
 
+// A value computed from nothing (0/0) or overflowing would be written as null and cost the player the
+// whole file at the next start: it is refused and the stored value stays.
+TEST_F(PlayerStateTest, NonFiniteValuesAreRefusedAndTheFileStaysReadable) {
+    PLD::SetThirst(40);
+    PLD::SetBackpackWeight(25);
+    PLD::SavePlayerPosition("PineForest", {1, 2, 3}, Quat::Identity());
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        log.Clear();
+        PLD::SetThirst(bad);
+        PLD::SetHunger(bad);
+        PLD::SetEnergy(bad);
+        PLD::SetBackpackWeight(bad);
+        PLD::SetMasterSound(bad);
+        PLD::SavePlayerPosition("PineForest", {bad, 0, 0}, Quat::Identity());
+        PLD::SaveVehiclePosition("RedCanyon", {0, 0, 0}, Quaternion(bad, 0, 0, 0));
+        EXPECT_EQ(log.Count(LogLevel::Warning), 7);
+    }
+    log.Clear();
+    Restart();
+    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_TRUE(BrokenCopies(DataDir()).empty());
+    EXPECT_EQ(PLD::GetThirst(), 40);
+    EXPECT_EQ(PLD::GetHunger(), 100);
+    EXPECT_EQ(PLD::GetBackpackWeight(), 25);
+    EXPECT_FLOAT_EQ(PLD::GetMasterSound(), 0.9f);
+    EXPECT_EQ(PLD::GetSavedPlayerPosition("PineForest"), Vector3(1, 2, 3));
+    EXPECT_FALSE(PLD::GetSavedVehiclePosition("RedCanyon"));
+}
+
 TEST_F(PlayerStateTest, EverySetterWritesTheFileExceptTheMapAndStageChoices) {
     // Each change, then a restart: what was written survives.
     const std::vector<std::pair<const char*, std::function<void()>>> written = {

@@ -162,6 +162,16 @@ TEST_F(CoroutineUtilsTest, GlobalHostDiesWithItsSceneAndIsMadeAgain) {
     EXPECT_FALSE(again);
 }
 
+TEST_F(CoroutineUtilsTest, GlobalCallsWithNoSceneOpenAreLoggedAndRunNothing) {
+    runtime->UnloadScene(*runtime->FindScene("Main"));
+    int calls = 0, frames = 0;
+    EXPECT_FALSE(CoroutineUtils::InvokeDelayedGlobal([&] { ++calls; }, 0.5f));
+    EXPECT_FALSE(CoroutineUtils::StartGlobalCoroutine(CountFrames(frames)));
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    Step(3);
+    EXPECT_EQ(calls + frames, 0);
+}
+
 // The scene loader closes the old scene and opens the next in one step; a global call made then
 // must not land on the closing scene's host, which never runs again.
 TEST_F(CoroutineUtilsTest, AGlobalCallRightAfterASceneSwitchRunsInTheNextScene) {
