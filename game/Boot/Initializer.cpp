@@ -169,24 +169,25 @@ void Initializer::Validate(uint32_t run) {
     }
     engine::Ref<Initializer> self(this);
     // A newer sign-in answer has its own run; this one's late cloud answer is then dropped.
-    auto current = [self, run]() -> Initializer* {
+    auto launch = [self, run](bool loaded) {
         Initializer* me = self.Get();
-        return me && me->_run == run ? me : nullptr;
+        if (!me || me->_run != run) return;
+        me->_phase = Phase::CloudDone;
+        if (loaded) me->Notify(CLOUD_LOAD_SUCCESS_TERM, NotificationType::Success);
+        me->_authentication = me->StartRoutine(me->LaunchRoutine(run));
     };
-    PlayerLocalData::LoadFromCloud(
-        [current, run] {
-            if (Initializer* me = current()) {
-                me->_phase = Phase::CloudDone;
-                me->Notify(CLOUD_LOAD_SUCCESS_TERM, NotificationType::Success);
-                me->_authentication = me->StartRoutine(me->LaunchRoutine(run));
-            }
-        },
-        [current, run] {
-            if (Initializer* me = current()) {
-                me->_phase = Phase::CloudDone;
-                me->_authentication = me->StartRoutine(me->LaunchRoutine(run));
-            }
-        });
+    // A copy saved before the settings' forced wipe would bring back what the wipe is for; the
+    // boot then goes on as after a failed load, and the local state is wiped as usual.
+    auto sameVersion = [](const PlayerLocalData& copy) {
+        const int32_t version = GameSettingsSO::InstanceOrDefaults().forceDeletePrefsVersion;
+        if (copy.lastForceDeletePrefsVersion == version) return true;
+        engine::Log::Warning(
+            fmt::format("The cloud copy of the player state is of delete-version {}, not {}; it "
+                        "is not taken.",
+                        copy.lastForceDeletePrefsVersion, version));
+        return false;
+    };
+    PlayerLocalData::LoadFromCloud([launch] { launch(true); }, [launch] { launch(false); }, sameVersion);
 }
 
 engine::Routine Initializer::LaunchRoutine(uint32_t run) {

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <any>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +20,7 @@
 // The game's boot and scene changes over content of the test's own: a catalogue of a menu (id 0,
 // Default), a map (id 1, Game, named with a blank), a second map (id 2, Game), a map whose scene file
 // is broken (id 5) and one whose key names no scene (id 6); five quote terms with their English texts;
-// settings of the test's own; a private cloud folder. The start scene holds the parts a test asks for.
+// settings of the test's own. The start scene holds the parts a test asks for.
 class BootContentTest : public ContentFolderTest {
 protected:
     struct Settings {
@@ -74,23 +72,15 @@ protected:
             "CloudLoadSuccessKey": "Loaded", "CloudSaveSuccessKey": "Saved", "CloudSaveFailKey": "Not saved",
             "CloudServicesUnavailableKey": "Unavailable"}})");
         WriteSettings({});
-        cloud = DataDir().parent_path() / (DataDir().filename().string() + "-cloud");
-        setenv("CLOUD_SAVE_DIR", cloud.c_str(), 1);
+        content.Resource("SOs/Settings/OutsideServices",
+                         R"({"$type": "OutsideServicesSettings", "userName": "Ada"})");
         engine::SavedGames::ResetStandIn();
         engine::Preferences::Reload();
         PlayerLocalData::Unload();
-        notifications = engine::EventChannel::Get(NamedEvents::OnNotification);
-        notifications->Raised.Add([this](const engine::EventPayload& payload) {
-            const auto& args = std::get<engine::EventArgs>(payload);
-            notices.push_back({std::any_cast<std::string>(args.at(0)), std::any_cast<int>(args.at(1))});
-        });
     }
     ~BootContentTest() override {
         runtime.reset();
         engine::SavedGames::ResetStandIn();
-        unsetenv("CLOUD_SAVE_DIR");
-        std::error_code ec;
-        std::filesystem::remove_all(cloud, ec);
     }
 
     void WriteQuotes(std::string_view lines) const { content.Write("Resources/LoadingQuotes.txt", lines); }
@@ -102,8 +92,9 @@ protected:
                         s.forceDeletePrefsVersion, s.skipTutorial, s.bypassCloudData));
     }
 
-    // Opens the start scene with the parts named: "loader" (the scene loader with its loading canvas
-    // and text), "boot" (the Initializer), "ads" (the ads service), "launcher".
+    // Opens the start scene (and listens to the notifications) with the parts named: "loader" (the scene
+    // loader with its loading canvas and text), "boot" (the Initializer), "ads" (the ads service),
+    // "launcher".
     engine::Scene* OpenStart(const std::vector<std::string>& parts) {
         std::string objects;
         auto add = [&objects](std::string_view object) {
@@ -125,6 +116,15 @@ protected:
                 add(R"({"name": "Launcher", "components": [{"$type": "BootLauncher"}]})");
         }
         content.Write("Scenes/Start.json", "{\"objects\": [" + objects + "]}");
+        // Once per runtime: each has its own channels.
+        if (engine::EventChannel* channel = engine::EventChannel::Get(NamedEvents::OnNotification);
+            channel != notifications.Get()) {
+            notifications = channel;
+            channel->Raised.Add([this](const engine::EventPayload& payload) {
+                const auto& args = std::get<engine::EventArgs>(payload);
+                notices.push_back({std::any_cast<std::string>(args.at(0)), std::any_cast<int>(args.at(1))});
+            });
+        }
         return engine::SceneLoader::Load("Start");
     }
 
@@ -153,5 +153,4 @@ protected:
 
     engine::Ref<engine::EventChannel> notifications;
     std::vector<Notice> notices;
-    std::filesystem::path cloud;
 };
