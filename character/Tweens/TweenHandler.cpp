@@ -79,6 +79,19 @@ void TweenHandler::CancelAllForObject(const engine::Component& parent) {
     CompactWhenSparse();
 }
 
+void TweenHandler::ClearAll() {
+    std::vector<ValueTween<>*> held;
+    for (ValueTween<>* tween : _tweens) held.push_back(tween);
+    for (ValueTween<>* tween : _unscaledTweens) held.push_back(tween);
+    for (DelayedTween& delayed : _delayedTweens) held.push_back(delayed.Tween);
+    // Each leaves its slot empty; the gaps are filled in once all are out.
+    const bool outerWalk = std::exchange(_walking, true);
+    for (ValueTween<>* tween : held)
+        if (tween && tween->_driver == this) tween->Abandon();
+    _walking = outerWalk;
+    if (!_walking) Compact();
+}
+
 size_t TweenHandler::ActiveCount() const {
     size_t count = 0;
     for (const ValueTween<>* tween : _tweens) count += tween != nullptr;

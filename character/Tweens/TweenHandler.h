@@ -32,6 +32,8 @@ public:
     bool Remove(ValueTween<>& tween);
     // Stops this owner's scaled and delayed tweens; unscaled ones play on.
     void CancelAllForObject(const engine::Component& parent);
+    // Stops every tween here without calling it.
+    void ClearAll();
 
     // Tweens held now, for tests and tools.
     size_t ActiveCount() const;

@@ -41,3 +41,10 @@ void Tweens::CancelAllForObject(const engine::Component* parent) {
     for (engine::Scene* scene : runtime->OpenScenes())
         if (TweenHandler* handler = engine::FindSceneHost<TweenHandler>(*scene)) handler->CancelAllForObject(*parent);
 }
+
+void Tweens::ClearAll() {
+    engine::Runtime* runtime = engine::Runtime::TryCurrent();
+    if (!runtime) return;
+    for (engine::Scene* scene : runtime->OpenScenes())
+        if (TweenHandler* handler = engine::FindSceneHost<TweenHandler>(*scene)) handler->ClearAll();
+}

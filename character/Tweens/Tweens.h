@@ -55,6 +55,9 @@ public:
     // Stops, with their completion callbacks, the owner's scaled-time and delayed tweens on every
     // open scene's driver; its unscaled-time tweens play on.
     static void CancelAllForObject(const engine::Component* parent);
+    // Stops every tween on every open scene's driver, scaled, unscaled and delayed, calling none of
+    // their callbacks (they reach into the scene being left); those meant to go back to their pool do.
+    static void ClearAll();
 
     // The driver of the scene that owns scene services, made there on first use as the hidden
     // object "SceneTweens"; null with no open scene.

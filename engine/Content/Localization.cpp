@@ -7,6 +7,7 @@
 #include "engine/Content/Resources.h"
 #include "engine/Content/Serialization.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/Ref.h"
 
 namespace engine {
 
@@ -24,6 +25,9 @@ struct State {
     std::string language{Localization::DEFAULT_LANGUAGE};
     // Languages in order of their first table, each with its tables in resource-path order.
     std::vector<std::pair<std::string, std::vector<const LocalizationTable*>>> tables;
+    // Handles on the tables, so that unloading the assets nothing holds (the low-memory answer) never
+    // takes one from under the pointers above.
+    std::vector<Ref<LocalizationTable>> held;
     Event<const std::string&> languageChanged;
 };
 
@@ -38,7 +42,9 @@ const std::vector<const LocalizationTable*>* TablesOf(const State& s, std::strin
 
 void LoadTables(State& s) {
     s.tables.clear();
-    for (const LocalizationTable* table : Resources::LoadAll<LocalizationTable>(Localization::FOLDER)) {
+    s.held.clear();
+    for (LocalizationTable* table : Resources::LoadAll<LocalizationTable>(Localization::FOLDER)) {
+        s.held.emplace_back(table);
         auto it = std::find_if(s.tables.begin(), s.tables.end(),
                                [&](const auto& entry) { return entry.first == table->Language(); });
         if (it == s.tables.end())

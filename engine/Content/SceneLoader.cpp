@@ -10,6 +10,7 @@
 #include "engine/Content/TreeBuilder.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
 #include "engine/Files/AtomicFile.h"
 #include "engine/Files/JsonText.h"
 
@@ -63,6 +64,14 @@ void LoadCatalogue(CatalogueState& s) {
         s.entries.push_back(std::move(entry));
     }
 }
+
+// Lives in a closing scene's services, which go after its last object.
+struct UnloadWatch {
+    std::vector<std::shared_ptr<bool>> gone;
+    ~UnloadWatch() {
+        for (auto& flag : gone) *flag = true;
+    }
+};
 
 }  // namespace
 
@@ -175,6 +184,24 @@ std::shared_ptr<SceneLoadOperation> SceneLoader::LoadAsync(std::string_view name
 
 std::shared_ptr<SceneLoadOperation> SceneLoader::LoadAsync(int id, LoadSceneMode mode) {
     return Start(Begin(SceneCatalogue::Find(id), fmt::format("#{}", id), mode));
+}
+
+Until SceneUnloadOperation::Wait() const {
+    return Until([gone = _gone] { return *gone; });
+}
+
+std::shared_ptr<SceneUnloadOperation> SceneLoader::UnloadAsync(int sceneHandle) {
+    auto op = std::make_shared<SceneUnloadOperation>();
+    Runtime* runtime = Runtime::TryCurrent();
+    if (!runtime) return op;
+    for (Scene* open : runtime->OpenScenes())
+        if (open->Handle() == sceneHandle) {
+            *op->_gone = false;
+            open->Services().Get<UnloadWatch>().gone.push_back(op->_gone);
+            runtime->UnloadScene(*open);
+            break;
+        }
+    return op;
 }
 
 std::shared_ptr<SceneLoadOperation> SceneLoader::Start(std::shared_ptr<SceneLoadOperation> op) {

@@ -69,6 +69,20 @@ private:
     int _systemToken = 0;
 };
 
+// One asynchronous scene unload: the scene closes at the call, and the operation is done once its
+// objects are gone (at the end of the frame).
+class SceneUnloadOperation {
+public:
+    bool IsDone() const { return *_gone; }
+    // For routines: co_await operation->Wait();
+    Until Wait() const;
+
+private:
+    friend class SceneLoader;
+    // Set by the scene's own services as they go, which is after its last object.
+    std::shared_ptr<bool> _gone = std::make_shared<bool>(true);
+};
+
 class SceneLoader {
 public:
     // Null (logged) for a scene the catalogue does not have or whose file cannot be read.
@@ -77,6 +91,9 @@ public:
     // Completes a frame or more later, never inside this call.
     static std::shared_ptr<SceneLoadOperation> LoadAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<SceneLoadOperation> LoadAsync(int id, LoadSceneMode mode = LoadSceneMode::Single);
+    // Closes the open scene with that handle (Scene::Handle). A handle of no open scene (one closed
+    // meanwhile by a single-mode load) is done at once; so is one without a runtime.
+    static std::shared_ptr<SceneUnloadOperation> UnloadAsync(int sceneHandle);
 
 private:
     static std::shared_ptr<SceneLoadOperation> Start(std::shared_ptr<SceneLoadOperation> op);

@@ -515,6 +515,11 @@ void PlayerLocalData::SaveToCloud(std::function<void()> onSuccess, std::function
 }
 
 void PlayerLocalData::LoadFromCloud(std::function<void()> onSuccess, std::function<void()> onFail) {
+    LoadFromCloud(std::move(onSuccess), std::move(onFail), nullptr);
+}
+
+void PlayerLocalData::LoadFromCloud(std::function<void()> onSuccess, std::function<void()> onFail,
+                                    std::function<bool(const PlayerLocalData&)> accept) {
     auto fail = [onFail] {
         if (onFail) onFail();
     };
@@ -546,6 +551,7 @@ void PlayerLocalData::LoadFromCloud(std::function<void()> onSuccess, std::functi
                 if (!problem.empty())
                     engine::Log::Warning(fmt::format("The cloud copy of the player state ('{}'): {}.",
                                                      CLOUD_SAVE_NAME, problem));
+                if (accept && !accept(*loaded)) return fail();
                 Set(std::move(*loaded));
                 engine::Log::Info("Data loaded from cloud.");
                 if (onSuccess) onSuccess();

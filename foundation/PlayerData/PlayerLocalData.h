@@ -129,6 +129,10 @@ public:
 
     // ---- cloud copy (callbacks on the main thread, frames later; a missing one is skipped) ----
     static void LoadFromCloud(std::function<void()> onSuccess, std::function<void()> onFail);
+    // `accept` sees a readable copy before it replaces anything; false leaves the local state and
+    // runs onFail.
+    static void LoadFromCloud(std::function<void()> onSuccess, std::function<void()> onFail,
+                              std::function<bool(const PlayerLocalData&)> accept);
     static void SaveToCloud(std::function<void()> onSuccess, std::function<void()> onFail);
 
     // ---- accessors; every setter writes the file except SetSelectedMap and SetSelectedStage ----
