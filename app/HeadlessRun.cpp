@@ -1,6 +1,7 @@
 #include "app/HeadlessRun.h"
 
 #include "app/BodyRun.h"
+#include "app/BootRun.h"
 #include "app/BuildingRun.h"
 #include "app/CampRun.h"
 #include "app/CourseRun.h"
@@ -225,7 +226,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     // The player's state is read from this run's data folder, never kept from an earlier run.
     PlayerLocalData::Unload();
     {
-        Runtime runtime("Boot");
+        Runtime runtime("Start");
         SampleReport& report = SampleReport::Get();
         report.out = &out;
         NullRenderBackend renderer;
@@ -244,7 +245,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
             const int frames = options.frames >= 0 ? options.frames : DEFAULT_FRAMES;
             // The course and the camp play the player's own run unless told how many frames to play.
             const bool ownRun = sceneName == COURSE_SCENE || sceneName == CAMP_SCENE || sceneName == HAZARDS_SCENE ||
-                                sceneName == BUILDING_SCENE || sceneName == SURFACES_SCENE;
+                                sceneName == BUILDING_SCENE || sceneName == SURFACES_SCENE || sceneName == BOOT_SCENE;
             const std::string length = options.frames >= 0 ? fmt::format("{} frames", frames)
                                        : script            ? fmt::format("the script '{}'", options.script)
                                        : ownRun            ? std::string("the player's scripted run")
@@ -265,6 +266,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                         sample::SampleCategoryDefinition::Definitions().size());
             FillBackpackToItsWeightLimit(report);
 
+            // With no scene asked for, the run boots first: services, sign-in, cloud copy, the first map.
+            if (options.scene.empty() && !script && SceneCatalogue::Find(BOOT_SCENE) && !PlayBoot(runtime, report))
+                exitCode = 1;
             Scene* scene = SceneLoader::Load(sceneName);
             if (!scene) {
                 err << fmt::format("camper: the scene '{}' could not be loaded\n", sceneName);
@@ -293,6 +297,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     if (!PlaySurfaces(runtime, report, options.frames)) exitCode = 1;
                 } else if (sceneName == INTERFACE_SCENE && !given) {
                     if (!PlayInterface(runtime, report)) exitCode = 1;
+                } else if (sceneName == BOOT_SCENE && !given) {
+                    if (!PlayBoot(runtime, report)) exitCode = 1;
                 } else if (sceneName == BUILDING_SCENE && !given) {
                     if (!PlayBuilding(runtime, report)) exitCode = 1;
                 } else {

@@ -89,7 +89,7 @@ int RunWindowed(const Options& options, std::ostream& out, std::ostream& err) {
         // Made before the runtime, so it outlives the runtime's teardown.
         GLRenderBackend renderer(*window);
         FrameTimer timer;
-        Runtime runtime("Boot");
+        Runtime runtime("Start");
         runtime.SetRenderBackend(&renderer);
         if (!screenshot) {
             runtime.GetClock().realClock = [&timer] { return timer.Now(); };
