@@ -8,12 +8,16 @@
 #include <unistd.h>
 
 #include "engine/Content/EventChannel.h"
+#include "engine/Content/SceneLoader.h"
+#include "engine/Content/StartupHooks.h"
+#include "engine/Core/Scene.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Services/Analytics.h"
 #include "foundation/PlayerData/PlayerLocalData.h"
 #include "game/Economy/EconomyManager.h"
 #include "game/Events/NamedEvents.h"
+#include "game/Scenes/SceneLoader.h"
 
 using namespace engine;
 
@@ -23,8 +27,10 @@ namespace {
 class BenchRuntime {
 public:
     BenchRuntime() {
+        std::filesystem::remove_all(_dataDir);
         std::filesystem::create_directories(_dataDir);
         setenv("PERSISTENT_DATA_DIR", _dataDir.c_str(), 1);
+        setenv("CLOUD_SAVE_DIR", (_dataDir / "cloud").c_str(), 1);
         PlayerLocalData::Unload();
         runtime = std::make_unique<Runtime>();
     }
@@ -78,5 +84,29 @@ void BM_AnalyticsDesignEvent(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AnalyticsDesignEvent)->Unit(benchmark::kMicrosecond);
+
+// A first boot: the boot scene with answering stand-ins, at a fixed frame time and unthrottled, up to
+// the first frame of the first map after its loading screen went.
+void BM_BootToFirstGameFrame(benchmark::State& state) {
+    constexpr float FRAME = 1.0f / 60.0f;
+    for (auto _ : state) {
+        BenchRuntime bench;
+        StartupHooks::RunAll();
+        engine::SceneLoader::Load("Boot");
+        bool reached = false;
+        for (int frame = 0; frame < 3000 && !reached; ++frame) {
+            bench.runtime->Tick(FRAME);
+            const ::SceneLoader* loader = ::SceneLoader::Instance();
+            const Scene* open = bench.runtime->ActiveScene();
+            reached = loader && loader->IsIdle() && loader->LoadedSceneHandle() != 0 && open && open->Name() != "Boot";
+        }
+        if (!reached) state.SkipWithError("the first map never opened");
+        bench.runtime->Tick(FRAME);
+        state.PauseTiming();
+        bench.runtime.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BootToFirstGameFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -96,11 +96,20 @@ private:
     void Acquire() {
         if (_control) ++_control->handles;
     }
+// GCC 12's optimiser follows a handle copied out of another handle being released and warns about a
+// use after free that cannot happen: the block is deleted only by the last of its handles.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
     void Release() {
         if (_control && --_control->handles == 0 && !_control->object) delete _control;
         _control = nullptr;
         _ptr = nullptr;
     }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
     T* _ptr = nullptr;
     ObjectControl* _control = nullptr;
