@@ -216,10 +216,10 @@ bool PlayBody(engine::Runtime& runtime, SampleReport& report) {
         report.Line("{}: the course cannot be loaded", ACT);
         return false;
     }
-    auto* original = engine::Resources::Load<engine::Template>("Player/FPSPlayer");
-    engine::SceneObject* object =
-        original ? engine::Instantiate(*original, OPEN_GROUND, engine::Quat::Identity()) : nullptr;
-    auto* player = object ? object->GetComponent<FPSPlayer>() : nullptr;
+    // The course's own player, brought to the open ground.
+    auto* player = FindFirst<FPSPlayer>(runtime);
+    if (IMotorCC* motor = player ? player->GetCC<IMotorCC>() : nullptr)
+        motor->Teleport(OPEN_GROUND, engine::Quat::Identity(), true);
     if (!player) {
         report.Line("{}: there is no player", ACT);
         return false;

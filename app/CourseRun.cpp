@@ -141,6 +141,9 @@ void SetOffExplosion(engine::Runtime& runtime, SampleReport& report, const Vecto
 }  // namespace
 
 FPSPlayer* PlaceCoursePlayer(SampleReport& report) {
+    // The course brings its player; a fresh one stands in where it does not.
+    if (engine::Runtime* runtime = engine::Runtime::TryCurrent())
+        if (FPSPlayer* player = FindFirst<FPSPlayer>(*runtime)) return player;
     auto* original = engine::Resources::Load<engine::Template>(PLAYER_TEMPLATE);
     if (!original) {
         report.Line("course: there is no player template '{}'", PLAYER_TEMPLATE);
