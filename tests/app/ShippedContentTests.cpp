@@ -79,6 +79,12 @@ TEST_F(ShippedContent, EveryResourceSceneTemplateKeyAndScriptLoadsWithoutAWarnin
             problems += TakeProblems(path);
             continue;
         }
+        if (file.extension() == ".txt") {
+            // Text resources are read whole by path, not made into assets.
+            if (!engine::Resources::LoadText(path)) problems += path + ": does not load as a text\n";
+            problems += TakeProblems(path);
+            continue;
+        }
         engine::Object* loaded = engine::Resources::LoadObject(path);
         if (!loaded) {
             problems += path + ": does not load\n";
