@@ -10,6 +10,7 @@
 #include "engine/Content/EventChannel.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/SceneObject.h"
+#include "engine/Services/Analytics.h"
 #include "foundation/PlayerData/PlayerLocalData.h"
 #include "game/Economy/EconomyManager.h"
 #include "game/Events/NamedEvents.h"
@@ -61,5 +62,21 @@ void BM_EconomyCredit(benchmark::State& state) {
     benchmark::DoNotOptimize(PlayerLocalData::GetSoftCurrency());
 }
 BENCHMARK(BM_EconomyCredit)->Unit(benchmark::kMicrosecond);
+
+// One design event, kept in memory and appended to the analytics file. The memory is emptied now and
+// then, as a long run of loads would never gather a million events.
+void BM_AnalyticsDesignEvent(benchmark::State& state) {
+    BenchRuntime bench;
+    int sent = 0;
+    for (auto _ : state) {
+        Analytics::DesignEvent("LoadScene:Pine Forest", 6.25f);
+        if (++sent % 4096 == 0) {
+            state.PauseTiming();
+            Analytics::ClearEvents();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_AnalyticsDesignEvent)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

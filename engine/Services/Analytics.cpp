@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -86,39 +87,43 @@ std::FILE* OpenForAppend(const std::filesystem::path& path, int& error) {
 }
 
 void Append(State& s, const std::string& line) {
-    const std::filesystem::path folder = PersistentData::Folder();
-    const std::filesystem::path path = folder / Analytics::FILE_NAME;
+    std::filesystem::path folder = PersistentData::Folder();
     if (s.file && folder != s.openFolder) s.Close();
     int error = 0;
     if (!s.file) {
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
-        s.file = OpenForAppend(path, error);
-        if (!s.file) return ReportFailure(s, path, error);
-        s.openFolder = folder;
+        s.file = OpenForAppend(folder / Analytics::FILE_NAME, error);
+        if (!s.file) return ReportFailure(s, folder / Analytics::FILE_NAME, error);
+        s.openFolder = std::move(folder);
     }
     // Flushed line by line, so that a crash loses no event already sent.
-    if (std::fputs(line.c_str(), s.file) < 0 || std::fflush(s.file) != 0) {
+    if (std::fwrite(line.data(), 1, line.size(), s.file) != line.size() || std::fflush(s.file) != 0) {
         error = errno;
         // Opened again on the next event: the disk may have room by then.
         s.Close();
-        ReportFailure(s, path, error);
+        ReportFailure(s, s.openFolder / Analytics::FILE_NAME, error);
     }
 }
 
 void Record(std::string_view name, std::optional<float> value) {
     State& s = S();
     AnalyticsEvent event{UtcNow(), std::string(name), value};
-    nlohmann::ordered_json line{{"time", event.time}, {"name", event.name}};
+    // The line is put together by hand, as a tree per event would cost more than all the rest: the name
+    // is quoted and escaped by the JSON library (bytes that are not UTF-8 replaced), the time is our own
+    // digits, and the value is the float's shortest decimal form, so 0.1f is written as 0.1.
+    const std::string quotedName =
+        nlohmann::json(event.name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string line = fmt::format(R"({{"time":"{}","name":{})", event.time, quotedName);
     if (value) {
-        // JSON has no NaN or infinity: such a value is written as null. A finite one goes through its
-        // shortest decimal form, so 0.1f is written as 0.1 rather than as the double nearest the float.
+        // JSON has no NaN or infinity: such a value is written as null.
         if (std::isfinite(*value))
-            line["value"] = std::stod(fmt::format("{}", *value));
+            fmt::format_to(std::back_inserter(line), R"(,"value":{})", *value);
         else
-            line["value"] = nullptr;
+            line += R"(,"value":null)";
     }
-    Append(s, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    line += "}\n";
+    Append(s, line);
     s.events.push_back(std::move(event));
 }
 

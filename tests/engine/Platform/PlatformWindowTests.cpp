@@ -108,6 +108,11 @@ TEST_F(PlatformWindowTest, TheDisplayIsReportedAndTheWindowTakesTheModeSet) {
     EXPECT_EQ(w, 500);
     EXPECT_EQ(h, 400);
     EXPECT_EQ(SDL_GetWindowFlags(Native()) & SDL_WINDOW_FULLSCREEN, 0u);
+
+    DisplaySettings::SetKeepScreenAwake(true);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
+    DisplaySettings::SetKeepScreenAwake(false);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
 }
 
 TEST_F(PlatformWindowTest, PushedEventsArePumpedIntoInputAndAQuitIsHeard) {
