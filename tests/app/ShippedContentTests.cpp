@@ -80,8 +80,8 @@ TEST_F(ShippedContent, EveryResourceSceneTemplateKeyAndScriptLoadsWithoutAWarnin
             continue;
         }
         if (file.extension() == ".txt") {
-            // Text resources are read whole, as text.
-            if (!engine::Resources::LoadText(path)) problems += path + ": does not read as text\n";
+            // Text resources are read whole by path, not made into assets.
+            if (!engine::Resources::LoadText(path)) problems += path + ": does not load as a text\n";
             problems += TakeProblems(path);
             continue;
         }
