@@ -4,8 +4,9 @@
 
 #include "app/Options.h"
 
-// The scene the window opens in when the command line names none: the movement course.
-inline constexpr const char* WINDOW_START_SCENE = "Course";
+// The scene the window opens in when the command line names none: the boot, whose scene loader goes on
+// to the first map (for now the movement course).
+inline constexpr const char* WINDOW_START_SCENE = "Boot";
 // How many frames --screenshot plays before it captures: long enough for the player to land and settle.
 inline constexpr int SCREENSHOT_FRAMES = 30;
 

@@ -90,7 +90,7 @@ Outcome Play(std::vector<std::string> args, int quitAtUpdate = -1) {
 
 TEST(WindowRun, PlaysTheCourseForTheFramesAskedAndTearsEverythingDown) {
     CAMPER_REQUIRE_DISPLAY_OR_SKIP();
-    const Outcome run = Play({"--frames", "5"});
+    const Outcome run = Play({"--scene", "Course", "--frames", "5"});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.seen.updates, 5);
     EXPECT_TRUE(run.seen.playerPlaced);
