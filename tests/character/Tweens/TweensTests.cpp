@@ -493,3 +493,28 @@ TEST_F(TweensTest, WithNoOpenSceneNothingPlays) {
 }
 
 }  // namespace
+
+TEST_F(TweensTest, ClearAllStopsEveryTweenOnEveryListWithoutCallingThem) {
+    Owner* owner = MakeOwner();
+    int updates = 0, completions = 0;
+    ValueTween<float>* scaled = Counted(updates, completions);
+    ValueTween<float>* unscaled = Counted(updates, completions);
+    ValueTween<float>* delayed = Counted(updates, completions);
+    ValueTween<float>* released = Counted(updates, completions);
+    scaled->Play(owner);
+    unscaled->Play(owner, 0.0f, true);
+    delayed->Play(owner, 0.5f);
+    released->PlayAndRelease(owner);
+    Step(1, EIGHTH);
+    const int before = updates;
+
+    Tweens::ClearAll();
+    for (ValueTween<float>* tween : {scaled, unscaled, delayed}) EXPECT_FALSE(tween->IsPlaying());
+    Step(20, EIGHTH);
+    EXPECT_EQ(updates, before);
+    EXPECT_EQ(completions, 0);
+    // Nothing is left on the driver, and a cleared tween plays again when asked.
+    scaled->Play(owner);
+    Step(1, EIGHTH);
+    EXPECT_GT(updates, before);
+}

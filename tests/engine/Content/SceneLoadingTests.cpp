@@ -213,3 +213,23 @@ TEST_F(SceneLoading, RoutinesCanAwaitALoad) {
 }
 
 CAMPER_DEFINE_FIELDS(Beacon)
+
+TEST_F(SceneLoading, AnUnloadByHandleClosesAtOnceAndIsDoneWhenItsObjectsAreGone) {
+    Scene* level = SceneLoader::Load(1, LoadSceneMode::Additive);
+    ASSERT_NE(level, nullptr);
+    const int handle = level->Handle();
+    Ref<SceneObject> a = runtime->FindObject("A");
+    ASSERT_TRUE(a);
+
+    std::shared_ptr<SceneUnloadOperation> unload = SceneLoader::UnloadAsync(handle);
+    ASSERT_NE(unload, nullptr);
+    EXPECT_FALSE(unload->IsDone());
+    EXPECT_EQ(runtime->FindObject("A"), nullptr);
+    Step();
+    EXPECT_TRUE(unload->IsDone());
+    EXPECT_FALSE(a);
+
+    // A handle that names no open scene (closed already, or never) is done at once.
+    EXPECT_TRUE(SceneLoader::UnloadAsync(handle)->IsDone());
+    EXPECT_TRUE(SceneLoader::UnloadAsync(-5)->IsDone());
+}
