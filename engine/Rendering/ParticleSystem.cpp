@@ -149,6 +149,10 @@ void ParticleSystem::OnDisable() {
     StopSelf();
 }
 
+void ParticleSystem::SetRateOverTime(float perSecond) {
+    _rateOverTime = std::isfinite(perSecond) && perSecond > 0.0f ? perSecond : 0.0f;
+}
+
 }  // namespace engine
 
 CAMPER_DEFINE_FIELDS(engine::ParticleSystem)

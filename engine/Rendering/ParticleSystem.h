@@ -12,7 +12,7 @@ namespace engine {
 // and stopping one that does not loop after its duration, which is all pooled effects need.
 class ParticleSystem final : public Behaviour {
     CAMPER_FIELDS(ParticleSystem, Behaviour, _duration, _looping, _playOnAwake, _startDelay, _simulationSpeed,
-                  _useUnscaledTime)
+                  _useUnscaledTime, _emissionEnabled, _rateOverTime)
 
 public:
     ~ParticleSystem() override;
@@ -47,6 +47,12 @@ public:
     void SetSimulationSpeed(float speed);
     bool UseUnscaledTime() const { return _useUnscaledTime; }
     void SetUseUnscaledTime(bool unscaled) { _useUnscaledTime = unscaled; }
+    // The emission module: whether new particles are born, and how many a second.
+    bool EmissionEnabled() const { return _emissionEnabled; }
+    void SetEmissionEnabled(bool enabled) { _emissionEnabled = enabled; }
+    float RateOverTime() const { return _rateOverTime; }
+    // Negative or not finite is taken as 0.
+    void SetRateOverTime(float perSecond);
 
     // Moves a playing system on; the simulation calls it once a frame.
     void Advance(float scaledSeconds, float unscaledSeconds);
@@ -72,6 +78,10 @@ private:
     float _simulationSpeed = 1.0f;
     // Follows real time rather than game time; off, so a paused game freezes its effects.
     bool _useUnscaledTime = false;
+    // Births new particles; on, so a placed effect shows.
+    bool _emissionEnabled = true;
+    // Particles born a second; 10, a light stream.
+    float _rateOverTime = 10.0f;
 
     bool _playing = false;
     bool _paused = false;

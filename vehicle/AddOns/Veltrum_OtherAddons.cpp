@@ -1,16 +1,20 @@
 #include "vehicle/AddOns/Veltrum_OtherAddons.h"
 
 #include "engine/Content/TypeRegistry.h"
+#include "vehicle/AddOns/Veltrum_Exhausts.h"
 #include "vehicle/AddOns/Veltrum_FuelTank.h"
 #include "vehicle/Controller/Veltrum_CarController.h"
 
 CAMPER_REGISTER_TYPE(Veltrum_OtherAddons)
 
-Veltrum_FuelTank* Veltrum_OtherAddons::FuelTank() const {
-    if (!_fuelTank) {
+template <class T>
+T* Veltrum_OtherAddons::Find(engine::Ref<T>& held) const {
+    if (!held) {
         const engine::Behaviour* root = CarController();
-        _fuelTank = root ? root->GetComponentInChildren<Veltrum_FuelTank>(true)
-                         : GetComponentInChildren<Veltrum_FuelTank>(true);
+        held = root ? root->GetComponentInChildren<T>(true) : GetComponentInChildren<T>(true);
     }
-    return _fuelTank.Get();
+    return held.Get();
 }
+
+Veltrum_FuelTank* Veltrum_OtherAddons::FuelTank() const { return Find(_fuelTank); }
+Veltrum_Exhausts* Veltrum_OtherAddons::Exhausts() const { return Find(_exhausts); }

@@ -4,13 +4,19 @@
 #include "vehicle/Controller/Veltrum_Component.h"
 
 class Veltrum_FuelTank;
+class Veltrum_Exhausts;
 
 // The car's optional parts, each found among the car's objects on first use; null where the car has
 // none.
 class Veltrum_OtherAddons final : public Veltrum_Component {
 public:
     Veltrum_FuelTank* FuelTank() const;
+    Veltrum_Exhausts* Exhausts() const;
 
 private:
+    template <class T>
+    T* Find(engine::Ref<T>& held) const;
+
     mutable engine::Ref<Veltrum_FuelTank> _fuelTank;
+    mutable engine::Ref<Veltrum_Exhausts> _exhausts;
 };
