@@ -1,15 +1,30 @@
 #pragma once
 
+#include "engine/Content/EventChannel.h"
+#include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Ref.h"
+#include "engine/Math/Types.h"
+#include "engine/Routines/Routine.h"
 
 class Veltrum_Engine;
 class Veltrum_OtherAddons;
 
 // The root of a drivable car: the game reaches every part of it through here. Parts are found among
-// the car's own objects on first use and kept.
+// the car's own objects on first use and kept. While it is enabled (the player at the wheel) it counts
+// the distance driven and grants experience for every tenth of a kilometre.
 class Veltrum_CarController final : public engine::Behaviour {
+    CAMPER_FIELDS(Veltrum_CarController, engine::Behaviour, OnEXPGivenScriptableEvent)
+
 public:
+    // Seconds of game time before the count begins, so a quick look into the van earns nothing.
+    static constexpr float EXP_START_DELAY = 3.3f;
+    // Seconds of game time between two samples of the car's position.
+    static constexpr float EXP_TICK = 0.33f;
+    // Kilometres between two awards, and the experience of each.
+    static constexpr float EXP_STEP_KM = 0.1f;
+    static constexpr int EXP_PER_STEP = 10;
+
     Veltrum_Engine* Engine() const;
     Veltrum_OtherAddons* OtherAddonsManager() const;
 
@@ -17,9 +32,24 @@ public:
     bool EngineRunning() const;
     float EngineRPM() const;
 
+    // Kilometres driven since this enable's count began.
+    float TotalDistance() const { return totalDistance; }
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
 private:
     template <class T>
     T* Part(engine::Ref<T>& held) const;
+    engine::Routine CalculateEXPRoutine();
+
+    engine::Ref<engine::EventChannel> OnEXPGivenScriptableEvent;
+    float totalDistance = 0.0f;
+    engine::Vector3 lastPosition{0.0f};
+    engine::RoutineHandle _calculateEXPRoutine;
 
     mutable engine::Ref<Veltrum_Engine> _engine;
     mutable engine::Ref<Veltrum_OtherAddons> _otherAddons;
