@@ -4,6 +4,9 @@
 
 #include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Services/Haptics.h"
+#include "foundation/PlayerData/PlayerLocalData.h"
+#include "vehicle/Controller/Veltrum_Damage.h"
 #include "vehicle/AddOns/Veltrum_OtherAddons.h"
 #include "vehicle/Controller/Veltrum_Engine.h"
 #include "vehicle/Controller/Veltrum_SceneManager.h"
@@ -24,6 +27,13 @@ T* Veltrum_CarController::Part(engine::Ref<T>& held) const {
 
 Veltrum_Engine* Veltrum_CarController::Engine() const { return Part(_engine); }
 Veltrum_OtherAddons* Veltrum_CarController::OtherAddonsManager() const { return Part(_otherAddons); }
+Veltrum_Damage* Veltrum_CarController::Damage() const { return Part(_damage); }
+
+void Veltrum_CarController::OnCollisionEnter(const engine::Collision& collision) {
+    OnCollision.Raise(collision);
+    if (Veltrum_Damage* damage = Damage()) damage->OnCollision(collision);
+    if (PlayerLocalData::GetVibration()) engine::Haptics::Play(engine::HapticPreset::MediumImpact);
+}
 
 bool Veltrum_CarController::EngineRunning() const {
     const Veltrum_Engine* engine = Engine();

@@ -3,10 +3,13 @@
 #include "engine/Content/EventChannel.h"
 #include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
+#include "engine/Core/Event.h"
+#include "engine/Physics/Collision.h"
 #include "engine/Core/Ref.h"
 #include "engine/Math/Types.h"
 #include "engine/Routines/Routine.h"
 
+class Veltrum_Damage;
 class Veltrum_Engine;
 class Veltrum_OtherAddons;
 
@@ -27,6 +30,7 @@ public:
 
     Veltrum_Engine* Engine() const;
     Veltrum_OtherAddons* OtherAddonsManager() const;
+    Veltrum_Damage* Damage() const;
 
     // Mirrors of the engine, false and 0 for a car without one.
     bool EngineRunning() const;
@@ -35,11 +39,17 @@ public:
     // Kilometres driven since this enable's count began.
     float TotalDistance() const { return totalDistance; }
 
+    // Every collision of the car, before its parts take it.
+    engine::Event<const engine::Collision&> OnCollision;
+
 protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // The car's collision step: the notice, the damage, then a knock of the phone when the player
+    // wants vibration.
+    void OnCollisionEnter(const engine::Collision& collision) override;
 
 private:
     template <class T>
@@ -53,4 +63,5 @@ private:
 
     mutable engine::Ref<Veltrum_Engine> _engine;
     mutable engine::Ref<Veltrum_OtherAddons> _otherAddons;
+    mutable engine::Ref<Veltrum_Damage> _damage;
 };
