@@ -9,6 +9,7 @@
 #include "vehicle/Controller/Veltrum_Damage.h"
 #include "vehicle/AddOns/Veltrum_OtherAddons.h"
 #include "vehicle/Controller/Veltrum_Engine.h"
+#include "vehicle/Controller/Veltrum_Input.h"
 #include "vehicle/Controller/Veltrum_SceneManager.h"
 
 CAMPER_REGISTER_TYPE(Veltrum_CarController)
@@ -28,6 +29,7 @@ T* Veltrum_CarController::Part(engine::Ref<T>& held) const {
 Veltrum_Engine* Veltrum_CarController::Engine() const { return Part(_engine); }
 Veltrum_OtherAddons* Veltrum_CarController::OtherAddonsManager() const { return Part(_otherAddons); }
 Veltrum_Damage* Veltrum_CarController::Damage() const { return Part(_damage); }
+Veltrum_Input* Veltrum_CarController::Inputs() const { return Part(_inputs); }
 
 void Veltrum_CarController::OnCollisionEnter(const engine::Collision& collision) {
     OnCollision.Raise(collision);

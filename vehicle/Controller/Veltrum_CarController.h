@@ -11,6 +11,7 @@
 
 class Veltrum_Damage;
 class Veltrum_Engine;
+class Veltrum_Input;
 class Veltrum_OtherAddons;
 
 // The root of a drivable car: the game reaches every part of it through here. Parts are found among
@@ -31,6 +32,7 @@ public:
     Veltrum_Engine* Engine() const;
     Veltrum_OtherAddons* OtherAddonsManager() const;
     Veltrum_Damage* Damage() const;
+    Veltrum_Input* Inputs() const;
 
     // Mirrors of the engine, false and 0 for a car without one.
     bool EngineRunning() const;
@@ -64,4 +66,5 @@ private:
     mutable engine::Ref<Veltrum_Engine> _engine;
     mutable engine::Ref<Veltrum_OtherAddons> _otherAddons;
     mutable engine::Ref<Veltrum_Damage> _damage;
+    mutable engine::Ref<Veltrum_Input> _inputs;
 };
