@@ -41,6 +41,9 @@ public:
     // Kilometres driven since this enable's count began.
     float TotalDistance() const { return totalDistance; }
 
+    // Whether the car takes the player's inputs.
+    bool canControl = true;
+
     // Every collision of the car, before its parts take it.
     engine::Event<const engine::Collision&> OnCollision;
 

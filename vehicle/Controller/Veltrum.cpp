@@ -1,0 +1,36 @@
+#include "vehicle/Controller/Veltrum.h"
+
+#include "engine/Physics/Rigidbody.h"
+#include "vehicle/Controller/Veltrum_CarController.h"
+#include "vehicle/Controller/Veltrum_SceneManager.h"
+
+void Veltrum::Transport(Veltrum_CarController* car, const engine::Vector3& position, const engine::Quaternion& rotation,
+                        bool resetVelocity) {
+    if (!car) return;
+    if (engine::Rigidbody* body = car->GetComponent<engine::Rigidbody>()) {
+        body->SetPosition(position);
+        body->SetRotation(rotation);
+        if (resetVelocity) {
+            body->SetVelocity(engine::Vector3(0.0f));
+            body->SetAngularVelocity(engine::Vector3(0.0f));
+        }
+        return;
+    }
+    car->GetTransform().SetPositionAndRotation(position, rotation);
+}
+
+void Veltrum::RegisterPlayerVehicle(Veltrum_CarController* car) {
+    if (Veltrum_SceneManager* scene = Veltrum_SceneManager::Instance()) scene->activePlayerVehicle = car;
+}
+
+void Veltrum::DeRegisterPlayerVehicle() {
+    if (Veltrum_SceneManager* scene = Veltrum_SceneManager::Instance()) scene->activePlayerVehicle = nullptr;
+}
+
+void Veltrum::SetControl(Veltrum_CarController* car, bool canControl) {
+    if (car) car->canControl = canControl;
+}
+
+void Veltrum::SetMobileController(Veltrum_Settings::MobileController mode) {
+    Veltrum_Settings::Instance().mobileController = mode;
+}
