@@ -414,6 +414,10 @@ void RaycastVehicle::Settle(bool sync, float dt) {
 }
 
 void RaycastVehicle::Transport(const Vector3& position, const Quaternion& rotation) {
+    const bool finite = std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z) &&
+                        std::isfinite(rotation.w) && std::isfinite(rotation.x) && std::isfinite(rotation.y) &&
+                        std::isfinite(rotation.z) && glm::length(rotation) > 1e-6f;
+    if (!finite) return;
     Rigidbody* chassis = Chassis();
     if (!chassis) {
         GetTransform().SetPositionAndRotation(position, rotation);

@@ -40,7 +40,8 @@ public:
     bool IsHolding() const { return _holding; }
 
     // Puts the car at a pose at once: velocities cleared, wheels settled onto what is under them
-    // there, so the next step pushes no harder than resting would.
+    // there, so the next step pushes no harder than resting would. A pose that is not finite is
+    // ignored.
     void Transport(const Vector3& position, const Quaternion& rotation);
 
 protected:
