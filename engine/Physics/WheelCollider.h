@@ -42,8 +42,9 @@ public:
     bool Steers() const { return _steers; }
     bool Drives() const { return _drives; }
     bool Brakes() const { return _brakes; }
-    // Lengths and rates below their floor (or not finite) are taken at the floor; the vehicle picks a
-    // change up at its next step.
+    // Values are kept between a floor (0, or 1 cm for the radius) and a ceiling far past any real
+    // wheel (10 m, 1e8 N/m or N·s/m, a friction of 100); what is not finite is taken at the floor. The
+    // vehicle picks a change up at its next step.
     void SetRadius(float metres);
     void SetSuspension(float restLength, float travel);
     void SetSpring(float stiffness, float dampingCompression, float dampingRelaxation);
@@ -53,13 +54,13 @@ public:
 
     // Inputs, held until changed. A wheel that does not steer, drive or brake ignores that input.
     float SteerAngle() const { return _steerAngle; }
-    // Degrees, positive turning towards the chassis' right.
+    // Degrees, positive turning towards the chassis' right; kept within ±89.
     void SetSteerAngle(float degrees);
     float MotorTorque() const { return _motorTorque; }
-    // N·m about the axle, positive driving forward.
+    // N·m about the axle, positive driving forward; kept within ±1e6, 0 when not finite.
     void SetMotorTorque(float newtonMetres);
     float BrakeTorque() const { return _brakeTorque; }
-    // N·m, never negative.
+    // N·m, 0 to 1e6.
     void SetBrakeTorque(float newtonMetres);
 
     // Read back after each fixed step.

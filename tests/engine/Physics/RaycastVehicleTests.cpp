@@ -11,6 +11,7 @@
 #include "engine/Core/Transform.h"
 #include "engine/Physics/BoxCollider.h"
 #include "engine/Physics/Physics.h"
+#include "engine/Physics/PhysicsMaterial.h"
 #include "engine/Physics/RaycastVehicle.h"
 #include "engine/Physics/Rigidbody.h"
 #include "engine/Physics/WheelCollider.h"
@@ -356,11 +357,14 @@ TEST_F(Vehicle, WheelsLookPastTheCarAndOnlyAtTheirLayers) {
     // A plate on the ignore-rays layer under the rear axle.
     BoxCollider* plate = CreateBox("Plate", Vector3(0, 0.05f, -HALF_BASE), Vector3(3, 0.1f, 1));
     plate->GetSceneObject().SetLayer(Physics::IgnoreRaycastLayer);
+    auto asphalt = DataAsset::CreateInstance<PhysicsMaterial>();
+    ground->SetMaterial(asphalt.get());
     Run(2.0f);
     for (WheelCollider* wheel : wheels) {
         SCOPED_TRACE(wheel->Name());
         ASSERT_TRUE(wheel->IsGrounded());
         EXPECT_EQ(wheel->Contact().collider, ground);
+        EXPECT_EQ(wheel->Contact().material, asphalt.get());
     }
     vehicle->SetLayerMask(Physics::AllLayers);
     Run(1.0f);
@@ -384,8 +388,16 @@ TEST_F(Vehicle, BadWheelValuesAreTakenAtTheirFloor) {
     EXPECT_EQ(wheels[0]->MotorTorque(), 0.0f);
     EXPECT_LT(wheels[0]->SteerAngle(), 90.0f);
     EXPECT_EQ(wheels[0]->BrakeTorque(), 0.0f);
+    // Absurd sizes from a file stay within reach of Bullet's arithmetic.
+    wheels[1]->SetRadius(1e30f);
+    wheels[1]->SetSpring(1e30f, 1e30f, 1e30f);
+    wheels[2]->SetMotorTorque(1e30f);
+    EXPECT_LE(wheels[1]->Radius(), 10.0f);
+    EXPECT_LE(wheels[1]->SuspensionStiffness(), 1e8f);
+    EXPECT_LE(wheels[2]->MotorTorque(), 1e6f);
     Run(1.0f);
     EXPECT_TRUE(std::isfinite(body->Position().y));
+    EXPECT_TRUE(std::isfinite(body->Velocity().z));
 }
 
 }  // namespace
