@@ -179,27 +179,30 @@ void RaycastVehicle::Release() {
     _holding = false;
 }
 
-void RaycastVehicle::OnFixedUpdate() {
-    // Runs before the physics step: a wheel switched on or off, or a chassis body made anew, is
-    // caught here so Bullet never steps a stale vehicle.
+std::vector<WheelCollider*> RaycastVehicle::FindWheels() const {
     std::vector<WheelCollider*> found;
     GetSceneObject().GetComponentsInChildren(found);
     std::erase_if(found, [this](WheelCollider* wheel) {
         return !wheel->IsActiveAndEnabled() || wheel->GetSceneObject().GetComponentInParent<RaycastVehicle>() != this;
     });
+    return found;
+}
+
+void RaycastVehicle::OnFixedUpdate() {
+    // Runs before the physics step: a wheel switched on or off, or a chassis body made anew, is
+    // caught here so Bullet never steps a stale vehicle.
     const Rigidbody* chassis = Chassis();
     const void* body = chassis ? chassis->_rigidBody.get() : nullptr;
-    if (found != _wheels || body != _chassisBody) Rebuild();
+    if (body != _seenBody || FindWheels() != _seenWheels) Rebuild();
 }
 
 void RaycastVehicle::Rebuild() {
     Release();
     Rigidbody* chassis = Chassis();
+    _seenBody = chassis ? chassis->_rigidBody.get() : nullptr;
+    _seenWheels = FindWheels();
     if (!chassis || !chassis->_rigidBody || !chassis->_world) return;
-    GetSceneObject().GetComponentsInChildren(_wheels);
-    std::erase_if(_wheels, [this](WheelCollider* wheel) {
-        return !wheel->IsActiveAndEnabled() || wheel->GetSceneObject().GetComponentInParent<RaycastVehicle>() != this;
-    });
+    _wheels = _seenWheels;
     if (_wheels.empty()) return;
     _world = chassis->_world;
     _chassisBody = chassis->_rigidBody.get();

@@ -54,6 +54,8 @@ private:
     class Caster;
     friend class WheelCollider;
 
+    // The enabled wheels below that belong to this vehicle, not to one nested under it.
+    std::vector<WheelCollider*> FindWheels() const;
     // Brings the Bullet vehicle in line with the chassis body and the enabled wheels.
     void Rebuild();
     void Release();
@@ -80,6 +82,9 @@ private:
     PhysicsWorld* _world = nullptr;
     const void* _chassisBody = nullptr;
     std::vector<float> _appliedSteer;
+    // What the last rebuild saw, so a change is noticed even while no Bullet vehicle could be made.
+    const void* _seenBody = nullptr;
+    std::vector<WheelCollider*> _seenWheels;
     bool _holding = false;
     // The step the vehicle last pushed in, for the read-back after it; 0 when it did not push.
     float _stepped = 0.0f;

@@ -346,6 +346,21 @@ TEST_F(Vehicle, ASwitchedOffWheelLeavesAndComesBack) {
     EXPECT_GT(back.y, 0.999f);
 }
 
+TEST_F(Vehicle, AChassisBodySwitchedOffAndOnIsPickedUpAgain) {
+    CreateGround();
+    CreateVan(Vector3(0, 1.1f, 0));
+    Run(1.0f);
+    body->SetEnabled(false);
+    Run(0.5f, [&] { Motor(800.0f); });
+    EXPECT_FALSE(wheels[2]->IsGrounded());
+    EXPECT_EQ(wheels[2]->Vehicle(), nullptr);
+    body->SetEnabled(true);
+    const Vector3 start = body->Position();
+    Run(2.0f, [&] { Motor(800.0f); });
+    EXPECT_TRUE(AllGrounded());
+    EXPECT_GT(body->Position().z - start.z, 1.0f);
+}
+
 TEST_F(Vehicle, WheelsLookPastTheCarAndOnlyAtTheirLayers) {
     BoxCollider* ground = CreateGround();
     CreateVan(Vector3(0, 1.1f, 0));
