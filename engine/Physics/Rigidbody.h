@@ -121,6 +121,7 @@ protected:
 
 private:
     friend class Collider;
+    friend class RaycastVehicle;
 
     // What the world asks of it.
     Rigidbody& Component() override { return *this; }

@@ -194,6 +194,7 @@ PhysicsWorld::~PhysicsWorld() {
     // Scenes are gone before the world; anything still here was never torn down properly.
     while (!_colliders.empty()) _colliders.back()->Unregister(true);
     while (!_bodies.empty()) _bodies.back()->LeaveWorld();
+    for (IStepParticipant* participant : _participants) participant->WorldGone();
 }
 
 uint64_t PhysicsWorld::TransformChangeCount() {
@@ -286,6 +287,14 @@ void PhysicsWorld::AddObject(btCollisionObject& object, bool isStatic) {
 void PhysicsWorld::RemoveObject(btCollisionObject& object) {
     WakeTouching(object);
     _world->removeCollisionObject(&object);
+}
+
+void PhysicsWorld::AddParticipant(IStepParticipant& participant) {
+    _participants.push_back(&participant);
+}
+
+void PhysicsWorld::RemoveParticipant(IStepParticipant& participant) {
+    std::erase(_participants, &participant);
 }
 
 void PhysicsWorld::AddRigidBody(btRigidBody& body) {
@@ -389,10 +398,12 @@ int PhysicsWorld::ConcaveChildIndex(const IWorldBody& body) {
 void PhysicsWorld::Step(float dt) {
     Sync();
     for (IWorldBody* body : _bodies) body->BeforeStep(dt);
+    for (IStepParticipant* participant : _participants) participant->BeforeSimulation(dt);
     // One step of exactly the fixed step: the runtime does the accumulating.
     _world->stepSimulation(dt, 0);
     const float alpha = InterpolationAlpha();
     for (IWorldBody* body : _bodies) body->AfterStep(alpha);
+    for (IStepParticipant* participant : _participants) participant->AfterSimulation();
     ReportContacts();
 }
 

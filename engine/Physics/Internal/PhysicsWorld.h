@@ -50,6 +50,19 @@ IWorldBody* WorldBodyOf(const btCollisionObject* object);
 // The compound part a collision callback's wrapper belongs to; -1 when it is not part of one.
 int CompoundChildIndex(const btCollisionObjectWrapper* wrapper);
 
+// Work of a component's own around each step, such as a vehicle's wheels: before the simulation
+// after the bodies took their forces, and after it once every body has moved.
+class IStepParticipant {
+public:
+    virtual void BeforeSimulation(float dt) = 0;
+    virtual void AfterSimulation() = 0;
+    // The world goes first; nothing of it may be touched any more.
+    virtual void WorldGone() = 0;
+
+protected:
+    ~IStepParticipant() = default;
+};
+
 // The Bullet world of one runtime, made on first use and stepped in its fixed step. Colliders and
 // bodies register while they are active and enabled; before each step and each query the world
 // catches up with transforms moved by code; after each step bodies move their transforms and the
@@ -89,6 +102,8 @@ public:
     void RemoveBody(IWorldBody& body);
     void AddObject(btCollisionObject& object, bool isStatic);
     void RemoveObject(btCollisionObject& object);
+    void AddParticipant(IStepParticipant& participant);
+    void RemoveParticipant(IStepParticipant& participant);
     void AddRigidBody(btRigidBody& body);
     void RemoveRigidBody(btRigidBody& body);
     // Drops Bullet's cached contacts of the object, after its shape changed.
@@ -154,6 +169,7 @@ private:
 
     std::vector<Collider*> _colliders;
     std::vector<IWorldBody*> _bodies;
+    std::vector<IStepParticipant*> _participants;
     std::map<PairKey, Touch> _touching;
 };
 

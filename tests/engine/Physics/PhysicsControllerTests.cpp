@@ -13,6 +13,7 @@
 #include "engine/Physics/CharacterController.h"
 #include "engine/Physics/Physics.h"
 #include "engine/Physics/Rigidbody.h"
+#include "tests/engine/Physics/StaticBox.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -48,11 +49,7 @@ protected:
 
     BoxCollider* CreateBox(const std::string& name, const Vector3& center, const Vector3& size,
                            const Quaternion& rotation = Quaternion(1, 0, 0, 0)) {
-        SceneObject* object = SceneObject::Create(name);
-        object->GetTransform().SetPositionAndRotation(center, rotation);
-        auto* box = object->AddComponent<BoxCollider>();
-        box->SetSize(size);
-        return box;
+        return physics_test::CreateStaticBox(name, center, size, rotation);
     }
 
     // A ramp rising along +Z from the floor at z = `foot`; returns its surface normal.

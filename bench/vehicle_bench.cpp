@@ -1,0 +1,77 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Core/Runtime.h"
+#include "engine/Core/SceneObject.h"
+#include "engine/Core/Transform.h"
+#include "engine/Physics/BoxCollider.h"
+#include "engine/Physics/RaycastVehicle.h"
+#include "engine/Physics/Rigidbody.h"
+#include "engine/Physics/TerrainCollider.h"
+#include "engine/Physics/WheelCollider.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float STEP = 0.02f;
+constexpr int GRID = 129;
+constexpr float FIELD = 200.0f;
+
+// Rolling ground of gentle waves, its corner at (-100, 0, -100).
+void CreateField() {
+    std::vector<float> heights(GRID * GRID);
+    for (int z = 0; z < GRID; ++z)
+        for (int x = 0; x < GRID; ++x) {
+            const float wx = FIELD * x / (GRID - 1), wz = FIELD * z / (GRID - 1);
+            heights[z * GRID + x] = 0.5f + 0.4f * std::sin(wx / 7.0f) * std::cos(wz / 9.0f);
+        }
+    SceneObject* ground = SceneObject::Create("Field");
+    ground->GetTransform().SetPosition(Vector3(-FIELD * 0.5f, 0.0f, -FIELD * 0.5f));
+    auto* terrain = ground->AddComponent<TerrainCollider>();
+    terrain->SetSize(Vector2(FIELD, FIELD));
+    terrain->SetHeights(GRID, GRID, std::move(heights));
+}
+
+// A 2,000 kg van with four wheels, its wheels' rear pair driven.
+std::vector<WheelCollider*> CreateVan(const Vector3& at) {
+    SceneObject* object = SceneObject::Create("Van");
+    object->GetTransform().SetPosition(at);
+    object->AddComponent<BoxCollider>()->SetSize(Vector3(1.8f, 0.8f, 4.2f));
+    object->AddComponent<Rigidbody>()->SetMass(2000.0f);
+    object->AddComponent<RaycastVehicle>();
+    std::vector<WheelCollider*> wheels;
+    for (int i = 0; i < 4; ++i) {
+        SceneObject* child = SceneObject::Create("Wheel" + std::to_string(i));
+        child->GetTransform().SetParent(&object->GetTransform(), false);
+        child->GetTransform().SetLocalPosition(Vector3(i % 2 ? 0.8f : -0.8f, -0.5f, i < 2 ? 1.5f : -1.5f));
+        auto* wheel = child->AddComponent<WheelCollider>();
+        wheel->SetRoles(i < 2, i >= 2, true);
+        wheels.push_back(wheel);
+    }
+    return wheels;
+}
+
+// One fixed step of `cars` vans driving over the field.
+void BM_VehicleFixedStep(benchmark::State& state) {
+    auto runtime = std::make_unique<Runtime>();
+    runtime->GetClock().fixedDeltaTime = STEP;
+    CreateField();
+    const int cars = static_cast<int>(state.range(0));
+    std::vector<WheelCollider*> wheels;
+    for (int i = 0; i < cars; ++i) {
+        const std::vector<WheelCollider*> van = CreateVan(Vector3((i % 5) * 6.0f - 12.0f, 2.5f, (i / 5) * 10.0f - 20.0f));
+        wheels.insert(wheels.end(), van.begin(), van.end());
+    }
+    for (WheelCollider* wheel : wheels) wheel->SetMotorTorque(300.0f);
+    runtime->RunFrames(50, STEP);
+    for (auto _ : state) runtime->RunFrames(1, STEP);
+    state.SetItemsProcessed(state.iterations() * cars);
+}
+BENCHMARK(BM_VehicleFixedStep)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
