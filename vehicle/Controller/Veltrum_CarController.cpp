@@ -77,6 +77,11 @@ engine::Routine Veltrum_CarController::CalculateEXPRoutine() {
         lastPosition = position;
         // One award a tick at most, however far the car went in it.
         if (totalDistance >= threshold) {
+            if (!_lookedForSpawner) {
+                _floatingTextSpawnHelper = GetComponent<engine::FloatingTextSpawner>();
+                _lookedForSpawner = true;
+            }
+            if (engine::FloatingTextSpawner* text = _floatingTextSpawnHelper.Get()) text->Spawn(EXP_TEXT);
             if (engine::EventChannel* exp = OnEXPGivenScriptableEvent.Get()) exp->Raise(EXP_PER_STEP);
             threshold += EXP_STEP_KM;
         }

@@ -8,6 +8,7 @@
 #include "engine/Core/Ref.h"
 #include "engine/Math/Types.h"
 #include "engine/Routines/Routine.h"
+#include "engine/Widgets/FloatingTextSpawner.h"
 
 class Veltrum_Damage;
 class Veltrum_Engine;
@@ -28,6 +29,7 @@ public:
     // Kilometres between two awards, and the experience of each.
     static constexpr float EXP_STEP_KM = 0.1f;
     static constexpr int EXP_PER_STEP = 10;
+    static constexpr const char* EXP_TEXT = "+XP";
 
     Veltrum_Engine* Engine() const;
     Veltrum_OtherAddons* OtherAddonsManager() const;
@@ -65,6 +67,9 @@ private:
     float totalDistance = 0.0f;
     engine::Vector3 lastPosition{0.0f};
     engine::RoutineHandle _calculateEXPRoutine;
+    // The floating text on the car's own object, looked up on first need.
+    engine::Ref<engine::FloatingTextSpawner> _floatingTextSpawnHelper;
+    bool _lookedForSpawner = false;
 
     mutable engine::Ref<Veltrum_Engine> _engine;
     mutable engine::Ref<Veltrum_OtherAddons> _otherAddons;

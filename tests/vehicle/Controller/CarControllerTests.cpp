@@ -6,6 +6,7 @@
 #include "engine/Content/Variable.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Tasks/WorkerTasks.h"
+#include "engine/Widgets/FloatingTextSpawner.h"
 #include "tests/support/EngineTest.h"
 #include "vehicle/Controller/Veltrum_CarController.h"
 #include "vehicle/Controller/Veltrum_Events.h"
@@ -66,12 +67,14 @@ TEST_F(CarControllerTest, ExperienceComesForEachTenthOfAKilometreAtTheWheelOnly)
     EXPECT_EQ(awards.size(), 3u);
 }
 
-TEST_F(CarControllerTest, OneAwardATickHoweverFarTheCarWent) {
+TEST_F(CarControllerTest, OneAwardATickHoweverFarTheCarWentWithTheTextWhereTheCarHasItsSpawner) {
+    auto* text = car->GetSceneObject().AddComponent<FloatingTextSpawner>();
     Frames(100);
     Drive(1000.0f, 1);
     EXPECT_EQ(awards.size(), 1u);
     Frames(10);
     EXPECT_EQ(awards.size(), 2u);
+    EXPECT_EQ(text->SpawnedCount(), 2);
 }
 
 TEST_F(CarControllerTest, TheActiveCarIsToldOnceAndTheVariableKeepsTheLastCar) {
