@@ -8,6 +8,7 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Transform.h"
+#include "engine/Math/Quat.h"
 #include "engine/Physics/BoxCollider.h"
 #include "engine/Physics/RaycastVehicle.h"
 #include "engine/Physics/Rigidbody.h"
@@ -63,13 +64,27 @@ void BM_VehicleFixedStep(benchmark::State& state) {
     CreateField();
     const int cars = static_cast<int>(state.range(0));
     std::vector<WheelCollider*> wheels;
+    std::vector<std::pair<RaycastVehicle*, Vector3>> starts;
     for (int i = 0; i < cars; ++i) {
-        const std::vector<WheelCollider*> van = CreateVan(Vector3((i % 5) * 6.0f - 12.0f, 2.5f, (i / 5) * 10.0f - 20.0f));
+        const Vector3 at((i % 5) * 6.0f - 12.0f, 2.5f, (i / 5) * 10.0f - 20.0f);
+        const std::vector<WheelCollider*> van = CreateVan(at);
         wheels.insert(wheels.end(), van.begin(), van.end());
+        starts.emplace_back(van.front()->GetComponentInParent<RaycastVehicle>(), at);
     }
     for (WheelCollider* wheel : wheels) wheel->SetMotorTorque(300.0f);
     runtime->RunFrames(50, STEP);
-    for (auto _ : state) runtime->RunFrames(1, STEP);
+    // Every few seconds of driving the vans go back to their starts, so every step measured is of vans
+    // on the field rather than of vans that left it.
+    int steps = 0;
+    for (auto _ : state) {
+        runtime->RunFrames(1, STEP);
+        if (++steps % 250 == 0) {
+            state.PauseTiming();
+            for (auto& [vehicle, at] : starts) vehicle->Transport(at, Quat::Identity());
+            runtime->RunFrames(25, STEP);
+            state.ResumeTiming();
+        }
+    }
     state.SetItemsProcessed(state.iterations() * cars);
 }
 BENCHMARK(BM_VehicleFixedStep)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
