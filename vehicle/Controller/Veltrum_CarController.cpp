@@ -1,14 +1,21 @@
 #include "vehicle/Controller/Veltrum_CarController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <glm/geometric.hpp>
 
 #include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
+#include "engine/Physics/Rigidbody.h"
+#include "engine/Physics/WheelCollider.h"
 #include "engine/Services/Haptics.h"
 #include "foundation/PlayerData/PlayerLocalData.h"
 #include "vehicle/Controller/Veltrum_Damage.h"
 #include "vehicle/AddOns/Veltrum_OtherAddons.h"
 #include "vehicle/Controller/Veltrum_Engine.h"
+#include "vehicle/Controller/Veltrum_Gearbox.h"
 #include "vehicle/Controller/Veltrum_Input.h"
 #include "vehicle/Controller/Veltrum_SceneManager.h"
 
@@ -30,6 +37,65 @@ Veltrum_Engine* Veltrum_CarController::Engine() const { return Part(_engine); }
 Veltrum_OtherAddons* Veltrum_CarController::OtherAddonsManager() const { return Part(_otherAddons); }
 Veltrum_Damage* Veltrum_CarController::Damage() const { return Part(_damage); }
 Veltrum_Input* Veltrum_CarController::Inputs() const { return Part(_inputs); }
+Veltrum_Gearbox* Veltrum_CarController::Gearbox() const { return Part(_gearbox); }
+Veltrum_Differential* Veltrum_CarController::Differential() const { return Part(_differential); }
+
+namespace {
+// Below this speed a car counts as standing, and the brake pedal becomes reverse.
+constexpr float STANDING_KMH = 2.0f;
+constexpr float PEDAL_DEAD_ZONE = 0.05f;
+}  // namespace
+
+void Veltrum_CarController::OnFixedUpdate() {
+    const engine::Rigidbody* body = GetComponent<engine::Rigidbody>();
+    if (!body) return;
+    _speed = glm::dot(body->Velocity(), GetTransform().Forward()) * 3.6f;
+
+    const Veltrum_Input* input = Inputs();
+    const Veltrum_Inputs applied = input ? input->inputs : Veltrum_Inputs{};
+    float throttle = canControl ? applied.throttleInput : 0.0f;
+    float brake = std::max(applied.brakeInput, input ? input->brakeInput : 0.0f);
+    const float handbrake = std::max(applied.handbrakeInput, input ? input->handbrakeInput : 0.0f);
+    const float steer = canControl ? applied.steerInput : 0.0f;
+
+    // At a standstill the brake pedal selects reverse and the throttle forward again; in reverse the
+    // two pedals swap.
+    Veltrum_Gearbox* gearbox = Gearbox();
+    if (gearbox && std::abs(_speed) < STANDING_KMH && handbrake < PEDAL_DEAD_ZONE) {
+        if (!gearbox->InReverse() && brake > PEDAL_DEAD_ZONE && throttle < PEDAL_DEAD_ZONE) gearbox->SetReverse(true);
+        else if (gearbox->InReverse() && throttle > PEDAL_DEAD_ZONE) gearbox->SetReverse(false);
+    }
+    _reversingNow = gearbox && gearbox->InReverse();
+    if (_reversingNow) std::swap(throttle, brake);
+
+    const std::vector<engine::WheelCollider*> wheels = GetComponentsInChildren<engine::WheelCollider>();
+    float drivenRpm = 0.0f;
+    int driven = 0;
+    for (const engine::WheelCollider* wheel : wheels)
+        if (wheel->Drives()) {
+            drivenRpm += std::abs(wheel->Rpm());
+            ++driven;
+        }
+    if (driven > 0) drivenRpm /= static_cast<float>(driven);
+
+    const float ratio = gearbox ? gearbox->Ratio() : 1.0f;
+    const Veltrum_Differential* differential = Differential();
+    const float finalDrive = differential ? differential->finalDriveRatio : 1.0f;
+    Veltrum_Engine* engine = Engine();
+    float wheelTorque = 0.0f;
+    if (engine && engine->EngineRunning()) {
+        engine->SetEngineRPM(engine->MinEngineRPM() + drivenRpm * std::abs(ratio) * finalDrive);
+        if (gearbox) gearbox->Shift(engine->EngineRPM() / engine->MaxEngineRPM());
+        wheelTorque = maxEngineTorque * throttle * ratio * finalDrive / static_cast<float>(std::max(driven, 1));
+    }
+    for (engine::WheelCollider* wheel : wheels) {
+        wheel->SetMotorTorque(wheel->Drives() ? wheelTorque : 0.0f);
+        // The handbrake holds the wheels that do not steer.
+        const float held = wheel->Steers() ? 0.0f : handbrake;
+        wheel->SetBrakeTorque(std::max(brake, held) * maxBrakeTorque);
+        if (wheel->Steers()) wheel->SetSteerAngle(steer * maxSteerAngle);
+    }
+}
 
 void Veltrum_CarController::OnCollisionEnter(const engine::Collision& collision) {
     OnCollision.Raise(collision);
@@ -63,6 +129,8 @@ void Veltrum_CarController::OnEnable() {
 void Veltrum_CarController::OnDisable() {
     // Distance driven before leaving the wheel is not carried over to the next stay.
     StopRoutine(_calculateEXPRoutine);
+    // A car left by its driver keeps no throttle on its wheels.
+    for (engine::WheelCollider* wheel : GetComponentsInChildren<engine::WheelCollider>()) wheel->SetMotorTorque(0.0f);
 }
 
 engine::Routine Veltrum_CarController::CalculateEXPRoutine() {

@@ -11,7 +11,9 @@
 #include "engine/Widgets/FloatingTextSpawner.h"
 
 class Veltrum_Damage;
+class Veltrum_Differential;
 class Veltrum_Engine;
+class Veltrum_Gearbox;
 class Veltrum_Input;
 class Veltrum_OtherAddons;
 
@@ -19,7 +21,8 @@ class Veltrum_OtherAddons;
 // the car's own objects on first use and kept. While it is enabled (the player at the wheel) it counts
 // the distance driven and grants experience for every tenth of a kilometre.
 class Veltrum_CarController final : public engine::Behaviour {
-    CAMPER_FIELDS(Veltrum_CarController, engine::Behaviour, OnEXPGivenScriptableEvent)
+    CAMPER_FIELDS(Veltrum_CarController, engine::Behaviour, maxEngineTorque, maxBrakeTorque, maxSteerAngle,
+                  OnEXPGivenScriptableEvent)
 
 public:
     // Seconds of game time before the count begins, so a quick look into the van earns nothing.
@@ -35,6 +38,12 @@ public:
     Veltrum_OtherAddons* OtherAddonsManager() const;
     Veltrum_Damage* Damage() const;
     Veltrum_Input* Inputs() const;
+    Veltrum_Gearbox* Gearbox() const;
+    Veltrum_Differential* Differential() const;
+
+    // Signed: negative while rolling backwards. Kilometres an hour.
+    float speed() const { return _speed; }
+    bool reversingNow() const { return _reversingNow; }
 
     // Mirrors of the engine, false and 0 for a car without one.
     bool EngineRunning() const;
@@ -57,13 +66,23 @@ protected:
     // The car's collision step: the notice, the damage, then a knock of the phone when the player
     // wants vibration.
     void OnCollisionEnter(const engine::Collision& collision) override;
+    // Turns the applied inputs into the wheels' torques and steering.
+    void OnFixedUpdate() override;
 
 private:
     template <class T>
     T* Part(engine::Ref<T>& held) const;
     engine::Routine CalculateEXPRoutine();
 
+    // N·m at full throttle, before the gears.
+    float maxEngineTorque = 420.0f;
+    // N·m on each braked wheel at a full pedal.
+    float maxBrakeTorque = 3000.0f;
+    // Degrees the steered wheels turn at full lock.
+    float maxSteerAngle = 35.0f;
     engine::Ref<engine::EventChannel> OnEXPGivenScriptableEvent;
+    float _speed = 0.0f;
+    bool _reversingNow = false;
     float totalDistance = 0.0f;
     engine::Vector3 lastPosition{0.0f};
     engine::RoutineHandle _calculateEXPRoutine;
@@ -75,4 +94,6 @@ private:
     mutable engine::Ref<Veltrum_OtherAddons> _otherAddons;
     mutable engine::Ref<Veltrum_Damage> _damage;
     mutable engine::Ref<Veltrum_Input> _inputs;
+    mutable engine::Ref<Veltrum_Gearbox> _gearbox;
+    mutable engine::Ref<Veltrum_Differential> _differential;
 };
