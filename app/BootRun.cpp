@@ -69,15 +69,21 @@ void ReportPhase(SampleReport& report, const Initializer& boot, Initializer::Pha
                         logged.empty() ? "nothing" : logged.back());
             break;
         }
-        case Phase::ServicesActivated: report.Line("boot: the platform game services are activated"); break;
+        case Phase::ServicesActivated:
+            report.Line("boot: the platform game services are activated");
+            break;
         case Phase::SignInAnswered:
             if (boot.LoggedIn())
                 report.Line("boot: signed in as '{}'", engine::SavedGames::UserName());
             else
                 report.Line("boot: the sign-in failed; the player plays as a guest");
             break;
-        case Phase::CloudDone: report.Line("boot: the cloud copy is settled"); break;
-        case Phase::Launched: report.Line("boot: launched; the start of the game may load its first scene"); break;
+        case Phase::CloudDone:
+            report.Line("boot: the cloud copy is settled");
+            break;
+        case Phase::Launched:
+            report.Line("boot: launched; the start of the game may load its first scene");
+            break;
         case Phase::Prepared:
             report.Line(
                 "boot: player state prepared: player '{}', language {}, {}, {} van(s) owned, haptics {}; the "
@@ -85,8 +91,11 @@ void ReportPhase(SampleReport& report, const Initializer& boot, Initializer::Pha
                 PlayerLocalData::GetPlayerName(), PlayerLocalData::GetSelectedLanguage(), Balances(),
                 PlayerLocalData::GetPlayerVehiclesCount(), engine::Haptics::IsEnabled() ? "on" : "off");
             break;
-        case Phase::Stopped: report.Line("boot: stopped, the cloud services are unavailable"); break;
-        case Phase::Created: break;
+        case Phase::Stopped:
+            report.Line("boot: stopped, the cloud services are unavailable");
+            break;
+        case Phase::Created:
+            break;
     }
 }
 
@@ -102,11 +111,10 @@ bool PlayBoot(engine::Runtime& runtime, SampleReport& report) {
         report.Line("notification: \"{}\" ({})", text ? *text : "", type ? *type : -1);
     });
     std::vector<std::unique_ptr<Listening>> pay;
-    for (std::string_view name :
-         {NamedEvents::OnSCGiven, NamedEvents::OnHCGiven, NamedEvents::OnEXPGiven, NamedEvents::OnVehicleGiven})
+    for (std::string_view name : {NamedEvents::OnSCGiven, NamedEvents::OnHCGiven, NamedEvents::OnEXPGiven,
+                                  NamedEvents::OnVehicleGiven})
         pay.push_back(std::make_unique<Listening>(name, [&report, name](const EventPayload& payload) {
-            if (const int* amount = std::get_if<int>(&payload))
-                report.Line("economy: {} {}", name, *amount);
+            if (const int* amount = std::get_if<int>(&payload)) report.Line("economy: {} {}", name, *amount);
         }));
 
     if (!OpenSceneForAct(runtime, report, "boot", BOOT_SCENE)) return false;
@@ -132,7 +140,8 @@ bool PlayBoot(engine::Runtime& runtime, SampleReport& report) {
             const Initializer::Phase now = boot->GetPhase();
             if (!phase || now != *phase) {
                 int from = phase ? static_cast<int>(*phase) + 1 : 0;
-                if (now == Initializer::Phase::Stopped || (phase && now < *phase)) from = static_cast<int>(now);
+                if (now == Initializer::Phase::Stopped || (phase && now < *phase))
+                    from = static_cast<int>(now);
                 for (int p = from; p <= static_cast<int>(now); ++p)
                     ReportPhase(report, *boot, static_cast<Initializer::Phase>(p));
                 phase = now;

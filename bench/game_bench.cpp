@@ -10,8 +10,8 @@
 #include "engine/Content/EventChannel.h"
 #include "engine/Content/SceneLoader.h"
 #include "engine/Content/StartupHooks.h"
-#include "engine/Core/Scene.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Services/Analytics.h"
 #include "foundation/PlayerData/PlayerLocalData.h"
@@ -98,7 +98,8 @@ void BM_BootToFirstGameFrame(benchmark::State& state) {
             bench.runtime->Tick(FRAME);
             const ::SceneLoader* loader = ::SceneLoader::Instance();
             const Scene* open = bench.runtime->ActiveScene();
-            reached = loader && loader->IsIdle() && loader->LoadedSceneHandle() != 0 && open && open->Name() != "Boot";
+            reached = loader && loader->IsIdle() && loader->LoadedSceneHandle() != 0 && open &&
+                      open->Name() != "Boot";
         }
         if (!reached) state.SkipWithError("the first map never opened");
         bench.runtime->Tick(FRAME);

@@ -25,13 +25,23 @@ EventChannel* EventChannel::Get(std::string_view name) {
     return static_cast<EventChannel*>(Resources::AddManual(path, DataAsset::CreateInstance<EventChannel>()));
 }
 
+EventChannel* EventChannel::Get(Ref<EventChannel>& field, std::string_view name) {
+    if (!field) field = Get(name);
+    return field.Get();
+}
+
 const char* EventChannel::PayloadKindName(EventPayloadKind kind) {
     switch (kind) {
-        case EventPayloadKind::None: return "None";
-        case EventPayloadKind::Int: return "Int";
-        case EventPayloadKind::Text: return "Text";
-        case EventPayloadKind::Object: return "Object";
-        case EventPayloadKind::Array: return "Array";
+        case EventPayloadKind::None:
+            return "None";
+        case EventPayloadKind::Int:
+            return "Int";
+        case EventPayloadKind::Text:
+            return "Text";
+        case EventPayloadKind::Object:
+            return "Object";
+        case EventPayloadKind::Array:
+            return "Array";
     }
     return "?";
 }
@@ -42,8 +52,8 @@ std::optional<EventPayloadKind> EventChannel::PayloadKind() const {
         for (int k = 0; k <= static_cast<int>(EventPayloadKind::Array); ++k)
             if (payload == PayloadKindName(static_cast<EventPayloadKind>(k))) _kind = k + 1;
         if (_kind == 0 && !payload.empty())
-            Log::Warning(fmt::format("The event '{}' names an unknown payload '{}'; it accepts any.", ResourcePath(),
-                                     payload));
+            Log::Warning(fmt::format("The event '{}' names an unknown payload '{}'; it accepts any.",
+                                     ResourcePath(), payload));
     }
     if (_kind == 0) return std::nullopt;
     return static_cast<EventPayloadKind>(_kind - 1);

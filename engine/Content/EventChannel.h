@@ -10,6 +10,7 @@
 #include "engine/Content/DataAsset.h"
 #include "engine/Content/FieldMacros.h"
 #include "engine/Core/Event.h"
+#include "engine/Core/Ref.h"
 
 namespace engine {
 
@@ -38,6 +39,9 @@ public:
     // Null only when the resource at that path is of another type (logged). Throws
     // std::invalid_argument for an empty name.
     static EventChannel* Get(std::string_view name);
+    // For a part's field that the scene may leave empty: fills it with the channel of that name and
+    // returns what it holds, so every part that leaves it empty shares the one channel.
+    static EventChannel* Get(Ref<EventChannel>& field, std::string_view name);
     static std::string PathOf(std::string_view name);
 
     // Listeners run synchronously in subscription order; they may subscribe or unsubscribe anyone

@@ -13,9 +13,9 @@ using engine::AdsMediation;
 
 void MediationManager::OnStart() {
     if (!_enabled) return;
-    if (!_onRepairRequestScriptableEvent) _onRepairRequestScriptableEvent = engine::EventChannel::Get(REPAIR_REQUEST_EVENT);
-    if (!_onRepairSuccesscriptableEvent) _onRepairSuccesscriptableEvent = engine::EventChannel::Get(REPAIR_SUCCESS_EVENT);
-    if (engine::EventChannel* request = _onRepairRequestScriptableEvent.Get()) {
+    engine::EventChannel::Get(_onRepairSuccesscriptableEvent, REPAIR_SUCCESS_EVENT);
+    if (engine::EventChannel* request =
+            engine::EventChannel::Get(_onRepairRequestScriptableEvent, REPAIR_REQUEST_EVENT)) {
         _subscribedRepairEvent = request;
         _repairToken = request->Raised.Add([this](const engine::EventPayload&) { OnRepairRequest(); });
     }

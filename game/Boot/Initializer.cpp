@@ -81,12 +81,12 @@ void Initializer::LoadTutorialScene() {
 }
 
 void Initializer::Notify(std::string_view term, NotificationType type) {
-    RaiseNotification(FindEvent(_onNotificationScriptableEvent, NamedEvents::OnNotification),
+    RaiseNotification(engine::EventChannel::Get(_onNotificationScriptableEvent, NamedEvents::OnNotification),
                       engine::Localization::Translate(term), type);
 }
 
 engine::Routine Initializer::BootRoutine() {
-    FindEvent(_onNotificationScriptableEvent, NamedEvents::OnNotification);
+    engine::EventChannel::Get(_onNotificationScriptableEvent, NamedEvents::OnNotification);
 
     // The boot does not wait for the social service.
     if (engine::SocialService::IsInitialized()) {

@@ -34,7 +34,7 @@ void EconomyManager::OnEnable() {
         {&_onVehicleGivenScriptableEvent, NamedEvents::OnVehicleGiven, &EconomyManager::HandleVehicleGiven},
     };
     for (int i = 0; i < 4; ++i) {
-        engine::EventChannel* channel = FindEvent(*wiring[i].field, wiring[i].name);
+        engine::EventChannel* channel = engine::EventChannel::Get(*wiring[i].field, wiring[i].name);
         if (!channel || _subscriptions[i].token) continue;
         const auto handler = wiring[i].handler;
         _subscriptions[i].channel = channel;

@@ -10,8 +10,8 @@
 // arrive as named events and go to the player state at once; the sums of this stay in the scene are
 // what the game summary shows. Payers never touch the player state themselves.
 class EconomyManager final : public Singleton<EconomyManager> {
-    CAMPER_FIELDS(EconomyManager, Singleton<EconomyManager>, _onSCGivenScriptableEvent, _onHCGivenScriptableEvent,
-                  _onEXPGivenScriptableEvent, _onVehicleGivenScriptableEvent)
+    CAMPER_FIELDS(EconomyManager, Singleton<EconomyManager>, _onSCGivenScriptableEvent,
+                  _onHCGivenScriptableEvent, _onEXPGivenScriptableEvent, _onVehicleGivenScriptableEvent)
 
 public:
     // The vans whose owners keep their current van when they are given another.

@@ -8,16 +8,16 @@ CAMPER_DEFINE_FIELDS(GiveMoneyBehaviour)
 CAMPER_DESIGNER_ACTION(GiveMoneyBehaviour, "GiveMoney", [](GiveMoneyBehaviour& b) { b.GiveMoney(); })
 
 void GiveMoneyBehaviour::OnEnable() {
-    FindEvent(OnSCGivenScriptableEvent, NamedEvents::OnSCGiven);
-    FindEvent(OnHCGivenScriptableEvent, NamedEvents::OnHCGiven);
+    engine::EventChannel::Get(OnSCGivenScriptableEvent, NamedEvents::OnSCGiven);
+    engine::EventChannel::Get(OnHCGivenScriptableEvent, NamedEvents::OnHCGiven);
     if (giveOnEnable) GiveMoney();
 }
 
 void GiveMoneyBehaviour::GiveMoney() {
     // A binding may call this before the component was ever enabled.
-    if (scAmount != 0)
-        if (engine::EventChannel* sc = FindEvent(OnSCGivenScriptableEvent, NamedEvents::OnSCGiven)) sc->Raise(scAmount);
-    if (hcAmount != 0)
-        if (engine::EventChannel* hc = FindEvent(OnHCGivenScriptableEvent, NamedEvents::OnHCGiven)) hc->Raise(hcAmount);
+    engine::EventChannel* sc = engine::EventChannel::Get(OnSCGivenScriptableEvent, NamedEvents::OnSCGiven);
+    engine::EventChannel* hc = engine::EventChannel::Get(OnHCGivenScriptableEvent, NamedEvents::OnHCGiven);
+    if (sc && scAmount != 0) sc->Raise(scAmount);
+    if (hc && hcAmount != 0) hc->Raise(hcAmount);
     OnMoneyGiven.Invoke();
 }

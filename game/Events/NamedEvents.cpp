@@ -29,11 +29,6 @@ const Entry ALL[22] = {
 };
 }  // namespace NamedEvents
 
-engine::EventChannel* FindEvent(engine::Ref<engine::EventChannel>& field, std::string_view name) {
-    if (!field) field = engine::EventChannel::Get(name);
-    return field.Get();
-}
-
 void RaiseNotification(engine::EventChannel* channel, std::string text, NotificationType type) {
     if (!channel) return;
     channel->Raise(engine::EventArgs{std::move(text), static_cast<int>(type)});

@@ -11,7 +11,7 @@
 enum class NotificationType { Info = 0, Success = 1, Fail = 2 };
 
 // The named events the game's parts meet at. A part whose field the scene leaves empty finds the
-// channel by its name (FindEvent), so every user of a name shares one channel.
+// channel by its name (EventChannel::Get with the field), so every user of a name shares one channel.
 namespace NamedEvents {
 inline constexpr std::string_view OnEXPGiven = "OnEXPGiven";
 inline constexpr std::string_view OnGameSummary = "OnGameSummary";
@@ -50,10 +50,6 @@ inline constexpr std::string_view ActivePlayerVehicle = "ActivePlayerVehicle";  
 inline constexpr std::string_view CurrentLanguage = "CurrentLanguage";          // a text
 inline constexpr std::string_view DayTime = "DayTime";                          // a float, 0..1
 }  // namespace NamedVariables
-
-// Fills an empty field with the channel of that name and returns what the field holds (null only when
-// the resource at the name's path is of another type, which is logged).
-engine::EventChannel* FindEvent(engine::Ref<engine::EventChannel>& field, std::string_view name);
 
 // Raises OnNotification with its array: the text, already translated, and the type as an int.
 void RaiseNotification(engine::EventChannel* channel, std::string text, NotificationType type);

@@ -19,10 +19,12 @@ void QuestJournal::OnDisable() {
 void QuestJournal::OnQuestStateChanged(int questId, QuestState state) {
     const QuestDefinition* quest = QuestService::Find(questId);
     if (!quest || state != QuestState::Successful) return;
-    engine::EventChannel* exp = FindEvent(_onEXPGivenScriptableEvent, NamedEvents::OnEXPGiven);
-    engine::EventChannel* sc = FindEvent(_onSCGivenScriptableEvent, NamedEvents::OnSCGiven);
-    engine::EventChannel* hc = FindEvent(_onHCGivenScriptableEvent, NamedEvents::OnHCGiven);
-    engine::EventChannel* vehicle = FindEvent(_onVehicleGivenScriptableEvent, NamedEvents::OnVehicleGiven);
+    engine::EventChannel* exp =
+        engine::EventChannel::Get(_onEXPGivenScriptableEvent, NamedEvents::OnEXPGiven);
+    engine::EventChannel* sc = engine::EventChannel::Get(_onSCGivenScriptableEvent, NamedEvents::OnSCGiven);
+    engine::EventChannel* hc = engine::EventChannel::Get(_onHCGivenScriptableEvent, NamedEvents::OnHCGiven);
+    engine::EventChannel* vehicle =
+        engine::EventChannel::Get(_onVehicleGivenScriptableEvent, NamedEvents::OnVehicleGiven);
     // A copy: a listener may change the catalogue while we pay.
     const std::vector<QuestReward> rewards = quest->Rewards();
     for (const QuestReward& reward : rewards) {

@@ -15,7 +15,9 @@ struct Quests {
     engine::Event<int, QuestState> changed;
 };
 
-Quests& Held() { return engine::Service<Quests>(); }
+Quests& Held() {
+    return engine::Service<Quests>();
+}
 
 }  // namespace
 
@@ -46,12 +48,18 @@ bool QuestService::SetState(int questId, QuestState state) {
 
 const char* QuestService::StateName(QuestState state) {
     switch (state) {
-        case QuestState::Inactive: return "Inactive";
-        case QuestState::Active: return "Active";
-        case QuestState::Successful: return "Successful";
-        case QuestState::Failed: return "Failed";
+        case QuestState::Inactive:
+            return "Inactive";
+        case QuestState::Active:
+            return "Active";
+        case QuestState::Successful:
+            return "Successful";
+        case QuestState::Failed:
+            return "Failed";
     }
     return "?";
 }
 
-engine::Event<int, QuestState>& QuestService::StateChanged() { return Held().changed; }
+engine::Event<int, QuestState>& QuestService::StateChanged() {
+    return Held().changed;
+}

@@ -38,7 +38,7 @@ void SceneLoader::OnCreate() {
     PersistentSingleton<SceneLoader>::OnCreate();
     if (!_enabled) return;
     // Held from now on, so the memory clean-up of a load never takes it from its listeners.
-    FindEvent(_onNotificationScriptableEvent, NamedEvents::OnNotification);
+    engine::EventChannel::Get(_onNotificationScriptableEvent, NamedEvents::OnNotification);
     // Hidden until a load shows it; the scene may have saved it shown.
     SetLoadingScreen(false);
 }
@@ -93,7 +93,8 @@ void SceneLoader::SaveToCloud() {
     engine::Ref<SceneLoader> self(this);
     auto notify = [self](std::string_view term, NotificationType type) {
         if (SceneLoader* loader = self.Get())
-            RaiseNotification(FindEvent(loader->_onNotificationScriptableEvent, NamedEvents::OnNotification),
+            RaiseNotification(engine::EventChannel::Get(loader->_onNotificationScriptableEvent,
+                                                        NamedEvents::OnNotification),
                               engine::Localization::Translate(term), type);
     };
     PlayerLocalData::SaveToCloud([notify] { notify(CLOUD_SAVE_SUCCESS_TERM, NotificationType::Success); },

@@ -29,7 +29,9 @@ Veltrum_CarController* PlayerVehicle() {
 
 }  // namespace
 
-void SceneLoaderHelper::OnStart() { loadDelay = 1.0f; }
+void SceneLoaderHelper::OnStart() {
+    loadDelay = 1.0f;
+}
 
 void SceneLoaderHelper::OnUpdate() {
     if (!braking) return;
@@ -40,7 +42,9 @@ void SceneLoaderHelper::OnUpdate() {
         }
 }
 
-void SceneLoaderHelper::LoadSceneAsync() { StartRoutine(EndOfRun()); }
+void SceneLoaderHelper::LoadSceneAsync() {
+    StartRoutine(EndOfRun());
+}
 
 engine::Routine SceneLoaderHelper::EndOfRun() {
     if (Veltrum_CarController* van = PlayerVehicle()) {
@@ -53,18 +57,21 @@ engine::Routine SceneLoaderHelper::EndOfRun() {
     const int sc = economy ? economy->ScEarned() : 0;
     const int hc = economy ? economy->HcEarned() : 0;
     const int exp = economy ? economy->ExpEarned() : 0;
-    if (engine::EventChannel* summary = FindEvent(_onGameSummaryScriptableEvent, NamedEvents::OnGameSummary))
+    if (engine::EventChannel* summary =
+            engine::EventChannel::Get(_onGameSummaryScriptableEvent, NamedEvents::OnGameSummary))
         summary->Raise(engine::EventArgs{sc, hc, exp, static_cast<engine::Object*>(this)});
 }
 
-void SceneLoaderHelper::LoadSceneXD() { StartRoutine(LoadAfterPause()); }
+void SceneLoaderHelper::LoadSceneXD() {
+    StartRoutine(LoadAfterPause());
+}
 
 engine::Routine SceneLoaderHelper::LoadAfterPause() {
     co_await engine::Seconds(loadDelay);
     const SceneSO* scene = toLoadSceneSO.Get();
     if (!scene) {
-        engine::Log::Error(fmt::format("SceneLoaderHelper on '{}' has no scene to load.", GetSceneObject().Name()),
-                           this);
+        engine::Log::Error(
+            fmt::format("SceneLoaderHelper on '{}' has no scene to load.", GetSceneObject().Name()), this);
         co_return;
     }
     if (::SceneLoader* loader = ::SceneLoader::Instance())

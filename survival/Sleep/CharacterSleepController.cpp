@@ -238,12 +238,12 @@ engine::Routine CharacterSleepController::C_Sleep(engine::Ref<ISleepingPlace> pl
 }
 
 void CharacterSleepController::OnBehaviourEnable(ICharacter&) {
-    if (!_onSleepStartScriptableEvent)
-        _onSleepStartScriptableEvent = engine::EventChannel::Get(SLEEP_START_EVENT);
-    if (!_onSleepEndScriptableEvent) _onSleepEndScriptableEvent = engine::EventChannel::Get(SLEEP_END_EVENT);
-    if (engine::EventChannel* start = _onSleepStartScriptableEvent.Get(); start && !_startToken)
+    if (engine::EventChannel* start =
+            engine::EventChannel::Get(_onSleepStartScriptableEvent, SLEEP_START_EVENT);
+        start && !_startToken)
         _startToken = start->Raised.Add([this](const engine::EventPayload&) { _sleeping = true; });
-    if (engine::EventChannel* end = _onSleepEndScriptableEvent.Get(); end && !_endToken)
+    if (engine::EventChannel* end = engine::EventChannel::Get(_onSleepEndScriptableEvent, SLEEP_END_EVENT);
+        end && !_endToken)
         _endToken = end->Raised.Add([this](const engine::EventPayload&) { _sleeping = false; });
 }
 

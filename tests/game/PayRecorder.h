@@ -13,8 +13,8 @@
 class PayRecorder {
 public:
     PayRecorder() {
-        for (std::string_view name :
-             {NamedEvents::OnSCGiven, NamedEvents::OnHCGiven, NamedEvents::OnEXPGiven, NamedEvents::OnVehicleGiven})
+        for (std::string_view name : {NamedEvents::OnSCGiven, NamedEvents::OnHCGiven, NamedEvents::OnEXPGiven,
+                                      NamedEvents::OnVehicleGiven})
             engine::EventChannel::Get(name)->Raised.Add([this, name](const engine::EventPayload& payload) {
                 lines.push_back(fmt::format("{}({})", name, std::get<int>(payload)));
             });

@@ -7,7 +7,8 @@
 CAMPER_REGISTER_TYPE(Veltrum_Exhausts)
 
 std::vector<Veltrum_Exhaust*> Veltrum_Exhausts::Exhaust() const {
-    if (const Veltrum_CarController* car = CarController()) return car->GetComponentsInChildren<Veltrum_Exhaust>(true);
+    if (const Veltrum_CarController* car = CarController())
+        return car->GetComponentsInChildren<Veltrum_Exhaust>(true);
     return {};
 }
 

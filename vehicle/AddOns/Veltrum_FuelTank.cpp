@@ -26,9 +26,10 @@ void Veltrum_FuelTank::OnCreate() {
     // A tank read from content must stay usable: a full tank of 0 litres (or none at all) would divide by
     // zero in the gauge, and a non-finite level would never run dry.
     if (!std::isfinite(fuelTankCapacityDefault) || fuelTankCapacityDefault <= 0.0f) {
-        engine::Log::Warning(fmt::format("The fuel tank of '{}' holds {} litres when full; it holds {} instead.",
-                                         GetSceneObject().Name(), fuelTankCapacityDefault, DEFAULT_CAPACITY),
-                             this);
+        engine::Log::Warning(
+            fmt::format("The fuel tank of '{}' holds {} litres when full; it holds {} instead.",
+                        GetSceneObject().Name(), fuelTankCapacityDefault, DEFAULT_CAPACITY),
+            this);
         fuelTankCapacityDefault = DEFAULT_CAPACITY;
     }
     if (!std::isfinite(fuelTankCapacity)) fuelTankCapacity = fuelTankCapacityDefault;
@@ -41,9 +42,13 @@ void Veltrum_FuelTank::OnEnable() {
     StartRoutine(FuelLoop());
 }
 
-void Veltrum_FuelTank::Refill() { fuelTankCapacity = fuelTankCapacityDefault; }
+void Veltrum_FuelTank::Refill() {
+    fuelTankCapacity = fuelTankCapacityDefault;
+}
 
-void Veltrum_FuelTank::RefillQuarter() { fuelTankCapacity = 0.25f * fuelTankCapacityDefault; }
+void Veltrum_FuelTank::RefillQuarter() {
+    fuelTankCapacity = 0.25f * fuelTankCapacityDefault;
+}
 
 void Veltrum_FuelTank::Refill(float amountOfFuel) {
     if (!std::isfinite(amountOfFuel)) return;
@@ -75,6 +80,7 @@ void Veltrum_FuelTank::Tick() {
     if (fuelTankCapacity >= 0.0f) return;
     fuelTankCapacity = 0.0f;
     if (stopEngine) engine->SetEngineRunning(false);
-    if (!_onOutOfFuelScriptableEvent) _onOutOfFuelScriptableEvent = engine::EventChannel::Get(OUT_OF_FUEL_EVENT);
-    if (engine::EventChannel* outOfFuel = _onOutOfFuelScriptableEvent.Get()) outOfFuel->Raise();
+    if (engine::EventChannel* outOfFuel =
+            engine::EventChannel::Get(_onOutOfFuelScriptableEvent, OUT_OF_FUEL_EVENT))
+        outOfFuel->Raise();
 }

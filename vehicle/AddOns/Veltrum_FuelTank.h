@@ -10,8 +10,8 @@
 // second of game time; running dry stops the engine (unless told not to) and raises the out-of-fuel
 // event. Refills never take it past a full tank.
 class Veltrum_FuelTank final : public Veltrum_Component {
-    CAMPER_FIELDS(Veltrum_FuelTank, Veltrum_Component, fuelTankCapacity, fuelTankCapacityDefault, fuelConsumption,
-                  stopEngine, _onOutOfFuelScriptableEvent)
+    CAMPER_FIELDS(Veltrum_FuelTank, Veltrum_Component, fuelTankCapacity, fuelTankCapacityDefault,
+                  fuelConsumption, stopEngine, _onOutOfFuelScriptableEvent)
 
 public:
     // Seconds of scaled game time between two ticks of the fuel loop.

@@ -16,5 +16,9 @@ T* Veltrum_OtherAddons::Find(engine::Ref<T>& held) const {
     return held.Get();
 }
 
-Veltrum_FuelTank* Veltrum_OtherAddons::FuelTank() const { return Find(_fuelTank); }
-Veltrum_Exhausts* Veltrum_OtherAddons::Exhausts() const { return Find(_exhausts); }
+Veltrum_FuelTank* Veltrum_OtherAddons::FuelTank() const {
+    return Find(_fuelTank);
+}
+Veltrum_Exhausts* Veltrum_OtherAddons::Exhausts() const {
+    return Find(_exhausts);
+}

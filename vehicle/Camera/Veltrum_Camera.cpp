@@ -9,7 +9,9 @@
 CAMPER_REGISTER_TYPE(Veltrum_Camera)
 CAMPER_DEFINE_FIELDS(Veltrum_Camera)
 
-void Veltrum_Camera::SetTarget(Veltrum_CarController* car) { _target = car; }
+void Veltrum_Camera::SetTarget(Veltrum_CarController* car) {
+    _target = car;
+}
 
 void Veltrum_Camera::SetCameraMode(CameraMode mode) {
     if (mode == _cameraMode) return;
@@ -44,9 +46,14 @@ void Veltrum_Camera::OnLateUpdate() {
             position += -forward * TPSDistance + engine::Vector3(0, TPSHeight, 0);
             rotation = rotation * engine::Quat::Euler(TPSPitch, 0, 0);
             break;
-        case CameraMode::FPS: position += body.Up() * 1.4f + forward * 0.4f; break;
-        case CameraMode::WHEEL: position += body.Right() * 1.2f + body.Up() * 0.4f; break;
-        case CameraMode::FIXED: return;  // stays where it was when the mode began
+        case CameraMode::FPS:
+            position += body.Up() * 1.4f + forward * 0.4f;
+            break;
+        case CameraMode::WHEEL:
+            position += body.Right() * 1.2f + body.Up() * 0.4f;
+            break;
+        case CameraMode::FIXED:
+            return;  // stays where it was when the mode began
         case CameraMode::TOP:
             position += engine::Vector3(0, TOPHeight, 0);
             rotation = rotation * engine::Quat::Euler(90, 0, 0);

@@ -16,7 +16,8 @@ void Veltrum_FOVForCinematicCamera::OnCreate() {
     // Without one it has nobody to set; it says so once and then rests.
     if (!cinematicCamera) {
         engine::Log::Warning(
-            fmt::format("'{}' has no cinematic camera above it; its field of view goes nowhere.", GetSceneObject().Name()),
+            fmt::format("'{}' has no cinematic camera above it; its field of view goes nowhere.",
+                        GetSceneObject().Name()),
             this);
         SetEnabled(false);
     }

@@ -4,8 +4,8 @@
 #include "vehicle/Controller/Veltrum_CarController.h"
 #include "vehicle/Controller/Veltrum_SceneManager.h"
 
-void Veltrum::Transport(Veltrum_CarController* car, const engine::Vector3& position, const engine::Quaternion& rotation,
-                        bool resetVelocity) {
+void Veltrum::Transport(Veltrum_CarController* car, const engine::Vector3& position,
+                        const engine::Quaternion& rotation, bool resetVelocity) {
     if (!car) return;
     if (engine::Rigidbody* body = car->GetComponent<engine::Rigidbody>()) {
         body->SetPosition(position);

@@ -12,8 +12,8 @@
 #include "engine/Physics/WheelCollider.h"
 #include "engine/Services/Haptics.h"
 #include "foundation/PlayerData/PlayerLocalData.h"
-#include "vehicle/Controller/Veltrum_Damage.h"
 #include "vehicle/AddOns/Veltrum_OtherAddons.h"
+#include "vehicle/Controller/Veltrum_Damage.h"
 #include "vehicle/Controller/Veltrum_Engine.h"
 #include "vehicle/Controller/Veltrum_Gearbox.h"
 #include "vehicle/Controller/Veltrum_Input.h"
@@ -33,12 +33,24 @@ T* Veltrum_CarController::Part(engine::Ref<T>& held) const {
     return held.Get();
 }
 
-Veltrum_Engine* Veltrum_CarController::Engine() const { return Part(_engine); }
-Veltrum_OtherAddons* Veltrum_CarController::OtherAddonsManager() const { return Part(_otherAddons); }
-Veltrum_Damage* Veltrum_CarController::Damage() const { return Part(_damage); }
-Veltrum_Input* Veltrum_CarController::Inputs() const { return Part(_inputs); }
-Veltrum_Gearbox* Veltrum_CarController::Gearbox() const { return Part(_gearbox); }
-Veltrum_Differential* Veltrum_CarController::Differential() const { return Part(_differential); }
+Veltrum_Engine* Veltrum_CarController::Engine() const {
+    return Part(_engine);
+}
+Veltrum_OtherAddons* Veltrum_CarController::OtherAddonsManager() const {
+    return Part(_otherAddons);
+}
+Veltrum_Damage* Veltrum_CarController::Damage() const {
+    return Part(_damage);
+}
+Veltrum_Input* Veltrum_CarController::Inputs() const {
+    return Part(_inputs);
+}
+Veltrum_Gearbox* Veltrum_CarController::Gearbox() const {
+    return Part(_gearbox);
+}
+Veltrum_Differential* Veltrum_CarController::Differential() const {
+    return Part(_differential);
+}
 
 namespace {
 // Below this speed a car counts as standing, and the brake pedal becomes reverse.
@@ -62,8 +74,10 @@ void Veltrum_CarController::OnFixedUpdate() {
     // two pedals swap.
     Veltrum_Gearbox* gearbox = Gearbox();
     if (gearbox && std::abs(_speed) < STANDING_KMH && handbrake < PEDAL_DEAD_ZONE) {
-        if (!gearbox->InReverse() && brake > PEDAL_DEAD_ZONE && throttle < PEDAL_DEAD_ZONE) gearbox->SetReverse(true);
-        else if (gearbox->InReverse() && throttle > PEDAL_DEAD_ZONE) gearbox->SetReverse(false);
+        if (!gearbox->InReverse() && brake > PEDAL_DEAD_ZONE && throttle < PEDAL_DEAD_ZONE)
+            gearbox->SetReverse(true);
+        else if (gearbox->InReverse() && throttle > PEDAL_DEAD_ZONE)
+            gearbox->SetReverse(false);
     }
     _reversingNow = gearbox && gearbox->InReverse();
     if (_reversingNow) std::swap(throttle, brake);
@@ -86,7 +100,8 @@ void Veltrum_CarController::OnFixedUpdate() {
     if (engine && engine->EngineRunning()) {
         engine->SetEngineRPM(engine->MinEngineRPM() + drivenRpm * std::abs(ratio) * finalDrive);
         if (gearbox) gearbox->Shift(engine->EngineRPM() / engine->MaxEngineRPM());
-        wheelTorque = maxEngineTorque * throttle * ratio * finalDrive / static_cast<float>(std::max(driven, 1));
+        wheelTorque =
+            maxEngineTorque * throttle * ratio * finalDrive / static_cast<float>(std::max(driven, 1));
     }
     for (engine::WheelCollider* wheel : wheels) {
         wheel->SetMotorTorque(wheel->Drives() ? wheelTorque : 0.0f);
@@ -122,7 +137,7 @@ void Veltrum_CarController::OnDestroy() {
 }
 
 void Veltrum_CarController::OnEnable() {
-    if (!OnEXPGivenScriptableEvent) OnEXPGivenScriptableEvent = engine::EventChannel::Get(EXP_GIVEN_EVENT);
+    engine::EventChannel::Get(OnEXPGivenScriptableEvent, EXP_GIVEN_EVENT);
     _calculateEXPRoutine = StartRoutine(CalculateEXPRoutine());
 }
 
@@ -130,7 +145,8 @@ void Veltrum_CarController::OnDisable() {
     // Distance driven before leaving the wheel is not carried over to the next stay.
     StopRoutine(_calculateEXPRoutine);
     // A car left by its driver keeps no throttle on its wheels.
-    for (engine::WheelCollider* wheel : GetComponentsInChildren<engine::WheelCollider>()) wheel->SetMotorTorque(0.0f);
+    for (engine::WheelCollider* wheel : GetComponentsInChildren<engine::WheelCollider>())
+        wheel->SetMotorTorque(0.0f);
 }
 
 engine::Routine Veltrum_CarController::CalculateEXPRoutine() {

@@ -4,9 +4,9 @@
 #include "engine/Content/FieldMacros.h"
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Event.h"
-#include "engine/Physics/Collision.h"
 #include "engine/Core/Ref.h"
 #include "engine/Math/Types.h"
+#include "engine/Physics/Collision.h"
 #include "engine/Routines/Routine.h"
 #include "engine/Widgets/FloatingTextSpawner.h"
 

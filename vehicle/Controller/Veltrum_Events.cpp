@@ -10,11 +10,15 @@ struct Held {
     engine::Ref<engine::ObjectVariable> variable;
 };
 
-Held& State() { return engine::Service<Held>(); }
+Held& State() {
+    return engine::Service<Held>();
+}
 
 }  // namespace
 
-engine::Event<Veltrum_CarController*>& Veltrum_Events::OnVehicleChangedToVehicle() { return State().changed; }
+engine::Event<Veltrum_CarController*>& Veltrum_Events::OnVehicleChangedToVehicle() {
+    return State().changed;
+}
 
 engine::ObjectVariable* Veltrum_Events::ActivePlayerVehicleVariable() {
     Held& held = State();
@@ -25,5 +29,6 @@ engine::ObjectVariable* Veltrum_Events::ActivePlayerVehicleVariable() {
 void Veltrum_Events::Event_OnVehicleChangedToVehicle(Veltrum_CarController* car) {
     State().changed.Raise(car);
     if (engine::ObjectVariable* variable = ActivePlayerVehicleVariable())
-        variable->SetValue(car ? engine::Ref<engine::Object>(&car->GetSceneObject()) : engine::Ref<engine::Object>());
+        variable->SetValue(car ? engine::Ref<engine::Object>(&car->GetSceneObject())
+                               : engine::Ref<engine::Object>());
 }

@@ -11,7 +11,8 @@ CAMPER_DEFINE_FIELDS(Veltrum_Differential)
 float Veltrum_Gearbox::Ratio() const {
     if (_reverse) return -reverseRatio;
     if (gearRatios.empty()) return 1.0f;
-    return gearRatios[static_cast<size_t>(_currentGear) < gearRatios.size() ? _currentGear : gearRatios.size() - 1];
+    return gearRatios[static_cast<size_t>(_currentGear) < gearRatios.size() ? _currentGear
+                                                                            : gearRatios.size() - 1];
 }
 
 void Veltrum_Gearbox::SetReverse(bool reverse) {

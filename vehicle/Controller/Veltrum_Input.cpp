@@ -8,7 +8,9 @@
 CAMPER_REGISTER_TYPE(Veltrum_Input)
 
 namespace {
-float Clamped(float value, float low) { return std::isfinite(value) ? std::clamp(value, low, 1.0f) : 0.0f; }
+float Clamped(float value, float low) {
+    return std::isfinite(value) ? std::clamp(value, low, 1.0f) : 0.0f;
+}
 }  // namespace
 
 void Veltrum_Input::OverrideInputs(const Veltrum_Inputs& given) {

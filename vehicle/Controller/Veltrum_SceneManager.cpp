@@ -29,10 +29,12 @@ void Veltrum_SceneManager::OnUpdate() {
 void Veltrum_SceneManager::Register(Veltrum_CarController* car) {
     if (!car) return;
     std::erase_if(allVehicles, [](const engine::Ref<Veltrum_CarController>& held) { return !held; });
-    if (std::find(allVehicles.begin(), allVehicles.end(), car) == allVehicles.end()) allVehicles.emplace_back(car);
+    if (std::find(allVehicles.begin(), allVehicles.end(), car) == allVehicles.end())
+        allVehicles.emplace_back(car);
 }
 
 void Veltrum_SceneManager::Unregister(Veltrum_CarController* car) {
-    std::erase_if(allVehicles,
-                  [car](const engine::Ref<Veltrum_CarController>& held) { return !held || held.Get() == car; });
+    std::erase_if(allVehicles, [car](const engine::Ref<Veltrum_CarController>& held) {
+        return !held || held.Get() == car;
+    });
 }

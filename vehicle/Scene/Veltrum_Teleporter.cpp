@@ -26,8 +26,9 @@ Veltrum_CarController* CarOf(engine::Collider& other) {
 bool Placed(const engine::Transform* place, bool& told, const engine::Behaviour& trigger, const char* field) {
     if (place) return true;
     if (!told)
-        engine::Log::Warning(fmt::format("'{}' has no {}; it moves no car.", trigger.GetSceneObject().Name(), field),
-                             &trigger);
+        engine::Log::Warning(
+            fmt::format("'{}' has no {}; it moves no car.", trigger.GetSceneObject().Name(), field),
+            &trigger);
     told = true;
     return false;
 }

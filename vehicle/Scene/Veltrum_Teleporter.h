@@ -22,7 +22,8 @@ private:
 // A trigger that puts a car entering it at a set place, at rest and turned as the place unless told
 // otherwise.
 class Veltrum_TransportOnTrigger final : public Veltrum_GenericComponent {
-    CAMPER_FIELDS(Veltrum_TransportOnTrigger, Veltrum_GenericComponent, transportToHere, resetVelocity, resetRotation)
+    CAMPER_FIELDS(Veltrum_TransportOnTrigger, Veltrum_GenericComponent, transportToHere, resetVelocity,
+                  resetRotation)
 
 public:
     engine::Ref<engine::Transform> transportToHere;

@@ -18,6 +18,7 @@ void Veltrum_GroundMaterials::CheckWheelMoldpiecesForMissingScript() {
     for (GroundMaterialFrictions& entry : frictions) {
         engine::Template* particles = entry.groundParticles.Get();
         engine::SceneObject* root = particles ? particles->Root() : nullptr;
-        if (root && !root->GetComponent<Veltrum_WheelSlipParticles>()) root->AddComponent<Veltrum_WheelSlipParticles>();
+        if (root && !root->GetComponent<Veltrum_WheelSlipParticles>())
+            root->AddComponent<Veltrum_WheelSlipParticles>();
     }
 }

@@ -14,8 +14,8 @@
 class Veltrum_GroundMaterials final : public engine::DataAsset {
 public:
     struct GroundMaterialFrictions {
-        CAMPER_RECORD(GroundMaterialFrictions, groundMaterial, forwardStiffness, sidewaysStiffness, slip, damp,
-                      volume, groundParticles, groundSound)
+        CAMPER_RECORD(GroundMaterialFrictions, groundMaterial, forwardStiffness, sidewaysStiffness, slip,
+                      damp, volume, groundParticles, groundSound)
 
         engine::Ref<engine::PhysicsMaterial> groundMaterial;
         float forwardStiffness = 1.0f;

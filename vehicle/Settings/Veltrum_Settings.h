@@ -6,7 +6,8 @@
 // How the cars are driven: the touch controls' steering and the gearbox. One asset, the resource
 // "Veltrum_Settings", loaded on first use; the game writes the player's choices into it.
 class Veltrum_Settings final : public engine::DataAsset {
-    CAMPER_FIELDS(Veltrum_Settings, engine::DataAsset, mobileControllerEnabled, mobileController, transmissionType)
+    CAMPER_FIELDS(Veltrum_Settings, engine::DataAsset, mobileControllerEnabled, mobileController,
+                  transmissionType)
 
 public:
     enum class MobileController { TouchScreen = 0, Gyro = 1, SteeringWheel = 2, Joystick = 3 };

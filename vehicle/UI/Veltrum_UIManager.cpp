@@ -16,9 +16,10 @@ constexpr std::string_view REPAIR_SUCCESS_EVENT = "OnRepairSuccess";
 }  // namespace
 
 void Veltrum_UIManager::OnStart() {
-    if (!_onRepairRequestScriptableEvent) _onRepairRequestScriptableEvent = engine::EventChannel::Get(REPAIR_REQUEST_EVENT);
-    if (!_onRepairSuccesscriptableEvent) _onRepairSuccesscriptableEvent = engine::EventChannel::Get(REPAIR_SUCCESS_EVENT);
-    if (engine::EventChannel* success = _onRepairSuccesscriptableEvent.Get(); success && !_successToken) {
+    engine::EventChannel::Get(_onRepairRequestScriptableEvent, REPAIR_REQUEST_EVENT);
+    if (engine::EventChannel* success =
+            engine::EventChannel::Get(_onRepairSuccesscriptableEvent, REPAIR_SUCCESS_EVENT);
+        success && !_successToken) {
         _subscribedSuccess = success;
         _successToken = success->Raised.Add([this](const engine::EventPayload&) { OnRepairSuccess(); });
     }

@@ -9,8 +9,8 @@
 // The vehicle's HUD canvas, shown while the player drives. Its repair button asks for a repair, which
 // the ads service answers with a rewarded video; a video watched to the end repairs the player's car.
 class Veltrum_UIManager final : public Singleton<Veltrum_UIManager> {
-    CAMPER_FIELDS(Veltrum_UIManager, Singleton<Veltrum_UIManager>, carRepairButton, _onRepairRequestScriptableEvent,
-                  _onRepairSuccesscriptableEvent)
+    CAMPER_FIELDS(Veltrum_UIManager, Singleton<Veltrum_UIManager>, carRepairButton,
+                  _onRepairRequestScriptableEvent, _onRepairSuccesscriptableEvent)
 
 public:
     void CarRepairButtonClick();

@@ -5,7 +5,6 @@
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Event.h"
 
-
 // Where an asset came from in the editor; a built game has no such path.
 struct Veltrum_GetAssetPath {
     static std::string GetAssetPath(const engine::Object*) { return {}; }

@@ -8,7 +8,8 @@
 // The dust or smoke of a sliding wheel: the controller switches it on and off, thicker the harder the
 // wheel slides.
 class Veltrum_WheelSlipParticles final : public Veltrum_Component {
-    CAMPER_FIELDS(Veltrum_WheelSlipParticles, Veltrum_Component, wheelParticles, minEmissionRate, maxEmissionRate)
+    CAMPER_FIELDS(Veltrum_WheelSlipParticles, Veltrum_Component, wheelParticles, minEmissionRate,
+                  maxEmissionRate)
 
 public:
     // The particle system on this object, found on first need; none (logged) when the wheel's template

@@ -86,11 +86,11 @@ TEST_F(EconomyTest, AGivenVanIsAddedOnceAndBecomesCurrentUnlessOneOfTheKeptVansI
         size_t expectedOwned;
     };
     const Case cases[] = {
-        {{}, -1, 7, 7, 1},          // a first van becomes current
-        {{3}, 3, 7, 7, 2},          // so does another one
-        {{13}, 13, 7, 13, 2},       // an owner of 13 keeps it
-        {{3, 15}, 3, 7, 3, 3},      // also when another van is current
-        {{3, 7}, 3, 7, 3, 2},       // an owned van changes nothing
+        {{}, -1, 7, 7, 1},      // a first van becomes current
+        {{3}, 3, 7, 7, 2},      // so does another one
+        {{13}, 13, 7, 13, 2},   // an owner of 13 keeps it
+        {{3, 15}, 3, 7, 3, 3},  // also when another van is current
+        {{3, 7}, 3, 7, 3, 2},   // an owned van changes nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);

@@ -33,8 +33,8 @@ TEST_F(NamedEventsTest, EveryEventShipsAtItsPathWithItsPayloadAndTheVariablesWit
 
 TEST_F(NamedEventsTest, PartsThatLeaveTheFieldEmptyShareOneChannelAndAFilledFieldIsKept) {
     Ref<EventChannel> raiser, listener;
-    EventChannel* raised = FindEvent(raiser, NamedEvents::OnNotification);
-    EXPECT_EQ(FindEvent(listener, NamedEvents::OnNotification), raised);
+    EventChannel* raised = engine::EventChannel::Get(raiser, NamedEvents::OnNotification);
+    EXPECT_EQ(engine::EventChannel::Get(listener, NamedEvents::OnNotification), raised);
 
     std::string text;
     int type = -1;
@@ -48,5 +48,5 @@ TEST_F(NamedEventsTest, PartsThatLeaveTheFieldEmptyShareOneChannelAndAFilledFiel
     EXPECT_EQ(type, 2);
 
     Ref<EventChannel> own = EventChannel::Get("SomethingElse");
-    EXPECT_NE(FindEvent(own, NamedEvents::OnNotification), raised);
+    EXPECT_NE(engine::EventChannel::Get(own, NamedEvents::OnNotification), raised);
 }

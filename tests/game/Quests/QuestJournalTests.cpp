@@ -30,9 +30,9 @@ TEST_F(QuestJournalTest, ASuccessPaysEveryRecordInOrderAndNothingElsePays) {
     EXPECT_TRUE(pay.lines.empty());
     ASSERT_TRUE(QuestService::SetState(4, QuestState::Successful));
     // Every amount is raised, zeros too; a van only where the record names one.
-    EXPECT_EQ(pay.lines, (std::vector<std::string>{"OnEXPGiven(50)", "OnSCGiven(0)", "OnHCGiven(1)",
-                                                   "OnEXPGiven(0)", "OnSCGiven(20)", "OnHCGiven(0)",
-                                                   "OnVehicleGiven(9)"}));
+    EXPECT_EQ(pay.lines,
+              (std::vector<std::string>{"OnEXPGiven(50)", "OnSCGiven(0)", "OnHCGiven(1)", "OnEXPGiven(0)",
+                                        "OnSCGiven(20)", "OnHCGiven(0)", "OnVehicleGiven(9)"}));
     // The same state again sends no message, so nothing is paid twice.
     pay.lines.clear();
     EXPECT_TRUE(QuestService::SetState(4, QuestState::Successful));

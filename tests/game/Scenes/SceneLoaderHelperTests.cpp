@@ -29,7 +29,8 @@ protected:
         helper = SceneObject::Create("End of Run")->AddComponent<SceneLoaderHelper>();
         EventChannel::Get(NamedEvents::OnGameSummary)->Raised.Add([this](const EventPayload& payload) {
             const auto& args = std::get<EventArgs>(payload);
-            summary = {std::any_cast<int>(args.at(0)), std::any_cast<int>(args.at(1)), std::any_cast<int>(args.at(2))};
+            summary = {std::any_cast<int>(args.at(0)), std::any_cast<int>(args.at(1)),
+                       std::any_cast<int>(args.at(2))};
             from = std::any_cast<Object*>(args.at(3));
         });
         Step();

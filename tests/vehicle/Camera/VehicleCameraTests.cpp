@@ -42,7 +42,8 @@ TEST_F(VehicleCameraTest, TheTouchRigsCameraButtonCyclesTheSixModes) {
     EXPECT_GT(p.y, 1.0f);
 
     for (int i = 0; i < Veltrum_Camera::MODE_COUNT; ++i) PressCameraButton();
-    EXPECT_EQ(told, (std::vector<Mode>{Mode::FPS, Mode::WHEEL, Mode::FIXED, Mode::CINEMATIC, Mode::TOP, Mode::TPS}));
+    EXPECT_EQ(told, (std::vector<Mode>{Mode::FPS, Mode::WHEEL, Mode::FIXED, Mode::CINEMATIC, Mode::TOP,
+                                       Mode::TPS}));
     EXPECT_EQ(camera->cameraMode(), Mode::TPS);
 }
 

@@ -23,8 +23,9 @@ protected:
     void SetUp() override {
         scene = SceneObject::Create("Scene Manager")->AddComponent<Veltrum_SceneManager>();
         car = MakeCar("Van");
-        EventChannel::Get("OnEXPGiven")->Raised.Add(
-            [this](const EventPayload& payload) { awards.push_back(std::get<int>(payload)); });
+        EventChannel::Get("OnEXPGiven")->Raised.Add([this](const EventPayload& payload) {
+            awards.push_back(std::get<int>(payload));
+        });
     }
     static Veltrum_CarController* MakeCar(const char* name) {
         return SceneObject::Create(name)->AddComponent<Veltrum_CarController>();

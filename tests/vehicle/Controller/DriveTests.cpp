@@ -39,7 +39,8 @@ protected:
         input = van->AddComponent<Veltrum_Input>();
         gearbox = van->AddComponent<Veltrum_Gearbox>();
         van->AddComponent<Veltrum_Differential>();
-        const Vector3 corners[4] = {{-0.8f, -0.5f, 1.5f}, {0.8f, -0.5f, 1.5f}, {-0.8f, -0.5f, -1.5f}, {0.8f, -0.5f, -1.5f}};
+        const Vector3 corners[4] = {
+            {-0.8f, -0.5f, 1.5f}, {0.8f, -0.5f, 1.5f}, {-0.8f, -0.5f, -1.5f}, {0.8f, -0.5f, -1.5f}};
         for (int i = 0; i < 4; ++i) {
             SceneObject* child = SceneObject::Create("Wheel" + std::to_string(i));
             child->GetTransform().SetParent(&van->GetTransform(), false);
