@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 
 #include "engine/Math/Types.h"
@@ -19,6 +20,14 @@ constexpr float Clamp(float value, float min, float max) {
 }
 constexpr int Clamp(int value, int min, int max) {
     return value < min ? min : (value > max ? max : value);
+}
+// A sum that stops at the ends of an int32's range instead of wrapping to the other sign.
+constexpr int32_t SaturatingAdd(int32_t value, int64_t amount) {
+    const int64_t sum = int64_t{value} + amount;
+    return static_cast<int32_t>(
+        sum < std::numeric_limits<int32_t>::min()   ? std::numeric_limits<int32_t>::min()
+        : sum > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                    : sum);
 }
 constexpr float Clamp01(float value) {
     return Clamp(value, 0.0f, 1.0f);

@@ -1,5 +1,7 @@
 #include "foundation/PlayerData/PlayerLocalData.h"
 
+#include "engine/Math/Mathf.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -248,12 +250,9 @@ void Clamp(T& value, T min, T max, std::vector<std::string>& problems, const cha
     value = clamped;
 }
 
-// Sums that stop at the ends of the range instead of wrapping: a value from the file or a caller may sit
-// next to them.
-int32_t SaturatingAdd(int32_t value, int64_t amount) {
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} + amount, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
+// Sums stop at the ends of the range instead of wrapping: a value from the file or a caller may sit next
+// to them.
+using engine::Mathf::SaturatingAdd;
 
 int64_t RequiredExperience(int32_t level) {
     return int64_t{level} * PlayerLocalData::EXPERIENCE_PER_LEVEL;

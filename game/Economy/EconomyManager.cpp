@@ -1,25 +1,12 @@
 #include "game/Economy/EconomyManager.h"
 
-#include <limits>
-
 #include "engine/Content/Serialization.h"
+#include "engine/Math/Mathf.h"
 #include "foundation/PlayerData/PlayerLocalData.h"
 #include "game/Events/NamedEvents.h"
 
 CAMPER_REGISTER_TYPE(EconomyManager)
 CAMPER_DEFINE_FIELDS(EconomyManager)
-
-namespace {
-
-// A sum that would pass an int's range stops at its end rather than wrapping to the other sign.
-int Saturated(int sum, int amount) {
-    const long long total = static_cast<long long>(sum) + amount;
-    if (total > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (total < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(total);
-}
-
-}  // namespace
 
 void EconomyManager::OnEnable() {
     struct Wiring {
@@ -52,17 +39,17 @@ void EconomyManager::OnDisable() {
 }
 
 void EconomyManager::HandleSCGiven(int amount) {
-    scEarned = Saturated(scEarned, amount);
+    scEarned = engine::Mathf::SaturatingAdd(scEarned, amount);
     PlayerLocalData::AddSoftCurrency(amount);
 }
 
 void EconomyManager::HandleHCGiven(int amount) {
-    hcEarned = Saturated(hcEarned, amount);
+    hcEarned = engine::Mathf::SaturatingAdd(hcEarned, amount);
     PlayerLocalData::AddHardCurrency(amount);
 }
 
 void EconomyManager::HandleEXPGiven(int amount) {
-    expEarned = Saturated(expEarned, amount);
+    expEarned = engine::Mathf::SaturatingAdd(expEarned, amount);
     PlayerLocalData::AddExperience(amount);
 }
 
