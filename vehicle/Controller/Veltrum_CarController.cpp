@@ -52,6 +52,12 @@ Veltrum_Differential* Veltrum_CarController::Differential() const {
     return Part(_differential);
 }
 
+const std::vector<engine::WheelCollider*>& Veltrum_CarController::Wheels() const {
+    static const std::vector<engine::WheelCollider*> none;
+    const engine::RaycastVehicle* vehicle = Part(_vehicle);
+    return vehicle ? vehicle->Wheels() : none;
+}
+
 namespace {
 // Below this speed a car counts as standing, and the brake pedal becomes reverse.
 constexpr float STANDING_KMH = 2.0f;
@@ -82,7 +88,7 @@ void Veltrum_CarController::OnFixedUpdate() {
     _reversingNow = gearbox && gearbox->InReverse();
     if (_reversingNow) std::swap(throttle, brake);
 
-    const std::vector<engine::WheelCollider*> wheels = GetComponentsInChildren<engine::WheelCollider>();
+    const std::vector<engine::WheelCollider*>& wheels = Wheels();
     float drivenRpm = 0.0f;
     int driven = 0;
     for (const engine::WheelCollider* wheel : wheels)
@@ -145,8 +151,7 @@ void Veltrum_CarController::OnDisable() {
     // Distance driven before leaving the wheel is not carried over to the next stay.
     StopRoutine(_calculateEXPRoutine);
     // A car left by its driver keeps no throttle on its wheels.
-    for (engine::WheelCollider* wheel : GetComponentsInChildren<engine::WheelCollider>())
-        wheel->SetMotorTorque(0.0f);
+    for (engine::WheelCollider* wheel : Wheels()) wheel->SetMotorTorque(0.0f);
 }
 
 engine::Routine Veltrum_CarController::CalculateEXPRoutine() {

@@ -7,6 +7,7 @@
 #include "engine/Core/Ref.h"
 #include "engine/Math/Types.h"
 #include "engine/Physics/Collision.h"
+#include "engine/Physics/RaycastVehicle.h"
 #include "engine/Routines/Routine.h"
 #include "engine/Widgets/FloatingTextSpawner.h"
 
@@ -72,6 +73,8 @@ protected:
 private:
     template <class T>
     T* Part(engine::Ref<T>& held) const;
+    // The wheels the ray-cast vehicle drives, as of its last step; none without one.
+    const std::vector<engine::WheelCollider*>& Wheels() const;
     engine::Routine CalculateEXPRoutine();
 
     // N·m at full throttle, before the gears.
@@ -96,4 +99,5 @@ private:
     mutable engine::Ref<Veltrum_Input> _inputs;
     mutable engine::Ref<Veltrum_Gearbox> _gearbox;
     mutable engine::Ref<Veltrum_Differential> _differential;
+    mutable engine::Ref<engine::RaycastVehicle> _vehicle;
 };
