@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/Content/DataAsset.h"
-#include "engine/Core/Runtime.h"
 #include "engine/Content/Resources.h"
+#include "engine/Core/Runtime.h"
 #include "survival/Inventory/CraftingData.h"
 #include "survival/Inventory/Item.h"
 #include "survival/Inventory/ItemActionRestriction.h"
@@ -16,10 +16,9 @@
 #include "survival/Inventory/ItemPropertyRestriction.h"
 #include "survival/Inventory/ItemTagRestriction.h"
 #include "survival/Inventory/ItemWeightRestriction.h"
+#include "survival/ItemActions/ConsumeAction.h"
 
 namespace {
-
-class UseAction final : public ItemAction {};
 
 // A few definitions made in code, in a runtime of their own for each bench.
 struct ItemsBenchContent {
@@ -28,13 +27,14 @@ struct ItemsBenchContent {
     ItemDefinition* axe = nullptr;
     ItemDefinition* nail = nullptr;
     std::unique_ptr<CraftingData> crafting = engine::DataAsset::CreateInstance<CraftingData>();
-    std::unique_ptr<UseAction> use = engine::DataAsset::CreateInstance<UseAction>();
+    std::unique_ptr<ConsumeAction> use = engine::DataAsset::CreateInstance<ConsumeAction>();
 
     ItemsBenchContent() {
         auto category = engine::DataAsset::CreateInstance<ItemCategoryDefinition>();
         category->SetId(1);
         category->SetName("Tools");
-        tools = static_cast<ItemCategoryDefinition*>(engine::Resources::AddManual("ItemCategories/BenchTools", std::move(category)));
+        tools = static_cast<ItemCategoryDefinition*>(
+            engine::Resources::AddManual("ItemCategories/BenchTools", std::move(category)));
         auto tag = engine::DataAsset::CreateInstance<ItemTagDefinition>();
         tag->SetId(1);
         tag->SetName("Wieldable");
@@ -59,7 +59,8 @@ struct ItemsBenchContent {
         made->SetPropertyGenerators({{1, false, {100, 0}}});
         made->SetData({engine::Ref<ItemData>(crafting.get())});
         made->SetActions({engine::Ref<ItemAction>(use.get())});
-        return static_cast<ItemDefinition*>(engine::Resources::AddManual(std::string("Items/") + name, std::move(made)));
+        return static_cast<ItemDefinition*>(
+            engine::Resources::AddManual(std::string("Items/") + name, std::move(made)));
     }
 };
 
@@ -81,12 +82,12 @@ BENCHMARK(BM_ContainerAddRemove)->Arg(1000);
 void BM_GetAllowedCount(benchmark::State& state) {
     ItemsBenchContent content;
     std::vector<std::unique_ptr<ItemRestriction>> restrictions;
-    restrictions.push_back(std::make_unique<ItemTagRestriction>(ItemTagRestriction::AllowType::OnlyWithTags,
-                                                                std::vector<DataIdReference<ItemTagDefinition>>{1}));
+    restrictions.push_back(std::make_unique<ItemTagRestriction>(
+        ItemTagRestriction::AllowType::OnlyWithTags, std::vector<DataIdReference<ItemTagDefinition>>{1}));
     restrictions.push_back(
         std::make_unique<ItemPropertyRestriction>(std::vector<DataIdReference<ItemPropertyDefinition>>{1}));
     restrictions.push_back(std::make_unique<ItemDataRestriction>(typeid(CraftingData)));
-    restrictions.push_back(std::make_unique<ItemActionRestriction>(typeid(UseAction)));
+    restrictions.push_back(std::make_unique<ItemActionRestriction>(typeid(ConsumeAction)));
     restrictions.push_back(std::make_unique<ItemCategoryRestriction>(ItemCategoryRestriction::Categories{1}));
     restrictions.push_back(std::make_unique<ItemWeightRestriction>(1000));
     // The add restriction refuses everything, so it stands last and the bench measures the full walk.
