@@ -7,6 +7,8 @@
 void Veltrum::Transport(Veltrum_CarController* car, const engine::Vector3& position,
                         const engine::Quaternion& rotation, bool resetVelocity) {
     if (!car) return;
+    // A jump across the map is no distance driven.
+    car->Transported(position);
     if (engine::Rigidbody* body = car->GetComponent<engine::Rigidbody>()) {
         body->SetPosition(position);
         body->SetRotation(rotation);

@@ -77,16 +77,17 @@ void Veltrum_CarController::OnFixedUpdate() {
     const float steer = canControl ? applied.steerInput : 0.0f;
 
     // At a standstill the brake pedal selects reverse and the throttle forward again; in reverse the
-    // two pedals swap.
+    // two pedals swap. A dead engine drives neither way, so then the brake pedal only brakes.
     Veltrum_Gearbox* gearbox = Gearbox();
-    if (gearbox && std::abs(_speed) < STANDING_KMH && handbrake < PEDAL_DEAD_ZONE) {
+    const bool driving = EngineRunning();
+    if (gearbox && driving && std::abs(_speed) < STANDING_KMH && handbrake < PEDAL_DEAD_ZONE) {
         if (!gearbox->InReverse() && brake > PEDAL_DEAD_ZONE && throttle < PEDAL_DEAD_ZONE)
             gearbox->SetReverse(true);
         else if (gearbox->InReverse() && throttle > PEDAL_DEAD_ZONE)
             gearbox->SetReverse(false);
     }
     _reversingNow = gearbox && gearbox->InReverse();
-    if (_reversingNow) std::swap(throttle, brake);
+    if (_reversingNow && driving) std::swap(throttle, brake);
 
     const std::vector<engine::WheelCollider*>& wheels = Wheels();
     float drivenRpm = 0.0f;

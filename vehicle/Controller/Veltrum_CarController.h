@@ -52,6 +52,8 @@ public:
 
     // Kilometres driven since this enable's count began.
     float TotalDistance() const { return totalDistance; }
+    // The car was put at `position` without driving there: the distance count goes on from it.
+    void Transported(const engine::Vector3& position) { lastPosition = position; }
 
     // Whether the car takes the player's inputs.
     bool canControl = true;

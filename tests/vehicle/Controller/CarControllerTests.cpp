@@ -8,6 +8,8 @@
 #include "engine/Tasks/WorkerTasks.h"
 #include "engine/Widgets/FloatingTextSpawner.h"
 #include "tests/support/EngineTest.h"
+#include "engine/Math/Quat.h"
+#include "vehicle/Controller/Veltrum.h"
 #include "vehicle/Controller/Veltrum_CarController.h"
 #include "vehicle/Controller/Veltrum_Events.h"
 #include "vehicle/Controller/Veltrum_SceneManager.h"
@@ -66,6 +68,18 @@ TEST_F(CarControllerTest, ExperienceComesForEachTenthOfAKilometreAtTheWheelOnly)
     EXPECT_EQ(awards.size(), 2u);
     Drive(50.0f, 1);
     EXPECT_EQ(awards.size(), 3u);
+}
+
+TEST_F(CarControllerTest, ACarTransportedAcrossTheMapHasDrivenNoFurther) {
+    Frames(100);
+    Drive(30.0f, 2);
+    Veltrum::Transport(car, Vector3(0, 0, 1000), Quaternion(1, 0, 0, 0));
+    Frames(30);
+    EXPECT_NEAR(car->TotalDistance(), 0.06f, 1e-4f);
+    EXPECT_TRUE(awards.empty());
+    Drive(30.0f, 2);
+    EXPECT_NEAR(car->TotalDistance(), 0.12f, 1e-4f);
+    EXPECT_EQ(awards.size(), 1u);
 }
 
 TEST_F(CarControllerTest, OneAwardATickHoweverFarTheCarWentWithTheTextWhereTheCarHasItsSpawner) {

@@ -109,3 +109,14 @@ TEST_F(DriveTest, SteeringTurnsTheVanAndAStoppedEngineOrNoControlDrivesNothing) 
     Drive({.throttleInput = 1.0f}, 3.0f);
     EXPECT_LT(std::abs(car->speed()), 1.0f);
 }
+
+TEST_F(DriveTest, WithTheEngineDeadTheBrakePedalBrakesToAStandstillAndHoldsThere) {
+    Drive({.throttleInput = 1.0f}, 3.0f);
+    engine->StopEngine();
+    // Past the speed at which a running engine would take the pedal for reverse, and on.
+    Drive({.brakeInput = 1.0f}, 6.0f);
+    EXPECT_FALSE(car->reversingNow());
+    const Vector3 stopped = car->GetTransform().Position();
+    Drive({.brakeInput = 1.0f}, 5.0f);
+    EXPECT_LT(glm::distance(car->GetTransform().Position(), stopped), 0.01f);
+}
