@@ -32,24 +32,6 @@ constexpr int SAMPLE_QUEST = 1;
 // Boot, sign-in, cloud copy and the load of a map take about ten seconds of game time.
 constexpr float LONGEST_BOOT = 40.0f;
 
-// Listens to a named event for as long as it lives.
-class Listening {
-public:
-    Listening(std::string_view name, std::function<void(const EventPayload&)> heard)
-        : _channel(EventChannel::Get(name)) {
-        if (_channel) _token = _channel->Raised.Add(std::move(heard));
-    }
-    ~Listening() {
-        if (EventChannel* channel = _channel.Get()) channel->Raised.Remove(_token);
-    }
-    Listening(const Listening&) = delete;
-    Listening& operator=(const Listening&) = delete;
-
-private:
-    engine::Ref<EventChannel> _channel;
-    engine::EventToken _token = 0;
-};
-
 std::string Balances() {
     return fmt::format("soft currency {}, hard currency {}, level {} with {} experience",
                        PlayerLocalData::GetSoftCurrency(), PlayerLocalData::GetHardCurrency(),

@@ -10,6 +10,7 @@
 
 #include "app/Sample/SampleReport.h"
 #include "engine/Content/ContentRoot.h"
+#include "engine/Content/EventChannel.h"
 #include "engine/Content/SceneLoader.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Input/InputScript.h"
@@ -87,3 +88,21 @@ inline std::optional<engine::InputScript> LoadShippedScript(SampleReport& report
     if (!script) report.Line("{}: the script '{}' cannot be played: {}", act, path.string(), error);
     return script;
 }
+
+// Listens to a named event for as long as it lives.
+class Listening {
+public:
+    Listening(std::string_view name, std::function<void(const engine::EventPayload&)> heard)
+        : _channel(engine::EventChannel::Get(name)) {
+        if (_channel) _token = _channel->Raised.Add(std::move(heard));
+    }
+    ~Listening() {
+        if (engine::EventChannel* channel = _channel.Get()) channel->Raised.Remove(_token);
+    }
+    Listening(const Listening&) = delete;
+    Listening& operator=(const Listening&) = delete;
+
+private:
+    engine::Ref<engine::EventChannel> _channel;
+    engine::EventToken _token = 0;
+};

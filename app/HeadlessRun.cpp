@@ -9,6 +9,7 @@
 #include "app/HazardsRun.h"
 #include "app/HeadlessAct.h"
 #include "app/InterfaceRun.h"
+#include "app/RoadRun.h"
 #include "app/SurfacesRun.h"
 #include "app/SurvivalRun.h"
 
@@ -245,7 +246,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
             const int frames = options.frames >= 0 ? options.frames : DEFAULT_FRAMES;
             // The course and the camp play the player's own run unless told how many frames to play.
             const bool ownRun = sceneName == COURSE_SCENE || sceneName == CAMP_SCENE || sceneName == HAZARDS_SCENE ||
-                                sceneName == BUILDING_SCENE || sceneName == SURFACES_SCENE || sceneName == BOOT_SCENE;
+                                sceneName == BUILDING_SCENE || sceneName == SURFACES_SCENE || sceneName == BOOT_SCENE ||
+                                sceneName == ROAD_SCENE;
             const std::string length = options.frames >= 0 ? fmt::format("{} frames", frames)
                                        : script            ? fmt::format("the script '{}'", options.script)
                                        : ownRun            ? std::string("the player's scripted run")
@@ -301,6 +303,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     if (!PlayBoot(runtime, report)) exitCode = 1;
                 } else if (sceneName == BUILDING_SCENE && !given) {
                     if (!PlayBuilding(runtime, report)) exitCode = 1;
+                } else if (sceneName == ROAD_SCENE && !given) {
+                    if (!PlayRoad(runtime, report)) exitCode = 1;
                 } else {
                     if (given)
                         PlayScript(runtime, report, "script", *given, options.frames);
@@ -335,6 +339,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     // Then to the surfaces: steps, a landing, a clattering box and rewarded videos.
                     if (options.scene.empty() && SceneCatalogue::Find(SURFACES_SCENE) &&
                         !PlaySurfaces(runtime, report, -1))
+                        exitCode = 1;
+                    // Last, the van on the driving course, until its tank runs dry and the period ends.
+                    if (options.scene.empty() && SceneCatalogue::Find(ROAD_SCENE) && !PlayRoad(runtime, report))
                         exitCode = 1;
                 }
             }

@@ -144,6 +144,23 @@ TEST(HeadlessRun, ThePlayerStepsOverTheSurfacesAndAsksForThreeVideos) {
     EXPECT_THAT(run.out, testing::Not(HasSubstr("warning:")));
 }
 
+TEST(HeadlessRun, TheVanDrivesTheCourseRunsDryAndThePeriodEndsWithItsSums) {
+    Outcome run = Play({"--scene", "Road"});
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, HasSubstr("road: 'Camper' is the player's car; engine running"));
+    EXPECT_THAT(run.out, testing::ContainsRegex("road: +[0-9]+\\.[0-9] km/h in gear [1-5], +[0-9]+ rpm, "
+                                                "[0-9.]+ km driven, [0-9.]+ litres"));
+    EXPECT_THAT(run.out, testing::ContainsRegex("road: \\+10 experience at 0\\.[0-9]{2} km"));
+    EXPECT_THAT(run.out, HasSubstr("road: the teleporter at the straight's end put the van back at the start"));
+    EXPECT_THAT(run.out, testing::ContainsRegex("road: out of fuel at [0-9]+ km/h; the engine is off"));
+    EXPECT_THAT(run.out, HasSubstr("road: the van stopped with 0.00 litres and the engine off"));
+    EXPECT_THAT(run.out, HasSubstr("road: the engine is off and the van is held on its brakes (braking)"));
+    // The course pays 40 on arrival; the driving earns the experience.
+    EXPECT_THAT(run.out, testing::ContainsRegex("road: the summary: 40 soft currency, 0 hard currency, [1-9][0-9]+ "
+                                                "experience"));
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("error:")));
+}
+
 TEST(HeadlessRun, AScriptedPointerClicksTheSampleButtonAndEscapeStopsTheSecondAction) {
     Outcome run = Play({"--scene", "Interface"});
     EXPECT_EQ(run.code, 0) << run.out << run.err;

@@ -1,0 +1,33 @@
+#include "game/Scenes/CourseVanStart.h"
+
+#include <fmt/format.h>
+
+#include "engine/Content/Serialization.h"
+#include "engine/Core/Log.h"
+#include "engine/Core/SceneObject.h"
+#include "engine/Rendering/Camera.h"
+#include "vehicle/Camera/Veltrum_Camera.h"
+#include "vehicle/Controller/Veltrum.h"
+#include "vehicle/Controller/Veltrum_CarController.h"
+#include "vehicle/Controller/Veltrum_SceneManager.h"
+
+CAMPER_REGISTER_TYPE(CourseVanStart)
+CAMPER_DEFINE_FIELDS(CourseVanStart)
+
+void CourseVanStart::OnStart() {
+    Veltrum_CarController* car = van.Get();
+    if (!car) {
+        engine::Log::Warning(
+            fmt::format("CourseVanStart on '{}' has no van to start.", GetSceneObject().Name()), this);
+        return;
+    }
+    Veltrum::RegisterPlayerVehicle(car);
+    car->SetEnabled(true);
+    Veltrum_Camera* follow = vehicleCamera.Get();
+    if (!follow) return;
+    follow->SetTarget(car);
+    if (engine::Camera* view = follow->actualCamera()) {
+        view->SetEnabled(true);
+        if (Veltrum_SceneManager* cars = Veltrum_SceneManager::Instance()) cars->activePlayerCamera = view;
+    }
+}
