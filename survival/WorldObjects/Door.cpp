@@ -109,12 +109,12 @@ engine::Routine Door::C_Swing(engine::Vector3 sourceForward) {
     const bool closing = closedAngle > ANGLE_TOLERANCE;
     SetTitle(closing ? CLOSED_TITLE : OPEN_TITLE);
     const bool characterIsInFront = glm::dot(sourceForward, door.Forward()) > 0.0f;
-    // Away from the one who opens it: facing the way the door faces, they stand behind its panel, and it
-    // turns back by the open rotation.
+    // Forward by the open rotation for one facing the way the door faces, back by it for one facing the
+    // other way; the door's content gives the open rotation the sign that swings it away from the user.
     const engine::Quaternion target =
         closing ? _closedRotation
                 : engine::Quat::Euler(door.LocalEulerAngles() +
-                                      (characterIsInFront ? -_openRotation : _openRotation));
+                                      (characterIsInFront ? _openRotation : -_openRotation));
     if (AngleBetween(target, door.LocalRotation()) <= ANGLE_TOLERANCE) co_return;
 
     if (AudioDataSO* audio = (closing ? _openAudio : _closeAudio).Get())

@@ -63,7 +63,7 @@ TEST_F(DoorTest, ItSwingsAwayFromTheUserTogglesThePromptAndKeepsItsCooldown) {
     Use();
     EXPECT_EQ(interactable->Title(), "Close");
     Simulate(8.0f, FRAME);
-    EXPECT_NEAR(Yaw(), 270.0f, 0.6f);  // turned back by the open rotation, away from the user
+    EXPECT_NEAR(Yaw(), 90.0f, 0.6f);  // forward by the open rotation: the user faces the door's way
     EXPECT_FALSE(door->IsClosed());
 
     Use();
@@ -78,7 +78,7 @@ TEST_F(DoorTest, ItSwingsAwayFromTheUserTogglesThePromptAndKeepsItsCooldown) {
     Use();
     Simulate(8.0f, FRAME);
     // From where it closed, within half a degree: the two half degrees may add up.
-    EXPECT_NEAR(Yaw(), 90.0f, 1.1f);
+    EXPECT_NEAR(Yaw(), 270.0f, 1.1f);
 }
 
 TEST_F(DoorTest, AHardEnoughHitOpensAClosedDoorFromItsDirectionEvenWithoutASource) {
@@ -90,11 +90,11 @@ TEST_F(DoorTest, AHardEnoughHitOpensAClosedDoorFromItsDirectionEvenWithoutASourc
     // No source: the force, pushing along -Z, says the hitter faced away from the door's front.
     EXPECT_EQ(door->ReceiveDamage(30.0f, DamageArgs({0, 1, 0}, {0, 0, -40}, nullptr)), DamageResult::Normal);
     Simulate(8.0f, FRAME);
-    EXPECT_NEAR(Yaw(), 90.0f, 0.6f);
+    EXPECT_NEAR(Yaw(), 270.0f, 0.6f);
     EXPECT_EQ(door->ReceiveDamage(80.0f, DamageArgs(player)), DamageResult::Normal)
         << "open: nothing happens";
     Simulate(1.0f, FRAME);
-    EXPECT_NEAR(Yaw(), 90.0f, 0.6f);
+    EXPECT_NEAR(Yaw(), 270.0f, 0.6f);
 }
 
 TEST_F(DoorTest, ADoorWithoutAnOpenRotationNeverMovesButItsPromptTurns) {
