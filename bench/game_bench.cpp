@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "bench/BenchRuntime.h"
 #include "engine/Content/EventChannel.h"
 #include "engine/Content/SceneLoader.h"
 #include "engine/Content/StartupHooks.h"
@@ -22,30 +23,6 @@
 using namespace engine;
 
 namespace {
-
-// A runtime writing into a private folder, removed at the end.
-class BenchRuntime {
-public:
-    BenchRuntime() {
-        std::filesystem::remove_all(_dataDir);
-        std::filesystem::create_directories(_dataDir);
-        setenv("PERSISTENT_DATA_DIR", _dataDir.c_str(), 1);
-        setenv("CLOUD_SAVE_DIR", (_dataDir / "cloud").c_str(), 1);
-        PlayerLocalData::Unload();
-        runtime = std::make_unique<Runtime>();
-    }
-    ~BenchRuntime() {
-        runtime.reset();
-        PlayerLocalData::Unload();
-        std::error_code ec;
-        std::filesystem::remove_all(_dataDir, ec);
-    }
-    std::unique_ptr<Runtime> runtime;
-
-private:
-    std::filesystem::path _dataDir =
-        std::filesystem::temp_directory_path() / ("camper-game-bench-" + std::to_string(getpid()));
-};
 
 // One int raise reaching `range(0)` listeners.
 void BM_NamedEventRaise(benchmark::State& state) {

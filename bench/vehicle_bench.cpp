@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRuntime.h"
+#include "engine/Content/SceneLoader.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Transform.h"
@@ -14,6 +16,12 @@
 #include "engine/Physics/Rigidbody.h"
 #include "engine/Physics/TerrainCollider.h"
 #include "engine/Physics/WheelCollider.h"
+#include "vehicle/AddOns/Veltrum_FuelTank.h"
+#include "vehicle/AddOns/Veltrum_OtherAddons.h"
+#include "vehicle/Controller/Veltrum.h"
+#include "vehicle/Controller/Veltrum_CarController.h"
+#include "vehicle/Controller/Veltrum_Input.h"
+#include "vehicle/Controller/Veltrum_SceneManager.h"
 
 using namespace engine;
 
@@ -88,5 +96,39 @@ void BM_VehicleFixedStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * cars);
 }
 BENCHMARK(BM_VehicleFixedStep)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// One game frame at 60 a second of the driving course with the player's van at the wheel down its
+// straight: the controller's drive, its fixed steps, the fuel loop, the experience routine and the
+// vehicle camera, in the shipped scene.
+void BM_DrivenVanFrame(benchmark::State& state) {
+    constexpr float FRAME = 1.0f / 60.0f;
+    BenchRuntime bench;
+    Runtime& runtime = *bench.runtime;
+    if (!SceneLoader::Load("Road")) {
+        state.SkipWithError("the driving course did not load");
+        return;
+    }
+    runtime.RunFrames(2, FRAME);
+    Veltrum_CarController* van = Veltrum_SceneManager::Instance()->activePlayerVehicle.Get();
+    if (!van) {
+        state.SkipWithError("the course has no player's van");
+        return;
+    }
+    const Vector3 start = van->GetTransform().Position();
+    van->Inputs()->OverrideInputs({.throttleInput = 0.5f});
+    runtime.RunFrames(300, FRAME);
+    for (auto _ : state) {
+        runtime.Tick(FRAME);
+        // Back to the start well before the teleporter, on a full tank.
+        if (van->GetTransform().Position().z > 800.0f) {
+            state.PauseTiming();
+            Veltrum::Transport(van, start, van->GetTransform().Rotation());
+            van->OtherAddonsManager()->FuelTank()->Refill();
+            runtime.RunFrames(300, FRAME);
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_DrivenVanFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
