@@ -240,14 +240,13 @@ void RaycastVehicle::Release() {
     _holding = false;
 }
 
-std::vector<WheelCollider*> RaycastVehicle::FindWheels() const {
-    std::vector<WheelCollider*> found;
+void RaycastVehicle::FindWheels(std::vector<WheelCollider*>& found) const {
+    found.clear();
     GetSceneObject().GetComponentsInChildren(found);
     std::erase_if(found, [this](WheelCollider* wheel) {
         return !wheel->IsActiveAndEnabled() ||
                wheel->GetSceneObject().GetComponentInParent<RaycastVehicle>() != this;
     });
-    return found;
 }
 
 void RaycastVehicle::OnFixedUpdate() {
@@ -255,14 +254,19 @@ void RaycastVehicle::OnFixedUpdate() {
     // caught here so Bullet never steps a stale vehicle.
     const Rigidbody* chassis = Chassis();
     const void* body = chassis ? chassis->_rigidBody.get() : nullptr;
-    if (body != _seenBody || FindWheels() != _seenWheels) Rebuild();
+    if (body != _seenBody) {
+        Rebuild();
+        return;
+    }
+    FindWheels(_foundWheels);
+    if (_foundWheels != _seenWheels) Rebuild();
 }
 
 void RaycastVehicle::Rebuild() {
     Release();
     Rigidbody* chassis = Chassis();
     _seenBody = chassis ? chassis->_rigidBody.get() : nullptr;
-    _seenWheels = FindWheels();
+    FindWheels(_seenWheels);
     if (!chassis || !chassis->_rigidBody || !chassis->_world) return;
     _wheels = _seenWheels;
     if (_wheels.empty()) return;
@@ -281,17 +285,16 @@ void RaycastVehicle::Rebuild() {
         wheel.Clean();
         _action->addWheel(btVector3(0, 0, 0), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                           wheel._suspensionRestLength, wheel._radius, tuning, wheel._steers);
-        ApplyWheelSettings(static_cast<int>(i));
+        ApplyWheelSettings(*chassis, static_cast<int>(i));
     }
     _appliedSteer.assign(_wheels.size(), 0.0f);
     _world->AddParticipant(*_action);
     Settle(true);
 }
 
-void RaycastVehicle::ApplyWheelSettings(int index) {
+void RaycastVehicle::ApplyWheelSettings(const Rigidbody& chassis, int index) {
     WheelCollider& wheel = *_wheels[index];
     wheel.Clean();
-    const Rigidbody& chassis = *Chassis();
     btWheelInfo& info = _action->getWheelInfo(index);
     const Transform& car = GetTransform();
     // The attachment point in the body's frame (its origin and turn, without scale).
@@ -324,7 +327,7 @@ void RaycastVehicle::Update(float dt) {
     if (!chassis || chassis->_rigidBody.get() != _chassisBody || dt <= 0) return;
     for (size_t i = 0; i < _wheels.size(); ++i) {
         if (!_wheelRefs[i]) return;
-        ApplyWheelSettings(static_cast<int>(i));
+        ApplyWheelSettings(*chassis, static_cast<int>(i));
     }
     // Held, the wheels only look at the ground after the step, so the read-back follows the car.
     if (chassis->IsKinematic()) return;
@@ -497,7 +500,7 @@ void RaycastVehicle::Transport(const Vector3& position, const Quaternion& rotati
     if (!_action || chassis->_rigidBody.get() != _chassisBody) return;
     for (size_t i = 0; i < _wheels.size(); ++i) {
         if (!_wheelRefs[i]) return;
-        ApplyWheelSettings(static_cast<int>(i));
+        ApplyWheelSettings(*chassis, static_cast<int>(i));
         _wheels[i]->_rpm = 0.0f;
     }
     Settle(true);
