@@ -139,20 +139,19 @@ private:
         Sweep& _sweep;
     };
 
-    // A height field or mesh of its own is swept here, exactly; anything else, a body's compound of
-    // parts included, by Bullet.
+    // A box, height field or mesh of its own is swept here, exactly; anything else, a body's
+    // compound of parts included, by Bullet.
     void Test(btCollisionObject* object) {
         const btCollisionShape& shape = *object->getCollisionShape();
-        if (static_cast<PhysicsLink>(object->getUserIndex()) == PhysicsLink::Body ||
-            !SweepsTriangles(shape)) {
+        if (static_cast<PhysicsLink>(object->getUserIndex()) == PhysicsLink::Body || !SweepsExactly(shape)) {
             btCollisionWorld::objectQuerySingle(&_sphere, _from, _to, object, &shape,
                                                 object->getWorldTransform(), *this, 0);
             return;
         }
         SphereSweepHit hit;
         hit.fraction = m_closestHitFraction;
-        if (!SweepSphereTriangles(static_cast<const btConcaveShape&>(shape), object->getWorldTransform(),
-                                  m_convexFromWorld, m_convexToWorld, _sphere.getRadius(), hit))
+        if (!SweepSphere(shape, object->getWorldTransform(), m_convexFromWorld, m_convexToWorld,
+                         _sphere.getRadius(), hit))
             return;
         collider = ColliderOf(object, -1);
         m_closestHitFraction = hit.fraction;
