@@ -11,6 +11,7 @@
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Internal/PhysicsWorld.h"
 #include "engine/Physics/Internal/Queries.h"
+#include "engine/Physics/Internal/SphereSweep.h"
 #include "engine/Physics/Rigidbody.h"
 #include "engine/Physics/WheelCollider.h"
 
@@ -78,15 +79,24 @@ private:
 
 class RaycastVehicle::Caster::Sweep : public btCollisionWorld::ClosestConvexResultCallback {
 public:
-    Sweep(const btVector3& from, const btVector3& to, QueryFilter filter, const Transform& car,
-          const btCollisionObject* chassis)
-        : ClosestConvexResultCallback(from, to), _filter(filter), _car(car), _chassis(chassis) {}
+    Sweep(const btVector3& from, const btVector3& to, float radius, const btQuaternion& turn,
+          QueryFilter filter, const Transform& car, const btCollisionObject* chassis)
+        : ClosestConvexResultCallback(from, to),
+          _sphere(radius),
+          _from(turn, from),
+          _to(turn, to),
+          _filter(filter),
+          _car(car),
+          _chassis(chassis) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (object == _chassis || !object->hasContactResponse()) return false;
         if (static_cast<PhysicsLink>(object->getUserIndex()) == PhysicsLink::Body)
-            return !static_cast<const IWorldBody*>(object->getUserPointer())->Owner().GetTransform().IsChildOf(_car);
+            return !static_cast<const IWorldBody*>(object->getUserPointer())
+                        ->Owner()
+                        .GetTransform()
+                        .IsChildOf(_car);
         return Accepts(ColliderOf(object, -1));
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
@@ -98,13 +108,64 @@ public:
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
     }
 
+    // Walks the broadphase along the sweep and tests every object it passes that may be hit.
+    void Run(btCollisionWorld& world) {
+        Walker walker(*this);
+        const btVector3 reach(_sphere.getRadius(), _sphere.getRadius(), _sphere.getRadius());
+        world.getBroadphase()->rayTest(m_convexFromWorld, m_convexToWorld, walker, -reach, reach);
+    }
+
     Collider* collider = nullptr;
 
 private:
+    class Walker : public btBroadphaseRayCallback {
+    public:
+        explicit Walker(Sweep& sweep) : _sweep(sweep) {
+            btVector3 direction = (sweep.m_convexToWorld - sweep.m_convexFromWorld).normalized();
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+                m_signs[i] = m_rayDirectionInverse[i] < 0;
+            }
+            m_lambda_max = direction.dot(sweep.m_convexToWorld - sweep.m_convexFromWorld);
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (_sweep.m_closestHitFraction <= 0) return false;
+            if (_sweep.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+                _sweep.Test(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+
+    private:
+        Sweep& _sweep;
+    };
+
+    // A box, height field or mesh of its own is swept here, exactly; anything else, a body's
+    // compound of parts included, by Bullet.
+    void Test(btCollisionObject* object) {
+        const btCollisionShape& shape = *object->getCollisionShape();
+        if (static_cast<PhysicsLink>(object->getUserIndex()) == PhysicsLink::Body || !SweepsExactly(shape)) {
+            btCollisionWorld::objectQuerySingle(&_sphere, _from, _to, object, &shape,
+                                                object->getWorldTransform(), *this, 0);
+            return;
+        }
+        SphereSweepHit hit;
+        hit.fraction = m_closestHitFraction;
+        if (!SweepSphere(shape, object->getWorldTransform(), m_convexFromWorld, m_convexToWorld,
+                         _sphere.getRadius(), hit))
+            return;
+        collider = ColliderOf(object, -1);
+        m_closestHitFraction = hit.fraction;
+        m_hitCollisionObject = object;
+        m_hitPointWorld = hit.point;
+        m_hitNormalWorld = hit.normal;
+    }
+
     bool Accepts(const Collider* part) const {
         return _filter.Accepts(part) && !part->GetTransform().IsChildOf(_car);
     }
 
+    const btSphereShape _sphere;
+    const btTransform _from, _to;
     QueryFilter _filter;
     const Transform& _car;
     const btCollisionObject* _chassis;
@@ -125,10 +186,9 @@ void* RaycastVehicle::Caster::castRay(const btVector3& from, const btVector3& to
     const btVector3 start = from - down * radius;
     const btVector3 end = to - down * radius;
     QueryFilter filter{*owner._world, owner._layerMask, false, nullptr};
-    Sweep sweep(start, end, filter, owner.GetTransform(), action.getRigidBody());
-    const btSphereShape sphere(radius);
     const btQuaternion turn = action.getRigidBody()->getWorldTransform().getRotation();
-    owner._world->Bullet().convexSweepTest(&sphere, btTransform(turn, start), btTransform(turn, end), sweep);
+    Sweep sweep(start, end, radius, turn, filter, owner.GetTransform(), action.getRigidBody());
+    sweep.Run(owner._world->Bullet());
     hits[index] = WheelHit{};
     if (!sweep.hasHit() || !sweep.collider) return nullptr;
     // The sweep is as long as the ray and starts one radius earlier, so its fraction is the ray's.
@@ -179,13 +239,13 @@ void RaycastVehicle::Release() {
     _holding = false;
 }
 
-std::vector<WheelCollider*> RaycastVehicle::FindWheels() const {
-    std::vector<WheelCollider*> found;
+void RaycastVehicle::FindWheels(std::vector<WheelCollider*>& found) const {
+    found.clear();
     GetSceneObject().GetComponentsInChildren(found);
     std::erase_if(found, [this](WheelCollider* wheel) {
-        return !wheel->IsActiveAndEnabled() || wheel->GetSceneObject().GetComponentInParent<RaycastVehicle>() != this;
+        return !wheel->IsActiveAndEnabled() ||
+               wheel->GetSceneObject().GetComponentInParent<RaycastVehicle>() != this;
     });
-    return found;
 }
 
 void RaycastVehicle::OnFixedUpdate() {
@@ -193,14 +253,19 @@ void RaycastVehicle::OnFixedUpdate() {
     // caught here so Bullet never steps a stale vehicle.
     const Rigidbody* chassis = Chassis();
     const void* body = chassis ? chassis->_rigidBody.get() : nullptr;
-    if (body != _seenBody || FindWheels() != _seenWheels) Rebuild();
+    if (body != _seenBody) {
+        Rebuild();
+        return;
+    }
+    FindWheels(_foundWheels);
+    if (_foundWheels != _seenWheels) Rebuild();
 }
 
 void RaycastVehicle::Rebuild() {
     Release();
     Rigidbody* chassis = Chassis();
     _seenBody = chassis ? chassis->_rigidBody.get() : nullptr;
-    _seenWheels = FindWheels();
+    FindWheels(_seenWheels);
     if (!chassis || !chassis->_rigidBody || !chassis->_world) return;
     _wheels = _seenWheels;
     if (_wheels.empty()) return;
@@ -219,17 +284,16 @@ void RaycastVehicle::Rebuild() {
         wheel.Clean();
         _action->addWheel(btVector3(0, 0, 0), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                           wheel._suspensionRestLength, wheel._radius, tuning, wheel._steers);
-        ApplyWheelSettings(static_cast<int>(i));
+        ApplyWheelSettings(*chassis, static_cast<int>(i));
     }
     _appliedSteer.assign(_wheels.size(), 0.0f);
     _world->AddParticipant(*_action);
     Settle(true);
 }
 
-void RaycastVehicle::ApplyWheelSettings(int index) {
+void RaycastVehicle::ApplyWheelSettings(const Rigidbody& chassis, int index) {
     WheelCollider& wheel = *_wheels[index];
     wheel.Clean();
-    const Rigidbody& chassis = *Chassis();
     btWheelInfo& info = _action->getWheelInfo(index);
     const Transform& car = GetTransform();
     // The attachment point in the body's frame (its origin and turn, without scale).
@@ -262,7 +326,7 @@ void RaycastVehicle::Update(float dt) {
     if (!chassis || chassis->_rigidBody.get() != _chassisBody || dt <= 0) return;
     for (size_t i = 0; i < _wheels.size(); ++i) {
         if (!_wheelRefs[i]) return;
-        ApplyWheelSettings(static_cast<int>(i));
+        ApplyWheelSettings(*chassis, static_cast<int>(i));
     }
     // Held, the wheels only look at the ground after the step, so the read-back follows the car.
     if (chassis->IsKinematic()) return;
@@ -369,7 +433,7 @@ void RaycastVehicle::ReadBack(float dt) {
     for (size_t i = 0; i < _wheels.size(); ++i) {
         WheelCollider& wheel = *_wheels[i];
         btWheelInfo& info = _action->getWheelInfo(static_cast<int>(i));
-            const btWheelInfo::RaycastInfo& ray = info.m_raycastInfo;
+        const btWheelInfo::RaycastInfo& ray = info.m_raycastInfo;
         WheelContact contact;
         if (ray.m_isInContact && _caster->hits[i].collider) {
             contact.grounded = true;
@@ -384,7 +448,8 @@ void RaycastVehicle::ReadBack(float dt) {
         const btVector3 right = up.cross(forward);
         float omega = wheel._rpm * glm::two_pi<float>() / 60.0f;
         if (contact.grounded) {
-            const btVector3 v = body.getVelocityInLocalPoint(ray.m_contactPointWS - body.getCenterOfMassPosition());
+            const btVector3 v =
+                body.getVelocityInLocalPoint(ray.m_contactPointWS - body.getCenterOfMassPosition());
             omega = v.dot(forward) / info.m_wheelsRadius;
             wheel._sidewaysSlip = v.dot(right);
             wheel._forwardSlip = std::clamp(1.0f - info.m_skidInfo, 0.0f, 1.0f);
@@ -397,8 +462,9 @@ void RaycastVehicle::ReadBack(float dt) {
         wheel._spin = std::fmod(wheel._spin + omega * dt, glm::two_pi<float>());
         const float travel = info.m_maxSuspensionTravelCm * 0.01f;
         wheel._compression =
-            travel > 0 ? std::clamp((info.getSuspensionRestLength() - ray.m_suspensionLength) / travel, 0.0f, 1.0f)
-                       : 0.0f;
+            travel > 0
+                ? std::clamp((info.getSuspensionRestLength() - ray.m_suspensionLength) / travel, 0.0f, 1.0f)
+                : 0.0f;
         wheel._worldPosition = ToGlm(ray.m_hardPointWS + ray.m_wheelDirectionWS * ray.m_suspensionLength);
         wheel._worldRotation = carTurn * glm::angleAxis(info.m_steering, Vector3(0, 1, 0)) *
                                glm::angleAxis(wheel._spin, Vector3(1, 0, 0));
@@ -433,7 +499,7 @@ void RaycastVehicle::Transport(const Vector3& position, const Quaternion& rotati
     if (!_action || chassis->_rigidBody.get() != _chassisBody) return;
     for (size_t i = 0; i < _wheels.size(); ++i) {
         if (!_wheelRefs[i]) return;
-        ApplyWheelSettings(static_cast<int>(i));
+        ApplyWheelSettings(*chassis, static_cast<int>(i));
         _wheels[i]->_rpm = 0.0f;
     }
     Settle(true);

@@ -55,11 +55,11 @@ private:
     friend class WheelCollider;
 
     // The enabled wheels below that belong to this vehicle, not to one nested under it.
-    std::vector<WheelCollider*> FindWheels() const;
+    void FindWheels(std::vector<WheelCollider*>& found) const;
     // Brings the Bullet vehicle in line with the chassis body and the enabled wheels.
     void Rebuild();
     void Release();
-    void ApplyWheelSettings(int index);
+    void ApplyWheelSettings(const Rigidbody& chassis, int index);
     // The step's work around Bullet's own: inputs, then the vehicle update, then the fixes and the
     // read-back.
     void Update(float dt);
@@ -85,6 +85,8 @@ private:
     // What the last rebuild saw, so a change is noticed even while no Bullet vehicle could be made.
     const void* _seenBody = nullptr;
     std::vector<WheelCollider*> _seenWheels;
+    // Kept between steps, so the check for changed wheels allocates nothing.
+    std::vector<WheelCollider*> _foundWheels;
     bool _holding = false;
     // The step the vehicle last pushed in, for the read-back after it; 0 when it did not push.
     float _stepped = 0.0f;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -10,10 +11,12 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Transform.h"
 #include "engine/Physics/BoxCollider.h"
+#include "engine/Physics/MeshCollider.h"
 #include "engine/Physics/Physics.h"
 #include "engine/Physics/PhysicsMaterial.h"
 #include "engine/Physics/RaycastVehicle.h"
 #include "engine/Physics/Rigidbody.h"
+#include "engine/Physics/TerrainCollider.h"
 #include "engine/Physics/WheelCollider.h"
 #include "tests/engine/Physics/StaticBox.h"
 #include "tests/support/EngineTest.h"
@@ -38,6 +41,35 @@ public:
         return physics_test::CreateStaticBox(name, center, size, rotation);
     }
     BoxCollider* CreateGround() { return CreateBox("Ground", Vector3(0, -0.5f, 0), Vector3(400, 1, 400)); }
+    // A 60 m square height field in 5 m cells around the origin, its height at (x, z) given.
+    Collider* CreateTerrain(const std::function<float(float, float)>& height) {
+        constexpr int GRID = 13;
+        constexpr float SIZE = 60.0f;
+        std::vector<float> heights(GRID * GRID);
+        for (int z = 0; z < GRID; ++z)
+            for (int x = 0; x < GRID; ++x)
+                heights[z * GRID + x] =
+                    height(SIZE * x / (GRID - 1) - SIZE * 0.5f, SIZE * z / (GRID - 1) - SIZE * 0.5f);
+        SceneObject* object = SceneObject::Create("Terrain");
+        object->GetTransform().SetPosition(Vector3(-SIZE * 0.5f, 0.0f, -SIZE * 0.5f));
+        auto* terrain = object->AddComponent<TerrainCollider>();
+        terrain->SetSize(Vector2(SIZE, SIZE));
+        terrain->SetHeights(GRID, GRID, std::move(heights));
+        return terrain;
+    }
+    // Static triangles given as quads, corners in order around each.
+    Collider* CreateMesh(const std::vector<std::array<Vector3, 4>>& quads) {
+        std::vector<Vector3> vertices;
+        std::vector<int> triangles;
+        for (const auto& quad : quads) {
+            const int first = static_cast<int>(vertices.size());
+            vertices.insert(vertices.end(), quad.begin(), quad.end());
+            for (int i : {0, 1, 2, 0, 2, 3}) triangles.push_back(first + i);
+        }
+        auto* mesh = SceneObject::Create("Mesh")->AddComponent<MeshCollider>();
+        mesh->SetMesh(std::move(vertices), std::move(triangles));
+        return mesh;
+    }
 
     // A 2,000 kg van: a box body, two steered front wheels and two driven rear ones. Its wheels'
     // lowest points rest near y = 0 with the origin at `at` about 1.1 m up.
@@ -85,11 +117,14 @@ public:
         for (WheelCollider* wheel : wheels) wheel->SetSteerAngle(degrees);
     }
     // Holds a forward speed as a driver would: more torque when slow, none when fast.
-    void Cruise(float speed) { Motor(std::clamp((speed - vehicle->ForwardSpeed()) * 3000.0f, -1500.0f, 1500.0f)); }
+    void Cruise(float speed) {
+        Motor(std::clamp((speed - vehicle->ForwardSpeed()) * 3000.0f, -1500.0f, 1500.0f));
+    }
     Vector3 Forward() const { return body->Rotation() * Vector3(0, 0, 1); }
     float Speed() const { return glm::length(body->Velocity()); }
     bool AllGrounded() const {
-        return std::all_of(std::begin(wheels), std::end(wheels), [](WheelCollider* w) { return w->IsGrounded(); });
+        return std::all_of(std::begin(wheels), std::end(wheels),
+                           [](WheelCollider* w) { return w->IsGrounded(); });
     }
 
     Rigidbody* body = nullptr;
@@ -223,45 +258,75 @@ TEST_F(Vehicle, SleepingChassisWakesForMotorOrSteer) {
 TEST_F(Vehicle, HoldingBrakeParksOnASlopeWithoutCreepOrJitter) {
     constexpr float SLOPE = 5.0f;
     const Quaternion tilt = glm::angleAxis(glm::radians(SLOPE), Vector3(1, 0, 0));
-    // A plane through the origin falling towards +Z; the van faces down it.
-    CreateBox("Slope", tilt * Vector3(0, -0.5f, 0), Vector3(60, 1, 60), tilt);
-    CreateVan(tilt * Vector3(0, 1.1f, 0), tilt);
-    Brake(1500.0f);
-    Run(4.0f);
-    ASSERT_TRUE(AllGrounded());
-    EXPECT_TRUE(vehicle->IsHolding());
-    const Vector3 settled = body->Position();
-    float chassisMotion = 0.0f, wheelMotion = 0.0f;
-    Vector3 wheelStart[4];
-    for (int i = 0; i < 4; ++i) wheelStart[i] = wheels[i]->WorldPosition();
-    // Something nearby keeps waking it, so the brake holds it and not sleep alone.
-    Run(60.0f, [&] {
-        body->WakeUp();
-        chassisMotion = std::max(chassisMotion, glm::length(body->Position() - settled));
-        for (int i = 0; i < 4; ++i)
-            wheelMotion = std::max(wheelMotion, glm::length(wheels[i]->WorldPosition() - wheelStart[i]));
-    });
-    EXPECT_LT(glm::length(body->Position() - settled), 0.01f);
-    EXPECT_LT(chassisMotion, 0.001f);
-    EXPECT_LT(wheelMotion, 0.001f);
+    const Vector3 slopeNormal = tilt * Vector3(0, 1, 0);
+    // A plane through the origin falling towards +Z, as a box and as a height field; the van faces down it.
+    for (const bool terrain : {false, true}) {
+        SCOPED_TRACE(terrain ? "height field" : "box");
+        Fresh();
+        const Collider* ground =
+            terrain ? CreateTerrain([](float, float z) { return -z * std::tan(glm::radians(SLOPE)); })
+                    : CreateBox("Slope", tilt * Vector3(0, -0.5f, 0), Vector3(60, 1, 60), tilt);
+        CreateVan(tilt * Vector3(0, 1.1f, 0), tilt);
+        Brake(1500.0f);
+        Run(4.0f);
+        ASSERT_TRUE(AllGrounded());
+        EXPECT_TRUE(vehicle->IsHolding());
+        for (WheelCollider* wheel : wheels) {
+            const WheelContact& contact = wheel->Contact();
+            EXPECT_EQ(contact.collider, ground);
+            EXPECT_NEAR(glm::dot(contact.point, slopeNormal), 0.0f, 1e-3f);
+            EXPECT_NEAR(glm::dot(contact.normal, slopeNormal), 1.0f, 1e-5f);
+            EXPECT_NEAR(glm::length(wheel->WorldPosition() - contact.point), wheel->Radius(), 2e-3f);
+        }
+        const Vector3 settled = body->Position();
+        float chassisMotion = 0.0f, wheelMotion = 0.0f;
+        Vector3 wheelStart[4];
+        for (int i = 0; i < 4; ++i) wheelStart[i] = wheels[i]->WorldPosition();
+        // Something nearby keeps waking it, so the brake holds it and not sleep alone.
+        Run(60.0f, [&] {
+            body->WakeUp();
+            chassisMotion = std::max(chassisMotion, glm::length(body->Position() - settled));
+            for (int i = 0; i < 4; ++i)
+                wheelMotion = std::max(wheelMotion, glm::length(wheels[i]->WorldPosition() - wheelStart[i]));
+        });
+        EXPECT_LT(glm::length(body->Position() - settled), 0.01f);
+        EXPECT_LT(chassisMotion, 0.001f);
+        EXPECT_LT(wheelMotion, 0.001f);
 
-    // Let go, it rolls away down the slope.
-    Brake(0.0f);
-    Motor(1.0f);
-    Motor(0.0f);
-    Run(3.0f);
-    EXPECT_GT(glm::length(body->Position() - settled), 0.5f);
+        // Let go, it rolls away down the slope.
+        Brake(0.0f);
+        Motor(1.0f);
+        Motor(0.0f);
+        Run(3.0f);
+        EXPECT_GT(glm::length(body->Position() - settled), 0.5f);
+    }
 }
 
 TEST_F(Vehicle, ClimbsAKerbAtWalkingPaceWithoutSinkingIntoIt) {
     constexpr float KERB = 0.1f;
     constexpr float KERB_START = 4.0f;
-    // With the short travel the kerb presses the springs past their stop.
-    for (const float travel : {0.2f, 0.1f}) {
-        SCOPED_TRACE(travel);
+    struct Case {
+        float travel;
+        bool mesh;
+    };
+    // With the short travel the kerb presses the springs past their stop. As triangles, the tyre meets
+    // the kerb's edge where two of them join.
+    for (const Case c : {Case{0.2f, false}, Case{0.1f, false}, Case{0.2f, true}}) {
+        const float travel = c.travel;
+        SCOPED_TRACE(testing::Message() << travel << (c.mesh ? " mesh" : " boxes"));
         Fresh();
-        CreateGround();
-        CreateBox("Kerb", Vector3(0, KERB * 0.5f, KERB_START + 10.0f), Vector3(20, KERB, 20));
+        if (c.mesh) {
+            const float top = KERB, edge = KERB_START, end = KERB_START + 20.0f;
+            CreateMesh(
+                {{Vector3(-20, 0, -20), Vector3(-20, 0, edge), Vector3(20, 0, edge), Vector3(20, 0, -20)},
+                 {Vector3(-10, 0, edge), Vector3(-10, top, edge), Vector3(10, top, edge),
+                  Vector3(10, 0, edge)},
+                 {Vector3(-10, top, edge), Vector3(-10, top, end), Vector3(10, top, end),
+                  Vector3(10, top, edge)}});
+        } else {
+            CreateGround();
+            CreateBox("Kerb", Vector3(0, KERB * 0.5f, KERB_START + 10.0f), Vector3(20, KERB, 20));
+        }
         CreateVan(Vector3(0, 1.1f, 0));
         for (WheelCollider* wheel : wheels) wheel->SetSuspension(wheel->SuspensionRestLength(), travel);
         Run(1.0f);
