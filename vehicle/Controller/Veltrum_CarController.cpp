@@ -257,7 +257,7 @@ void Veltrum_CarController::Drive(float dt) {
     const bool inGear = ratio != 0.0f;
     const bool shifting = gearbox && gearbox->ShiftingNow();
     const float pedalShare = 1.0f - std::clamp(clutchPedal, 0.0f, 1.0f);
-    const float engageRpm = gearbox ? std::max(gearbox->ClutchEngageRPM(), 1.0f) : 1.0f;
+    const float engageRpm = gearbox ? gearbox->ClutchEngageRPM() : 1.0f;
     const float closed =
         inGear && !shifting ? std::clamp(wheelSide / engageRpm, 0.0f, 1.0f) * pedalShare : 0.0f;
     _applied = asked;

@@ -33,6 +33,10 @@ float Veltrum_Gearbox::Ratio() const {
     return gearRatios[static_cast<size_t>(std::clamp(_currentGear, 0, GearCount() - 1))];
 }
 
+float Veltrum_Gearbox::ClutchEngageRPM() const {
+    return std::isfinite(clutchEngageRPM) ? std::max(clutchEngageRPM, 1.0f) : 1.0f;
+}
+
 Veltrum_Gearbox::AutomaticGear Veltrum_Gearbox::automaticGear() const {
     switch (_state) {
         case State::Neutral:

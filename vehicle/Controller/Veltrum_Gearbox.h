@@ -32,8 +32,8 @@ public:
     AutomaticGear automaticGear() const;
     // While true the clutch is open for a change of gear.
     bool ShiftingNow() const { return _shiftTimer > 0.0f; }
-    // Wheel-side revolutions a minute at which the clutch has closed after pulling away.
-    float ClutchEngageRPM() const { return clutchEngageRPM; }
+    // Wheel-side revolutions a minute at which the clutch has closed after pulling away; at least 1.
+    float ClutchEngageRPM() const;
 
     // The gear keys: a gear up or down in the manual box, the selector in the DNRP one; nothing in
     // the plain automatic.
