@@ -188,6 +188,7 @@ namespace {
 // Below this speed a car counts as standing, and the brake pedal becomes reverse.
 constexpr float STANDING_KMH = 2.0f;
 constexpr float PEDAL_DEAD_ZONE = 0.05f;
+constexpr float GRAVITY = 9.81f;
 }  // namespace
 
 void Veltrum_CarController::OnFixedUpdate() {
@@ -314,8 +315,19 @@ void Veltrum_CarController::Drive(float dt) {
         const Veltrum_Axle* rear = RearAxle();
         const float wheelbase = front && rear ? front->LocalZ() - rear->LocalZ() : 0.0f;
         const float forward = _speed / 3.6f;
-        const float expected =
-            wheelbase > 0.1f ? forward * std::tan(glm::radians(steerAngle)) / wheelbase : 0.0f;
+        float expected = wheelbase > 0.1f ? forward * std::tan(glm::radians(steerAngle)) / wheelbase : 0.0f;
+        // No tyre turns the car harder than its grip carries it round.
+        float grip = 0.0f;
+        int grounded = 0;
+        for (const Veltrum_WheelCollider* wheel : wheels)
+            if (wheel->IsGrounded()) {
+                grip += wheel->WheelCollider()->FrictionSlip();
+                ++grounded;
+            }
+        if (grounded > 0 && std::abs(forward) > 0.1f) {
+            const float most = GRAVITY * grip / static_cast<float>(grounded) / std::abs(forward);
+            expected = std::clamp(expected, -most, most);
+        }
         const float yaw = glm::dot(body->AngularVelocity(), GetTransform().Up());
         stability->Apply(torques, forward, yaw, expected);
     }

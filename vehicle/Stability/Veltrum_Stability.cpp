@@ -33,12 +33,18 @@ void Veltrum_Stability::Apply(std::vector<WheelTorques>& wheels, float forwardSp
     if (!ESP || std::abs(forwardSpeed) < ESP_MIN_SPEED || !std::isfinite(yawRate) ||
         !std::isfinite(expectedYawRate))
         return;
+    // It acts when the car turns further than the steering asks or against it; turning less (the
+    // tyres catching up with the wheel) is left alone.
     const float error = yawRate - expectedYawRate;
-    if (std::abs(error) <= engageESPThreshold) return;
+    const float side = expectedYawRate > 0.0f ? 1.0f : expectedYawRate < 0.0f ? -1.0f : 0.0f;
+    const bool over = side == 0.0f
+                          ? std::abs(yawRate) > engageESPThreshold
+                          : side * error > engageESPThreshold || side * yawRate < -engageESPThreshold;
+    if (!over) return;
     // Turning too far right is answered by the front left brake, too far left by the right.
-    const int side = error > 0.0f ? -1 : 1;
+    const int braked = error > 0.0f ? -1 : 1;
     for (WheelTorques& torques : wheels)
-        if (torques.frontSide == side) {
+        if (torques.frontSide == braked) {
             const float extra =
                 torques.maxBrakeTorque * std::clamp(ESPIntensity * std::abs(error), 0.0f, 1.0f);
             torques.brakeTorque = std::max(torques.brakeTorque, extra);

@@ -10,7 +10,8 @@ class Veltrum_WheelCollider;
 // The driving aids, each switched on by its flag and told engaged while it acts this step:
 // - ABS lets off the brake of a wheel that locks;
 // - TCS cuts the drive of a wheel that spins;
-// - ESP brakes one front wheel when the car turns faster or slower than its steering asks.
+// - ESP brakes one front wheel when the car turns further than its steering asks (its grip
+//   allowing) or against it.
 // The car hands it every wheel's torques before they go to the wheels.
 class Veltrum_Stability final : public Veltrum_Component {
     CAMPER_FIELDS(Veltrum_Stability, Veltrum_Component, ABS, ESP, TCS, engageABSThreshold, engageTCSThreshold,

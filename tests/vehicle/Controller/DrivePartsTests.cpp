@@ -6,12 +6,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/Input/InputScript.h"
 #include "tests/support/ContentFolder.h"
 #include "tests/vehicle/Controller/VanFixture.h"
 #include "vehicle/Controller/Veltrum.h"
+#include "vehicle/Particles/Veltrum_Particles.h"
 #include "vehicle/Stability/Veltrum_Stability.h"
+#include "vehicle/Utilities/Veltrum_WheelSlipParticles.h"
 #include "vehicle/Wheels/Veltrum_Axle.h"
 
 using namespace engine;
@@ -264,4 +267,62 @@ TEST_F(DrivePartsTest, ASpawnedCarComesAsAskedAndKeepsItsEngineOffPastItsFirstSt
     Veltrum::SetBehavior(2);
     EXPECT_TRUE(Veltrum_Settings::Instance().overrideBehavior);
     EXPECT_EQ(Veltrum_Settings::Instance().behaviorSelectedIndex, 2);
+}
+
+TEST_F(DrivePartsTest, StabilityControlBrakesWhenTheVanTurnsOtherwiseThanItsSteeringOnly) {
+    auto* stability = car->GetSceneObject().AddComponent<Veltrum_Stability>();
+    bool esp = false;
+    const auto watch = [&] {
+        esp = esp || stability->ESPEngaged();
+        return false;
+    };
+    input->OverrideInputs({.throttleInput = 1.0f});
+    Within(4.0f, watch);
+    input->OverrideInputs({.throttleInput = 0.3f, .steerInput = 0.2f});
+    Within(1.0f, watch);
+    EXPECT_FALSE(esp);  // straight on, and a gentle bend that the tyres follow
+
+    // The rear lets go in a hard turn: the van yaws past what the steering asks.
+    for (int i = 2; i < 4; ++i) wheels[i]->SetFrictionSlip(0.3f);
+    input->OverrideInputs({.steerInput = 1.0f});
+    Within(1.5f, watch);
+    EXPECT_TRUE(esp);
+}
+
+// Ground particles from the content, under the default ground the van stands on.
+class WheelParticlesTest : public DrivePartsTest {
+protected:
+    void SetUp() override {
+        content.Resource("Effects/Dust", R"({"$type": "Template", "root": {"name": "Dust",
+            "components": [{"$type": "ParticleSystem"}]}})");
+        content.Resource(
+            "Veltrum_GroundMaterials",
+            R"({"$type": "Veltrum_GroundMaterials", "frictions": [{"groundParticles": "Effects/Dust"}]})");
+        DriveTest::SetUp();
+        car->GetSceneObject().AddComponent<Veltrum_Particles>();
+    }
+    // The slide particles made under a wheel.
+    std::vector<Veltrum_WheelSlipParticles*> Dust(int i) const {
+        return wheels[i]->GetComponentsInChildren<Veltrum_WheelSlipParticles>(true);
+    }
+
+    ContentFolder content;
+};
+
+TEST_F(WheelParticlesTest, ASpinningWheelThrowsUpItsGroundsParticlesMadeOnceAndStopsThemWhenItGrips) {
+    Drive({.throttleInput = 0.2f}, 1.0f);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Dust(i).empty()) << i;
+
+    for (int i = 2; i < 4; ++i) wheels[i]->SetFrictionSlip(0.25f);
+    Drive({.throttleInput = 1.0f}, 1.0f);
+    ASSERT_EQ(Dust(2).size(), 1u);
+    EXPECT_TRUE(Dust(2)[0]->WheelParticles()->EmissionEnabled());
+    EXPECT_TRUE(Dust(0).empty());  // the front wheels roll with grip
+
+    Drive({.brakeInput = 0.05f}, 2.0f);
+    ASSERT_EQ(Dust(2).size(), 1u);
+    EXPECT_FALSE(Dust(2)[0]->WheelParticles()->EmissionEnabled());
+    Drive({.throttleInput = 1.0f}, 1.0f);
+    EXPECT_EQ(Dust(2).size(), 1u);
+    EXPECT_TRUE(Dust(2)[0]->WheelParticles()->EmissionEnabled());
 }
