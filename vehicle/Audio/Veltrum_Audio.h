@@ -52,25 +52,34 @@ public:
                   blowSound, wheelDeflateSound, wheelInflateSound, wheelFlatSound)
 
 public:
+    // A sound placed on the car with its distances and loudness.
+    static Sound Made(engine::Vector3 localPosition, float minDistance, float maxDistance, float maxVolume) {
+        Sound sound;
+        sound.localPosition = localPosition;
+        sound.minDistance = minDistance;
+        sound.maxDistance = maxDistance;
+        sound.maxVolume = maxVolume;
+        return sound;
+    }
+
     // A knock of the car, for its crash sound.
     void OnCollision(const engine::Collision&) {}
 
     engine::Ref<engine::AudioMixerGroup> audioMixer;
     std::vector<EngineSound> engineSounds = std::vector<EngineSound>(4);
-    Sound engineStart{.localPosition = {0.0f, 0.0f, 1.5f}};
-    Sound gearboxSound{.minDistance = 1.0f, .maxDistance = 10.0f};
+    Sound engineStart = Made({0.0f, 0.0f, 1.5f}, 10.0f, 100.0f, 1.0f);
+    Sound gearboxSound = Made(engine::Vector3(0.0f), 1.0f, 10.0f, 1.0f);
     // The gear last voiced.
     int lastGear = 0;
     Sound crashSound;
     Sound reverseSound;
-    Sound windSound{.maxVolume = 0.1f};
-    Sound brakeSound{.maxVolume = 0.25f};
+    Sound windSound = Made(engine::Vector3(0.0f), 10.0f, 100.0f, 0.1f);
+    Sound brakeSound = Made(engine::Vector3(0.0f), 10.0f, 100.0f, 0.25f);
     Sound nosSound;
-    Sound turboSound{.localPosition = {0.0f, 0.0f, 1.5f}};
-    Sound exhaustFlameSound{.localPosition = {0.0f, -0.5f, -2.0f}};
-    Sound blowSound{
-        .localPosition = {0.0f, 0.0f, -1.5f}, .minDistance = 1.0f, .maxDistance = 20.0f, .maxVolume = 0.2f};
-    Sound wheelDeflateSound{.localPosition = {0.0f, 0.0f, 1.0f}, .maxDistance = 20.0f};
+    Sound turboSound = Made({0.0f, 0.0f, 1.5f}, 10.0f, 100.0f, 1.0f);
+    Sound exhaustFlameSound = Made({0.0f, -0.5f, -2.0f}, 10.0f, 100.0f, 1.0f);
+    Sound blowSound = Made({0.0f, 0.0f, -1.5f}, 1.0f, 20.0f, 0.2f);
+    Sound wheelDeflateSound = Made({0.0f, 0.0f, 1.0f}, 10.0f, 20.0f, 1.0f);
     Sound wheelInflateSound;
     Sound wheelFlatSound;
     // Whether the last tyre change voiced was an inflation.

@@ -91,6 +91,10 @@ bool AllThere(const std::vector<engine::Ref<T>>& refs) {
     return !refs.empty() &&
            std::all_of(refs.begin(), refs.end(), [](const engine::Ref<T>& ref) { return bool(ref); });
 }
+
+// Metres along the car within which wheels stand in one row.
+constexpr float SAME_ROW = 0.05f;
+
 template <class T>
 void Keep(const std::vector<T*>& found, std::vector<engine::Ref<T>>& refs, std::vector<T*>& raw) {
     refs.assign(found.begin(), found.end());
@@ -122,8 +126,6 @@ void Veltrum_CarController::CollectWheels() const {
 }
 
 void Veltrum_CarController::MakeAxles() const {
-    // Rows of wheels along the car, within a few centimetres of each other.
-    constexpr float SAME_ROW = 0.05f;
     std::vector<std::pair<float, std::vector<Veltrum_WheelCollider*>>> rows;
     for (Veltrum_WheelCollider* wheel : _wheels) {
         if (!wheel->WheelCollider()) continue;
@@ -312,30 +314,34 @@ void Veltrum_CarController::Drive(float dt) {
             torques.push_back(t);
         }
     if (Veltrum_Stability* stability = Stability(); stability && stability->IsActiveAndEnabled()) {
-        const Veltrum_Axle* rear = RearAxle();
-        const float wheelbase = front && rear ? front->LocalZ() - rear->LocalZ() : 0.0f;
         const float forward = _speed / 3.6f;
-        float expected = wheelbase > 0.1f ? forward * std::tan(glm::radians(steerAngle)) / wheelbase : 0.0f;
-        // No tyre turns the car harder than its grip carries it round.
-        float grip = 0.0f;
-        int grounded = 0;
-        for (const Veltrum_WheelCollider* wheel : wheels)
-            if (wheel->IsGrounded()) {
-                grip += wheel->WheelCollider()->FrictionSlip();
-                ++grounded;
-            }
-        if (grounded > 0 && std::abs(forward) > 0.1f) {
-            const float most = GRAVITY * grip / static_cast<float>(grounded) / std::abs(forward);
-            expected = std::clamp(expected, -most, most);
-        }
         const float yaw = glm::dot(body->AngularVelocity(), GetTransform().Up());
-        stability->Apply(torques, forward, yaw, expected);
+        stability->Apply(torques, forward, yaw, ExpectedYawRate(steerAngle, forward));
     }
     for (const Veltrum_Stability::WheelTorques& t : torques)
         if (engine::WheelCollider* physics = t.wheel->WheelCollider()) {
             physics->SetMotorTorque(t.motorTorque);
             physics->SetBrakeTorque(t.brakeTorque);
         }
+}
+
+float Veltrum_CarController::ExpectedYawRate(float steerAngle, float forward) const {
+    const Veltrum_Axle* front = FrontAxle();
+    const Veltrum_Axle* rear = RearAxle();
+    const float wheelbase = front && rear ? front->LocalZ() - rear->LocalZ() : 0.0f;
+    if (wheelbase < 0.1f || std::abs(forward) < 0.1f) return 0.0f;
+    const float asked = forward * std::tan(glm::radians(steerAngle)) / wheelbase;
+    // No tyre turns the car harder than its grip carries it round.
+    float grip = 0.0f;
+    int grounded = 0;
+    for (const Veltrum_WheelCollider* wheel : _wheels)
+        if (wheel->IsGrounded()) {
+            grip += wheel->WheelCollider()->FrictionSlip();
+            ++grounded;
+        }
+    if (grounded == 0) return asked;
+    const float most = GRAVITY * grip / static_cast<float>(grounded) / std::abs(forward);
+    return std::clamp(asked, -most, most);
 }
 
 void Veltrum_CarController::OnCollisionEnter(const engine::Collision& collision) {

@@ -134,6 +134,8 @@ private:
     void CollectWheels() const;
     void MakeAxles() const;
     void Drive(float dt);
+    // rad/s about the car's up axis (right positive) that the steering asks at `forward` m/s.
+    float ExpectedYawRate(float steerAngle, float forward) const;
     engine::Routine CalculateEXPRoutine();
 
     engine::Ref<engine::EventChannel> OnEXPGivenScriptableEvent;
