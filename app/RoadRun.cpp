@@ -122,7 +122,7 @@ private:
         period->LoadSceneAsync();
         RunSeconds(_runtime, HEADLESS_FRAME_TIME);
         _report.Line("{}: the engine is {} and the van is held on its brakes ({})", ACT,
-                     _van.EngineRunning() ? "running" : "off", period->Braking() ? "braking" : "free");
+                     _van.engineRunning() ? "running" : "off", period->Braking() ? "braking" : "free");
         if (!RunUntil(
                 _runtime, [&] { return summed; }, 4.0f * period->LoadDelay() + 1.0f)) {
             _report.Line("{}: no summary came", ACT);
@@ -160,7 +160,7 @@ private:
     void Figures() {
         const Veltrum_Gearbox* gearbox = _van.Gearbox();
         _report.Line("{}: {:5.1f} km/h in gear {}, {:4.0f} rpm, {:.2f} km driven, {:.3f} litres", ACT,
-                     _van.speed(), gearbox ? gearbox->currentGear() + 1 : 0, _van.EngineRPM(),
+                     _van.speed(), gearbox ? gearbox->currentGear() + 1 : 0, _van.engineRPM(),
                      _van.TotalDistance(), _tank->FuelTankCapacity());
     }
 

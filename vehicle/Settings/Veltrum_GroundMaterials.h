@@ -8,6 +8,7 @@
 #include "engine/Content/Template.h"
 #include "engine/Core/Ref.h"
 #include "engine/Physics/PhysicsMaterial.h"
+#include "vehicle/Skidmarks/Veltrum_Skidmarks.h"
 
 // How each kind of ground grips and sounds under a wheel. One asset, the resource
 // "Veltrum_GroundMaterials", loaded on first use; none when the content has none.
@@ -15,7 +16,7 @@ class Veltrum_GroundMaterials final : public engine::DataAsset {
 public:
     struct GroundMaterialFrictions {
         CAMPER_RECORD(GroundMaterialFrictions, groundMaterial, forwardStiffness, sidewaysStiffness, slip,
-                      damp, volume, groundParticles, groundSound)
+                      damp, volume, groundParticles, groundSound, skidmark)
 
         engine::Ref<engine::PhysicsMaterial> groundMaterial;
         float forwardStiffness = 1.0f;
@@ -26,6 +27,8 @@ public:
         // The particles a wheel sliding on this ground throws up.
         engine::Ref<engine::Template> groundParticles;
         engine::Ref<engine::AudioClip> groundSound;
+        // The scene's marks for wheels sliding on this ground.
+        engine::Ref<Veltrum_Skidmarks> skidmark;
     };
     struct SplatmapIndex {
         CAMPER_RECORD(SplatmapIndex, index)

@@ -7,7 +7,7 @@
 // "Veltrum_Settings", loaded on first use; the game writes the player's choices into it.
 class Veltrum_Settings final : public engine::DataAsset {
     CAMPER_FIELDS(Veltrum_Settings, engine::DataAsset, mobileControllerEnabled, mobileController,
-                  transmissionType)
+                  transmissionType, overrideBehavior, behaviorSelectedIndex)
 
 public:
     enum class MobileController { TouchScreen = 0, Gyro = 1, SteeringWheel = 2, Joystick = 3 };
@@ -20,4 +20,7 @@ public:
     bool mobileControllerEnabled = false;
     MobileController mobileController = MobileController::TouchScreen;
     TransmissionType transmissionType = TransmissionType::Automatic;
+    // The driving behaviour the player picked, when one was picked.
+    bool overrideBehavior = false;
+    int behaviorSelectedIndex = 0;
 };

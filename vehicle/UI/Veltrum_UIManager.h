@@ -3,6 +3,7 @@
 #include "engine/Content/EventChannel.h"
 #include "engine/Content/FieldMacros.h"
 #include "engine/Core/Ref.h"
+#include "engine/Core/SceneObject.h"
 #include "engine/Widgets/Button.h"
 #include "foundation/Singletons/Singleton.h"
 
@@ -10,7 +11,7 @@
 // the ads service answers with a rewarded video; a video watched to the end repairs the player's car.
 class Veltrum_UIManager final : public Singleton<Veltrum_UIManager> {
     CAMPER_FIELDS(Veltrum_UIManager, Singleton<Veltrum_UIManager>, carRepairButton,
-                  _onRepairRequestScriptableEvent, _onRepairSuccesscriptableEvent)
+                  _onRepairRequestScriptableEvent, _onRepairSuccesscriptableEvent, customization)
 
 public:
     void CarRepairButtonClick();
@@ -18,6 +19,8 @@ public:
     void OnRepairSuccess();
 
     engine::Ref<engine::Button> carRepairButton;
+    // The customization panel, shown by the customization stations.
+    engine::Ref<engine::SceneObject> customization;
 
 protected:
     void OnStart() override;

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(RoadSceneTest, TheCourseStartsWithThePlayerAtTheWheelOfItsVanAndTheVehicleCameraOnIt) {
     EXPECT_TRUE(van->Enabled());
-    EXPECT_TRUE(van->EngineRunning());
+    EXPECT_TRUE(van->engineRunning());
     EXPECT_EQ(Veltrum_Events::ActivePlayerVehicleVariable()->Value().Get(), &van->GetSceneObject());
     const auto* follow = runtime->FindFirstObjectOfType<Veltrum_Camera>();
     ASSERT_NE(follow, nullptr);
