@@ -10,6 +10,7 @@
 #include "app/HeadlessAct.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/SceneObject.h"
+#include "engine/Widgets/Text.h"
 #include "game/Economy/EconomyManager.h"
 #include "game/Events/NamedEvents.h"
 #include "game/Scenes/SceneLoaderHelper.h"
@@ -20,6 +21,7 @@
 #include "vehicle/Controller/Veltrum_Gearbox.h"
 #include "vehicle/Controller/Veltrum_Input.h"
 #include "vehicle/Controller/Veltrum_SceneManager.h"
+#include "vehicle/Scene/Veltrum_Telemetry.h"
 
 namespace {
 
@@ -50,6 +52,7 @@ public:
 
         _report.Line("{}: full throttle from rest", ACT);
         Drive({.throttleInput = 1.0f}, 8.0f);
+        Telemetry();
         _report.Line("{}: a lane change to the left and back", ACT);
         const float before = Heading();
         Drive({.throttleInput = 0.6f, .steerInput = -0.1f}, 1.0f);
@@ -155,6 +158,28 @@ private:
             }
             if (done && done(was)) return;
         }
+    }
+
+    // What the course's telemetry panel shows now: the first wheel's row and the car's own lines.
+    void Telemetry() {
+        const Veltrum_Telemetry* panel = FindFirst<Veltrum_Telemetry>(_runtime);
+        if (!panel) return;
+        std::string shown;
+        const auto add = [&](const engine::Ref<engine::Text>& label) {
+            if (const engine::Text* text = label.Get(); text && !text->GetText().empty())
+                shown += (shown.empty() ? "" : "; ") + text->GetText();
+        };
+        if (!panel->wheelInfos.empty()) {
+            const Veltrum_Telemetry::WheelInfo& wheel = panel->wheelInfos.front();
+            for (const auto* label :
+                 {&wheel.wheelName, &wheel.RPM_Wheel, &wheel.Torque_Wheel, &wheel.Force_Wheel,
+                  &wheel.Sideways_Wheel, &wheel.Forward_Wheel, &wheel.GroundHit_Wheel})
+                add(*label);
+        }
+        for (const auto* label : {&panel->ABS, &panel->TCS, &panel->physicalSpeed, &panel->engineRPM,
+                                  &panel->gear, &panel->finalTorque, &panel->throttle_V, &panel->clutch_V})
+            add(*label);
+        _report.Line("{}: telemetry: {}", ACT, shown);
     }
 
     void Figures() {

@@ -96,8 +96,8 @@ TEST(HeadlessRun, ThePlayerRunsTheMovementCourseThroughEveryState) {
         if (!std::regex_search(run.out, m, line)) return -1.0f;
         return std::hypot(std::stof(m[1]), std::stof(m[2]), std::stof(m[3]));
     };
-    for (const char* moment :
-         {"the walk's step bob", "the run's step bob", "the jump kick", "the landing dip", "the explosion's shake"})
+    for (const char* moment : {"the walk's step bob", "the run's step bob", "the jump kick",
+                               "the landing dip", "the explosion's shake"})
         EXPECT_GT(headOffset(moment), 0.5f) << moment << "\n" << run.out;
     const float rest = headOffset("at rest after the stop");
     EXPECT_GE(rest, 0.0f);
@@ -127,7 +127,8 @@ TEST(HeadlessRun, ThePlayerStepsOverTheSurfacesAndAsksForThreeVideos) {
     Outcome run = Play({"--scene", "Surfaces"});
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     // Whatever the shipped surfaces are called, the feet tell soft from hard, and the landing is heard.
-    EXPECT_THAT(run.out, testing::ContainsRegex("surfaces: soft footstep on [A-Za-z]+ at volume [01]\\.[0-9]{2}"));
+    EXPECT_THAT(run.out,
+                testing::ContainsRegex("surfaces: soft footstep on [A-Za-z]+ at volume [01]\\.[0-9]{2}"));
     EXPECT_THAT(run.out, testing::ContainsRegex("surfaces: hard footstep on [A-Za-z]+ at volume"));
     EXPECT_THAT(run.out, testing::ContainsRegex("surfaces: fall impact on [A-Za-z]+ at volume"));
     EXPECT_THAT(run.out, testing::ContainsRegex("surfaces: speed factor [0-9.]+ \\([A-Za-z]+\\)"));
@@ -136,7 +137,8 @@ TEST(HeadlessRun, ThePlayerStepsOverTheSurfacesAndAsksForThreeVideos) {
     EXPECT_THAT(run.out, HasSubstr("surfaces: ads service initialised"));
     std::smatch video;
     int videos = 0;
-    for (auto it = run.out.cbegin(); std::regex_search(it, run.out.cend(), video, std::regex("surfaces: rewarded video for "));
+    for (auto it = run.out.cbegin();
+         std::regex_search(it, run.out.cend(), video, std::regex("surfaces: rewarded video for "));
          it = video.suffix().first)
         ++videos;
     EXPECT_EQ(videos, 3);
@@ -151,13 +153,17 @@ TEST(HeadlessRun, TheVanDrivesTheCourseRunsDryAndThePeriodEndsWithItsSums) {
     EXPECT_THAT(run.out, testing::ContainsRegex("road: +[0-9]+\\.[0-9] km/h in gear [1-5], +[0-9]+ rpm, "
                                                 "[0-9.]+ km driven, [0-9.]+ litres"));
     EXPECT_THAT(run.out, testing::ContainsRegex("road: \\+10 experience at 0\\.[0-9]{2} km"));
-    EXPECT_THAT(run.out, HasSubstr("road: the teleporter at the straight's end put the van back at the start"));
+    EXPECT_THAT(run.out,
+                testing::ContainsRegex("road: telemetry: Name: FL; RPM: [0-9]+; .*; Hit: Ground; ABS: "));
+    EXPECT_THAT(run.out,
+                HasSubstr("road: the teleporter at the straight's end put the van back at the start"));
     EXPECT_THAT(run.out, testing::ContainsRegex("road: out of fuel at [0-9]+ km/h; the engine is off"));
     EXPECT_THAT(run.out, HasSubstr("road: the van stopped with 0.00 litres and the engine off"));
     EXPECT_THAT(run.out, HasSubstr("road: the engine is off and the van is held on its brakes (braking)"));
     // The course pays 40 on arrival; the driving earns the experience.
-    EXPECT_THAT(run.out, testing::ContainsRegex("road: the summary: 40 soft currency, 0 hard currency, [1-9][0-9]+ "
-                                                "experience"));
+    EXPECT_THAT(run.out,
+                testing::ContainsRegex("road: the summary: 40 soft currency, 0 hard currency, [1-9][0-9]+ "
+                                       "experience"));
     EXPECT_THAT(run.out, testing::Not(HasSubstr("error:")));
 }
 
@@ -257,8 +263,9 @@ TEST(HeadlessRun, KeepsOffThePlayersSavesUnlessToldWhereToWrite) {
 TEST(HeadlessRun, UnknownSceneEndsWithAClearMessage) {
     Outcome run = Play({"--scene", "Atlantis"});
     EXPECT_EQ(run.code, 2);
-    EXPECT_THAT(run.err,
-                HasSubstr("there is no scene named 'Atlantis' (known scenes: Sample, Course, Camp, Interface"));
+    EXPECT_THAT(
+        run.err,
+        HasSubstr("there is no scene named 'Atlantis' (known scenes: Sample, Course, Camp, Interface"));
 }
 
 TEST(Options, BadArgumentsAreRefusedWithAReason) {

@@ -1,6 +1,7 @@
 #include "vehicle/Scene/Veltrum_Telemetry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -23,14 +24,14 @@ void Show(engine::Ref<engine::Text>& label, std::string text) {
     if (engine::Text* shown = label.Get()) shown->SetText(std::move(text));
 }
 
-// Whole numbers, as the panel shows torques, forces and speeds.
+// Whole numbers, as the panel shows torques, forces and speeds; what rounds to nothing shows as 0, never -0.
 std::string F0(float value) {
-    return fmt::format("{:.0f}", value);
+    return fmt::format("{:.0f}", std::round(value) + 0.0f);
 }
 
 // Two decimals, as the panel shows slides and inputs.
 std::string F2(float value) {
-    return fmt::format("{:.2f}", value);
+    return fmt::format("{:.2f}", std::round(value * 100.0f) / 100.0f + 0.0f);
 }
 
 std::string Aid(const char* name, const Veltrum_Stability* stability, bool engaged) {

@@ -12,6 +12,7 @@
 #include "engine/Physics/Rigidbody.h"
 #include "engine/Physics/WheelCollider.h"
 #include "engine/Rendering/Camera.h"
+#include "engine/Widgets/Text.h"
 #include "tests/support/EngineTest.h"
 #include "vehicle/Camera/Veltrum_Camera.h"
 #include "vehicle/Controller/Veltrum.h"
@@ -19,6 +20,7 @@
 #include "vehicle/Controller/Veltrum_Events.h"
 #include "vehicle/Controller/Veltrum_Input.h"
 #include "vehicle/Controller/Veltrum_SceneManager.h"
+#include "vehicle/Scene/Veltrum_Telemetry.h"
 
 using namespace engine;
 
@@ -59,6 +61,15 @@ TEST_F(RoadSceneTest, TheCourseStartsWithThePlayerAtTheWheelOfItsVanAndTheVehicl
     EXPECT_LT(glm::distance(Vector3(Position().x, 0, Position().z), Vector3(0, 0, 5)), 0.2f);
     for (const WheelCollider* wheel : van->GetComponentsInChildren<WheelCollider>())
         EXPECT_TRUE(wheel->Contact().grounded) << wheel->Name();
+    // The telemetry panel follows it: four wheel rows, the aids fitted.
+    const auto* telemetry = runtime->FindFirstObjectOfType<Veltrum_Telemetry>();
+    ASSERT_NE(telemetry, nullptr);
+    EXPECT_EQ(telemetry->CarController(), van);
+    ASSERT_EQ(telemetry->wheelInfos.size(), 4u);
+    EXPECT_EQ(telemetry->wheelInfos[3].wheelName->GetText(), "Name: RR");
+    EXPECT_EQ(telemetry->wheelInfos[3].GroundHit_Wheel->GetText(), "Hit: Ground");
+    EXPECT_EQ(telemetry->ABS->GetText(), "ABS: Not Engaged");
+    EXPECT_EQ(telemetry->gear->GetText(), "Gear: 1");
 }
 
 TEST_F(RoadSceneTest, OverTheKerbAtWalkingPaceIntoTheLiftThenParkedOnTheSlopeItStaysPut) {
