@@ -12,6 +12,8 @@
 #include "character/Camera/CameraFOVHandler.h"
 #include "character/Camera/CameraHeightController.h"
 #include "character/Character/FPSPlayer.h"
+#include "character/Motion/AdditiveShakeMotion.h"
+#include "character/Motion/IMotionMixer.h"
 #include "character/Movement/IMotorCC.h"
 #include "character/Movement/IMovementControllerCC.h"
 #include "character/Movement/MovementStateTypeUtils.h"
@@ -34,11 +36,16 @@ namespace {
 constexpr const char* ACT = "body";
 // Open ground of the course, clear of its features, facing +Z.
 const Vector3 OPEN_GROUND{25.0f, 0.0f, 20.0f};
+// Before the tunnel's mouth, facing into it (-Z); its ceiling hangs at 1.4 m from z -10 to -6.
+const Vector3 BEFORE_THE_TUNNEL{0.0f, 0.0f, -3.0f};
+constexpr float UNDER_THE_CEILING_Z = -8.0f;
+constexpr float PAST_THE_TUNNEL_Z = -11.5f;
 // Beside the course's wall (its face at z 9.75), facing -X so the wall is on the right, the head
-// about 0.44 m from it: room for half a lean.
-const Vector3 BY_THE_WALL{9.0f, 0.0f, 9.31f};
-// A drop onto open ground.
-constexpr float DROP_HEIGHT = 16.0f;
+// about 0.51 m from it: room for half a lean.
+const Vector3 BY_THE_WALL{9.0f, 0.0f, 9.24f};
+// On top of the lookout, the course's 7 m platform (x and z from -23 to -17), facing its east edge.
+const Vector3 ON_THE_LOOKOUT{-20.0f, 7.0f, -20.0f};
+constexpr float LOOKOUT_HEIGHT = 7.0f;
 const Vector3 PINE_OFFSET{3.0f, 0.0f, 4.0f};
 constexpr float LONGEST = 20.0f;
 
@@ -54,11 +61,30 @@ public:
           _fov(player.GetComponentInChildren<CameraFOVHandler>()),
           _height(player.GetComponentInChildren<CameraHeightController>()),
           _lean(player.GetComponent<BodyLeanHandler>()),
-          _head(player.HeadMotionMixer() ? player.HeadMotionMixer()->TargetTransform() : nullptr) {}
+          _headShake(HeadShakeMotion(player)) {}
+    ~BodyDriver() {
+        if (AdditiveShakeMotion* shake = _headShake.Get()) shake->ShakeAdded.Remove(_shakeToken);
+    }
+    BodyDriver(const BodyDriver&) = delete;
+    BodyDriver& operator=(const BodyDriver&) = delete;
 
-    bool Ready() const { return _motor && _movement && _stamina && _fov && _height && _lean; }
+    bool Ready() const { return _motor && _movement && _stamina && _fov && _height && _lean && _headShake; }
 
-    void Tick() { _runtime.Tick(HEADLESS_FRAME_TIME); }
+    // From here on every shake the head takes on is told as it comes.
+    void ListenToTheHead() {
+        _shakeToken =
+            _headShake->ShakeAdded.Add([this](bool rotation, const ShakeSettings3D& shake, float amplitude) {
+                const float axis = std::max(
+                    {std::abs(shake.XAmplitude), std::abs(shake.YAmplitude), std::abs(shake.ZAmplitude)});
+                if (rotation)
+                    _report.Line("{}: the head took a turning shake of up to {:.1f} degrees for {:.2f} s",
+                                 ACT, amplitude * axis, shake.Duration);
+                else
+                    _report.Line("{}: the head took a sway of up to {:.1f} cm for {:.2f} s", ACT,
+                                 amplitude * axis * 100.0f, shake.Duration);
+            });
+    }
+
     void Run(float seconds) { RunSeconds(_runtime, seconds); }
     bool RunUntil(const std::function<bool()>& done, float longest = LONGEST) {
         return ::RunUntil(_runtime, done, longest);
@@ -90,7 +116,7 @@ public:
         _report.Line("{}: breath back: stamina {:.2f}; running allowed again", ACT, _stamina->Stamina());
     }
 
-    void JumpAndCrouch() {
+    void Jump() {
         // Held a few frames: the jump is taken in a physics step, which not every frame has.
         TouchControls::SetKey("Space", true);
         Run(0.05f);
@@ -104,13 +130,33 @@ public:
             3.0f);
         _report.Line("{}: jumped: the field of view widened to {:.1f} in the air", ACT, widest);
         Run(1.0f);
+    }
+
+    void CrouchUnderTheLedge() {
+        PlaceAt(BEFORE_THE_TUNNEL, 180.0f);
         const float standing = CameraHeight();
         TouchControls::SetKey("C", true);
-        Run(1.0f);
-        _report.Line("{}: crouched: the camera went from {:.2f} m to {:.2f} m above the feet", ACT, standing,
-                     CameraHeight());
+        Run(0.5f);
+        TouchControls::SetAxis(engine::Input::VERTICAL, 1.0f);
+        RunUntil([this] { return _player.GetTransform().Position().z < UNDER_THE_CEILING_Z; }, 8.0f);
+        TouchControls::SetAxis(engine::Input::VERTICAL, 0.0f);
+        Run(0.5f);
+        _report.Line(
+            "{}: crouched under the tunnel's 1.4 m ceiling: the camera went from {:.2f} m to {:.2f} m "
+            "above the feet",
+            ACT, standing, CameraHeight());
         TouchControls::SetKey("C", false);
         Run(1.0f);
+        _report.Line(
+            "{}: crouch let go under the ceiling: still in the {} state, the camera at {:.2f} m; "
+            "standing up is blocked",
+            ACT, StateName(), CameraHeight());
+        TouchControls::SetAxis(engine::Input::VERTICAL, 1.0f);
+        RunUntil([this] { return _player.GetTransform().Position().z < PAST_THE_TUNNEL_Z; }, 8.0f);
+        TouchControls::SetAxis(engine::Input::VERTICAL, 0.0f);
+        Run(1.0f);
+        _report.Line("{}: out from under it: {} again, the camera back at {:.2f} m", ACT, StateName(),
+                     CameraHeight());
     }
 
     void LeanAtTheWall() {
@@ -129,17 +175,21 @@ public:
         Run(0.3f);
     }
 
-    void Drop() {
+    void WalkOffTheLookout() {
         const IHealthManager* health = _player.HealthManager();
         const float before = health ? health->Health() : 0.0f;
-        PlaceAt(OPEN_GROUND + Vector3(0.0f, DROP_HEIGHT, 0.0f), 0.0f);
-        RunUntil([this] { return _motor->IsGrounded(); }, 5.0f);
-        const float turned = FurthestHeadTurn(1.0f);
-        _report.Line(
-            "{}: dropped from {:.0f} m: health {:.0f} -> {:.0f}; the landing's dip and the hit's shake "
-            "turned the head "
-            "up to {:.1f} degrees",
-            ACT, DROP_HEIGHT, before, health ? health->Health() : 0.0f, turned);
+        PlaceAt(ON_THE_LOOKOUT, 90.0f);
+        float impact = 0.0f;
+        const engine::EventToken impactToken =
+            _motor->FallImpact.Add([&impact](float speed) { impact = speed; });
+        _report.Line("{}: walking off the {:.0f} m lookout", ACT, LOOKOUT_HEIGHT);
+        TouchControls::SetAxis(engine::Input::VERTICAL, 1.0f);
+        RunUntil([&] { return impact > 0.0f; }, 8.0f);
+        TouchControls::ReleaseAll();
+        _motor->FallImpact.Remove(impactToken);
+        _report.Line("{}: landed at {:.1f} m/s: health {:.0f} -> {:.0f}", ACT, impact, before,
+                     health ? health->Health() : 0.0f);
+        Run(1.0f);
     }
 
     void TreeFallsBeside() {
@@ -148,37 +198,22 @@ public:
         engine::SceneObject* object =
             pine ? engine::Instantiate(*pine, OPEN_GROUND + PINE_OFFSET, engine::Quat::Identity()) : nullptr;
         auto* tree = object ? object->GetComponent<Gatherable>() : nullptr;
-        if (!tree || !_head) {
+        if (!tree) {
             _report.Line("{}: no pine to fell", ACT);
             return;
         }
         Run(0.2f);
-        const Vector3 rest = _head->LocalPosition();
+        _report.Line("{}: a pine is felled {:.1f} m away", ACT, glm::length(PINE_OFFSET));
         tree->ReceiveDamage(200.0f,
                             DamageArgs(DamageType::Cut, tree->GetGatherPosition(), {0, 0, 30}, &_player));
-        float furthest = 0.0f;
-        RunUntil(
-            [&] {
-                furthest = std::max(furthest, glm::length(_head->LocalPosition() - rest));
-                return false;
-            },
-            6.0f);
-        _report.Line("{}: a pine fell {:.1f} m away: the head shook up to {:.1f} cm", ACT,
-                     glm::length(PINE_OFFSET), furthest * 100.0f);
+        Run(6.0f);
     }
 
 private:
-    // The widest turn of the head's own pose over the next `seconds`, in degrees.
-    float FurthestHeadTurn(float seconds) {
-        float furthest = 0.0f;
-        if (!_head) return furthest;
-        for (float t = 0.0f; t < seconds; t += HEADLESS_FRAME_TIME) {
-            Tick();
-            const float angle =
-                glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(_head->LocalRotation().w))));
-            furthest = std::max(furthest, angle);
-        }
-        return furthest;
+    static AdditiveShakeMotion* HeadShakeMotion(const FPSPlayer& player) {
+        const IMotionMixer* mixer = player.HeadMotionMixer();
+        engine::Transform* head = mixer ? mixer->TargetTransform() : nullptr;
+        return head ? head->GetSceneObject().GetComponent<AdditiveShakeMotion>() : nullptr;
     }
     float CameraHeight() const {
         return _height->GetTransform().Position().y - _player.GetTransform().Position().y;
@@ -206,7 +241,8 @@ private:
     CameraFOVHandler* _fov;
     CameraHeightController* _height;
     BodyLeanHandler* _lean;
-    engine::Transform* _head;
+    engine::Ref<AdditiveShakeMotion> _headShake;
+    engine::EventToken _shakeToken = 0;
 };
 
 }  // namespace
@@ -227,13 +263,16 @@ bool PlayBody(engine::Runtime& runtime, SampleReport& report) {
     BodyDriver driver(runtime, report, *player);
     driver.Run(0.5f);
     if (!driver.Ready()) {
-        report.Line("{}: the player lacks stamina, its camera parts or the lean", ACT);
+        report.Line("{}: the player lacks stamina, its camera parts, the lean or the head's shake motion",
+                    ACT);
         return false;
     }
+    driver.ListenToTheHead();
     driver.RunOutOfBreath();
-    driver.JumpAndCrouch();
+    driver.Jump();
+    driver.CrouchUnderTheLedge();
     driver.LeanAtTheWall();
-    driver.Drop();
+    driver.WalkOffTheLookout();
     driver.TreeFallsBeside();
     TouchControls::ReleaseAll();
     return true;

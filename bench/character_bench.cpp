@@ -9,6 +9,7 @@
 
 #include "character/Camera/BodyLeanHandler.h"
 #include "character/Camera/CharacterShakeHandler.h"
+#include "character/Character/FPSPlayer.h"
 #include "character/Damage/HealthManager.h"
 #include "character/Movement/CharacterControllerMotor.h"
 #include "character/Movement/PlayerMovementController.h"
@@ -35,7 +36,11 @@ constexpr float LAP_RADIUS = 5.0f;
 // The course's ground is 80 × 80 around the origin; its built features lie within these bounds.
 constexpr float GROUND_HALF = 40.0f;
 
-bool OnTheCourseFeatures(const Vector3& p) { return p.x > -12.0f && p.x < 13.0f && p.z > -12.0f && p.z < 16.0f; }
+bool OnTheCourseFeatures(const Vector3& p) {
+    const bool nearTheStart = p.x > -12.0f && p.x < 13.0f && p.z > -12.0f && p.z < 16.0f;
+    const bool byTheLookout = p.x > -25.0f && p.x < -15.0f && p.z > -25.0f && p.z < -15.0f;
+    return nearTheStart || byTheLookout;
+}
 
 // The shipped course with 1,000 static crates scattered over its ground (seeded), leaving the built
 // features and the player's lap clear, and the shipped player walking and turning round the lap.
@@ -61,9 +66,11 @@ public:
             object->AddComponent<BoxCollider>()->SetSize(size);
             ++placed;
         }
-        auto* original = Resources::Load<Template>("Player/FPSPlayer");
-        SceneObject* player = Instantiate(*original, LAP_CENTRE - Vector3(LAP_RADIUS, 0, 0), Quat::Identity());
+        // The course brings its own player: a second one would be the one the game lets go.
+        const std::vector<FPSPlayer*> players = _runtime->FindObjectsOfType<FPSPlayer>();
+        SceneObject* player = &players.front()->GetSceneObject();
         motor = player->GetComponent<CharacterControllerMotor>();
+        motor->Teleport(LAP_CENTRE - Vector3(LAP_RADIUS, 0, 0), Quat::Identity(), true);
         controller = player->GetComponent<PlayerMovementController>();
         lean = player->GetComponent<BodyLeanHandler>();
         health = player->GetComponent<HealthManager>();

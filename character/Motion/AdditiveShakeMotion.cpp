@@ -48,7 +48,9 @@ bool AdditiveShakeMotion::Shake::Init(const ShakeSettings3D& settings, float amp
     return true;
 }
 
-bool AdditiveShakeMotion::Shake::IsDone() const { return engine::Time::GameTime() > _endTime; }
+bool AdditiveShakeMotion::Shake::IsDone() const {
+    return engine::Time::GameTime() > _endTime;
+}
 
 glm::vec3 AdditiveShakeMotion::Shake::Evaluate() const {
     const float remaining = _endTime - engine::Time::FixedTime();
@@ -65,21 +67,24 @@ void AdditiveShakeMotion::AddShake(const ShakeData& shake, SpringType springType
     AddRotationShake(data.RotationShake(), shake.Multiplier, springType);
 }
 
-void AdditiveShakeMotion::AddPositionShake(const ShakeSettings3D& settings, float multiplier, SpringType springType) {
-    if (AddShakeTo(_positionShakes, PositionSpring, _positionSpringMode, _slowPositionSpring, _fastPositionSpring,
-                   settings, multiplier * POSITION_FORCE_MOD, springType))
+void AdditiveShakeMotion::AddPositionShake(const ShakeSettings3D& settings, float multiplier,
+                                           SpringType springType) {
+    if (AddShakeTo(_positionShakes, PositionSpring, _positionSpringMode, _slowPositionSpring,
+                   _fastPositionSpring, settings, multiplier * POSITION_FORCE_MOD, springType))
         SetTargetPosition(Evaluate(_positionShakes));
 }
 
-void AdditiveShakeMotion::AddRotationShake(const ShakeSettings3D& settings, float multiplier, SpringType springType) {
-    if (AddShakeTo(_rotationShakes, RotationSpring, _rotationSpringMode, _slowRotationSpring, _fastRotationSpring,
-                   settings, multiplier * ROTATION_FORCE_MOD, springType))
+void AdditiveShakeMotion::AddRotationShake(const ShakeSettings3D& settings, float multiplier,
+                                           SpringType springType) {
+    if (AddShakeTo(_rotationShakes, RotationSpring, _rotationSpringMode, _slowRotationSpring,
+                   _fastRotationSpring, settings, multiplier * ROTATION_FORCE_MOD, springType))
         SetTargetRotation(Evaluate(_rotationShakes));
 }
 
 bool AdditiveShakeMotion::AddShakeTo(std::vector<Shake*>& shakes, Spring3D& spring, SpringType& mode,
                                      const SpringSettings& slow, const SpringSettings& fast,
-                                     const ShakeSettings3D& settings, float amplitude, SpringType springType) {
+                                     const ShakeSettings3D& settings, float amplitude,
+                                     SpringType springType) {
     // A disabled motion is never evaluated: a shake handed to it would keep its pool slot.
     if (!(settings.Duration >= 0.01f) || !IsActiveAndEnabled()) return false;
     ShakePool& pool = engine::Service<ShakePool>();
@@ -89,6 +94,7 @@ bool AdditiveShakeMotion::AddShakeTo(std::vector<Shake*>& shakes, Spring3D& spri
     pool.free.pop_back();
     SwitchSpringMode(spring, mode, springType, slow, fast);
     shakes.push_back(shake);
+    ShakeAdded.Raise(&shakes == &_rotationShakes, settings, amplitude);
     return true;
 }
 

@@ -7,14 +7,15 @@
 #include "character/Motion/ShakeSettings3D.h"
 #include "character/Motion/SpringType.h"
 #include "engine/Content/FieldMacros.h"
+#include "engine/Core/Event.h"
 
 // Plays decaying oscillations on request (hits, explosions, falling trees) on top of the other motions.
 // Shakes come from a pool of POOL_SIZE that every shake motion of the runtime shares; a request the
 // pool cannot serve is dropped. A motion hands its shakes back when they end and when it is disabled
 // or destroyed, so a motion that goes mid-shake takes none of the pool with it.
 class AdditiveShakeMotion : public MotionBehaviour {
-    CAMPER_FIELDS(AdditiveShakeMotion, MotionBehaviour, _slowPositionSpring, _slowRotationSpring, _fastPositionSpring,
-                  _fastRotationSpring)
+    CAMPER_FIELDS(AdditiveShakeMotion, MotionBehaviour, _slowPositionSpring, _slowRotationSpring,
+                  _fastPositionSpring, _fastRotationSpring)
 
 public:
     static constexpr int POOL_SIZE = 16;
@@ -48,6 +49,10 @@ public:
 
     void UpdateMotion(float deltaTime) override;
 
+    // A shake the motion took on: rotation (else position), its settings and its amplitude after the
+    // side's force factor. Dropped requests raise nothing.
+    engine::Event<bool, const ShakeSettings3D&, float> ShakeAdded;
+
     int PlayingShakes() const { return static_cast<int>(_positionShakes.size() + _rotationShakes.size()); }
     // The shakes the runtime's pool can still hand out.
     static int FreeShakes();
@@ -61,8 +66,9 @@ protected:
 
 private:
     // The part both sides share; true when the shake was added.
-    bool AddShakeTo(std::vector<Shake*>& shakes, Spring3D& spring, SpringType& mode, const SpringSettings& slow,
-                    const SpringSettings& fast, const ShakeSettings3D& settings, float amplitude, SpringType springType);
+    bool AddShakeTo(std::vector<Shake*>& shakes, Spring3D& spring, SpringType& mode,
+                    const SpringSettings& slow, const SpringSettings& fast, const ShakeSettings3D& settings,
+                    float amplitude, SpringType springType);
     // The sum of the list; shakes that have ended go back to the pool, giving their last value.
     static glm::vec3 Evaluate(std::vector<Shake*>& shakes);
     void ReturnShakes();

@@ -33,12 +33,14 @@ protected:
 
     AdditiveShakeMotion& MakeMotion() {
         AdditiveShakeMotion* motion = nullptr;
-        Head head = Head::Make(true, false, [&](SceneObject& o) { motion = o.AddComponent<AdditiveShakeMotion>(); });
+        Head head =
+            Head::Make(true, false, [&](SceneObject& o) { motion = o.AddComponent<AdditiveShakeMotion>(); });
         head.mixer->SetMixMode(MotionMixer::MixMode::Frame);
         return *motion;
     }
     static void Fill(AdditiveShakeMotion& motion, int count) {
-        for (int i = 0; i < count; ++i) motion.AddRotationShake(Settings(0.2f, 1, 0, 0), 1.0f, SpringType::FastSpring);
+        for (int i = 0; i < count; ++i)
+            motion.AddRotationShake(Settings(0.2f, 1, 0, 0), 1.0f, SpringType::FastSpring);
     }
 };
 
@@ -85,9 +87,17 @@ TEST_F(AdditiveShakeMotionTest, AShakeOscillatesAndDecaysOverItsDurationOnThePhy
 TEST_F(AdditiveShakeMotionTest, EveryShakeMotionDrawsFromOnePoolOf16) {
     AdditiveShakeMotion& head = MakeMotion();
     AdditiveShakeMotion& hands = MakeMotion();
+    int told = 0;
+    hands.ShakeAdded.Add([&](bool rotation, const ShakeSettings3D& settings, float amplitude) {
+        EXPECT_TRUE(rotation);
+        EXPECT_FLOAT_EQ(settings.Duration, 0.2f);
+        EXPECT_FLOAT_EQ(amplitude, AdditiveShakeMotion::ROTATION_FORCE_MOD);
+        ++told;
+    });
     Fill(head, 10);
     Fill(hands, 7);
     EXPECT_EQ(hands.PlayingShakes(), 6) << "the 17th is dropped";
+    EXPECT_EQ(told, 6) << "and not announced";
     Fill(head, 1);
     EXPECT_EQ(head.PlayingShakes(), 10);
     EXPECT_EQ(AdditiveShakeMotion::FreeShakes(), 0);
@@ -100,10 +110,13 @@ TEST_F(AdditiveShakeMotionTest, EveryShakeMotionDrawsFromOnePoolOf16) {
 
 TEST_F(AdditiveShakeMotionTest, RequestsThatWouldDoNothingTakeNoShake) {
     AdditiveShakeMotion& motion = MakeMotion();
+    int told = 0;
+    motion.ShakeAdded.Add([&](bool, const ShakeSettings3D&, float) { ++told; });
     const float nan = std::numeric_limits<float>::quiet_NaN();
     motion.AddRotationShake(Settings(0.005f, 1, 1, 1), 1.0f, SpringType::FastSpring);
     motion.AddRotationShake(Settings(0.2f, 1, 1, 1), nan, SpringType::FastSpring);
-    motion.AddPositionShake(Settings(0.2f, 1, 1, 1), std::numeric_limits<float>::max(), SpringType::FastSpring);
+    motion.AddPositionShake(Settings(0.2f, 1, 1, 1), std::numeric_limits<float>::max(),
+                            SpringType::FastSpring);
     auto shake = motion_testing::MakeRotationShake();
     motion.AddShake(ShakeData(nullptr, 1.0f), SpringType::FastSpring);
     motion.AddShake(ShakeData(shake.get(), 0.01f), SpringType::FastSpring);
@@ -115,6 +128,7 @@ TEST_F(AdditiveShakeMotionTest, RequestsThatWouldDoNothingTakeNoShake) {
     EXPECT_EQ(motion.PlayingShakes(), 0);
     EXPECT_EQ(AdditiveShakeMotion::FreeShakes(), 16);
     EXPECT_EQ(motion.RotationSpring.TargetValue(), glm::vec3(0));
+    EXPECT_EQ(told, 0);
 }
 
 TEST_F(AdditiveShakeMotionTest, AMotionThatGoesMidShakeGivesItsShakesBack) {
@@ -126,10 +140,18 @@ TEST_F(AdditiveShakeMotionTest, AMotionThatGoesMidShakeGivesItsShakesBack) {
         Step();
         SceneObject& object = motion.GetSceneObject();
         switch (goes) {
-            case Goes::Disabled: motion.SetEnabled(false); break;
-            case Goes::Deactivated: object.SetActive(false); break;
-            case Goes::Destroyed: engine::Object::Destroy(&object); break;
-            case Goes::SceneClosed: runtime->UnloadScene(*object.GetScene()); break;
+            case Goes::Disabled:
+                motion.SetEnabled(false);
+                break;
+            case Goes::Deactivated:
+                object.SetActive(false);
+                break;
+            case Goes::Destroyed:
+                engine::Object::Destroy(&object);
+                break;
+            case Goes::SceneClosed:
+                runtime->UnloadScene(*object.GetScene());
+                break;
         }
         Step();
         EXPECT_EQ(AdditiveShakeMotion::FreeShakes(), 16);
@@ -162,7 +184,8 @@ TEST_F(AdditiveShakeMotionTest, ANewRuntimeStartsWithAFullPool) {
 TEST_F(AdditiveShakeMotionTest, ASideThatMovesNothingStillEndsOnTime) {
     // The rotation side is too short to play; the position side plays a still shake, so both springs rest
     // while it lasts.
-    auto still = motion_testing::MakeShake({{"_positionShake", {{"Duration", 0.3}}}, {"_rotationShake", {{"Duration", 0}}}});
+    auto still = motion_testing::MakeShake(
+        {{"_positionShake", {{"Duration", 0.3}}}, {"_rotationShake", {{"Duration", 0}}}});
     AdditiveShakeMotion& motion = MakeMotion();
     motion.AddShake(ShakeData(still.get(), 1.0f), SpringType::FastSpring);
     EXPECT_EQ(motion.PlayingShakes(), 1);

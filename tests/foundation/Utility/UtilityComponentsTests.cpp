@@ -9,10 +9,11 @@
 #include "engine/Rendering/Camera.h"
 #include "engine/Rendering/RenderBackend.h"
 #include "engine/Rendering/RenderSettings.h"
-#include "engine/Widgets/Text.h"
 #include "engine/Widgets/Canvas.h"
+#include "engine/Widgets/Text.h"
 #include "foundation/Utility/ActiveCameraTracker.h"
 #include "foundation/Utility/AddressableSpawner.h"
+#include "foundation/Utility/CircleSpawner.h"
 #include "foundation/Utility/Coroutiner.h"
 #include "foundation/Utility/FloatExtensions.h"
 #include "foundation/Utility/FogDisabler.h"
@@ -22,6 +23,7 @@
 #include "foundation/Utility/TextBRConverter.h"
 #include "foundation/Utility/TextChangeWatcher.h"
 #include "foundation/Utility/TransformExtension.h"
+#include "foundation/Utility/WorldObjectDestroyer.h"
 #include "foundation/Utility/destroyAfter.h"
 #include "tests/support/ContentFolder.h"
 
@@ -65,7 +67,8 @@ TEST_F(UtilityTest, CoroutinerRunsQueuedRoutinesOneAfterAnother) {
     queue->EnqueueCoroutine(Note(lines, "c", 1));
     EXPECT_TRUE(queue->IsRunning());
     Step(6);
-    EXPECT_EQ(lines, (std::vector<std::string>{"a begins", "a ends", "b begins", "b ends", "c begins", "c ends"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"a begins", "a ends", "b begins", "b ends", "c begins", "c ends"}));
     EXPECT_FALSE(queue->IsRunning());
     queue->EnqueueCoroutine(Note(lines, "d", 0));
     EXPECT_EQ(lines.back(), "d ends") << "an idle queue starts again";
@@ -92,6 +95,24 @@ TEST_F(UtilityTest, BreakTagsBecomeLineBreaksAndOtherTextsAreLeftAlone) {
     label->SetText("three<br>four");
     Step();
     EXPECT_EQ(label->GetText(), "three\nfour") << "a new text is converted in the next frame";
+}
+
+TEST_F(UtilityTest, TheRichTextConverterLeavesAnEmptyTextAloneAndStillFollowsTheLabel) {
+    SceneObject* object = SceneObject::Create("Rune Label");
+    auto* label = object->AddComponent<engine::Text>();
+    auto* converter = object->AddComponent<RunesetTextBRConverter>();
+    EXPECT_EQ(label->GetText(), "");
+    label->SetText("rune<br>stone");
+    Step();
+    EXPECT_EQ(label->GetText(), "rune\nstone");
+    label->SetText("");
+    Step();
+    EXPECT_EQ(label->GetText(), "");
+    EXPECT_EQ(converter->LastRawText(), "") << "the empty text is still taken as the last one seen";
+    label->SetText("rune<br>stone");
+    Step();
+    EXPECT_EQ(label->GetText(), "rune\nstone")
+        << "the same text again after the empty one is converted again";
 }
 
 TEST_F(UtilityTest, TextChangeWatcherLooksTenTimesASecond) {
@@ -122,6 +143,51 @@ TEST_F(UtilityTest, DestroyAfterEndsItsObjectOnTime) {
     }
 }
 
+TEST_F(UtilityTest, CircleSpawnerForgetsDestroyedSlotsEachFrameUnlessToldToStop) {
+    for (const bool stopAfterInitial : {false, true}) {
+        SCOPED_TRACE(stopAfterInitial);
+        SceneObject* object = SceneObject::Create("Ring");
+        object->SetActive(false);
+        auto* ring = object->AddComponent<CircleSpawner>();
+        ring->stopAfterInitial = stopAfterInitial;
+        SceneObject* a = SceneObject::Create("A");
+        SceneObject* b = SceneObject::Create("B");
+        ring->slot = {Ref<SceneObject>(a), Ref<SceneObject>(b)};
+        object->SetActive(true);
+        Step();
+        // Gone at the end of this frame, forgotten in the next.
+        engine::Object::Destroy(a);
+        Step(2);
+        ASSERT_EQ(ring->slot.size(), stopAfterInitial ? 2u : 1u);
+        EXPECT_EQ(ring->slot.back().Get(), b);
+        // Both gone in one frame, and a stop-after-initial ring keeps its list as it stood.
+        engine::Object::Destroy(b);
+        Step(2);
+        EXPECT_EQ(ring->slot.size(), stopAfterInitial ? 2u : 0u);
+    }
+}
+
+TEST_F(UtilityTest, WorldObjectDestroyerRemovesTheGivenObjectAtTheEndOfTheFrame) {
+    SceneObject* object = SceneObject::Create("Destroyer");
+    auto* destroyer = object->AddComponent<WorldObjectDestroyer>();
+    SceneObject* crate = SceneObject::Create("Crate");
+    SceneObject::Create("Lid", &crate->GetTransform());
+    Ref<SceneObject> held(crate);
+    destroyer->DestroyWorldObject(nullptr);
+    destroyer->DestroyWorldObject(crate);
+    destroyer->DestroyWorldObject(crate);
+    EXPECT_TRUE(held) << "still there for the rest of the frame";
+    Step();
+    EXPECT_FALSE(held);
+    EXPECT_EQ(runtime->FindObject("Lid"), nullptr) << "its children go with it";
+
+    // Its own object, the one that carries it.
+    Ref<SceneObject> self(object);
+    destroyer->DestroyWorldObject(object);
+    Step();
+    EXPECT_FALSE(self);
+}
+
 TEST_F(UtilityTest, ReactivateInTimeRaisesItsEventsAroundTheDelay) {
     SceneObject* sign = SceneObject::Create("Sign");
     SceneObject* object = SceneObject::Create("Blinker");
@@ -146,7 +212,8 @@ TEST_F(UtilityTest, WaveAndRingPositionsStayInTheirRanges) {
         const float wave = FloatExtensions::Wave(10.0f, 0.2f);
         EXPECT_GE(wave, 2.0f);
         EXPECT_LE(wave, 12.0f);
-        const engine::Vector3 p = TransformExtension::GetCircleSpawnPosition(centre->GetTransform(), 5.0f, 5.0f);
+        const engine::Vector3 p =
+            TransformExtension::GetCircleSpawnPosition(centre->GetTransform(), 5.0f, 5.0f);
         EXPECT_NEAR(glm::length(engine::Vector2(p.x - 10.0f, p.z + 4.0f)), 5.0f, 1e-4f);
         EXPECT_FLOAT_EQ(p.y, 2.0f);
     }

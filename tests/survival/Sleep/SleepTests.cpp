@@ -13,6 +13,7 @@
 #include "survival/Sleep/CharacterSleepController.h"
 #include "survival/Sleep/SleepingBag.h"
 #include "survival/Vessik/World/TimeManager.h"
+#include "survival/Vitals/EnergyManager.h"
 #include "survival/Vitals/HungerManager.h"
 #include "survival/Vitals/ThirstManager.h"
 #include "tests/support/EngineTest.h"
@@ -51,6 +52,7 @@ protected:
         health = player->AddComponent<HealthManager>();
         hunger = player->AddComponent<HungerManager>();
         thirst = player->AddComponent<ThirstManager>();
+        energy = player->AddComponent<EnergyManager>();
         controller = player->AddComponent<CharacterSleepController>();
         SceneObject* head = SceneObject::Create("Head", &player->GetTransform());
         head->GetTransform().SetLocalPosition({0, 1.7f, 0});
@@ -70,6 +72,7 @@ protected:
         // Below the level at which well-fed vitals heal on their own.
         hunger->SetHunger(60.0f);
         thirst->SetThirst(60.0f);
+        energy->SetEnergy(60.0f);
     }
     void At(int hour) {
         clock->SetDayTimeIncrementPerSecond(0.0f);
@@ -87,6 +90,7 @@ protected:
     HealthManager* health = nullptr;
     HungerManager* hunger = nullptr;
     ThirstManager* thirst = nullptr;
+    EnergyManager* energy = nullptr;
     CharacterSleepController* controller = nullptr;
     engine::Transform* camera = nullptr;
     SleepingBag* bag = nullptr;
@@ -191,6 +195,38 @@ TEST_F(SleepTest, ANightSleepRunsTheClockFastRestoresHealthByTheHoursAndPutsEver
     EXPECT_TRUE(controller->takingNap);
     EXPECT_FLOAT_EQ(clock->DayTimeIncrementPerSecond(), 0.003f);
     player->SetActive(false);  // ended while `events` still lives
+}
+
+TEST_F(SleepTest, WhileAsleepInTheBagTheVitalsRunAtTheSleepersRates) {
+    struct Case {
+        int hour;
+        bool nap;
+        float hungerPerSecond, energyPerSecond;
+    };
+    // Nine and three times the resting loss; energy comes back at 2.25 and 0.75 a second.
+    for (const Case& c : {Case{22, false, -0.45f, 2.25f}, Case{10, true, -0.15f, 0.75f}}) {
+        SCOPED_TRACE(c.hour);
+        At(c.hour);
+        ASSERT_TRUE(controller->TrySleep(*bag));
+        Simulate(4.0f, FRAME);
+        ASSERT_TRUE(controller->SleepActive());
+        ASSERT_EQ(controller->takingNap, c.nap);
+        ASSERT_EQ(controller->sleeping, !c.nap);
+        const float hungerBefore = hunger->Hunger(), thirstBefore = thirst->Thirst(),
+                    energyBefore = energy->Energy();
+        const float start = engine::Time::FixedTime();
+        Simulate(4.0f, FRAME);
+        ASSERT_TRUE(controller->SleepActive()) << "still in the asleep stretch";
+        const float slept = engine::Time::FixedTime() - start;
+        EXPECT_NEAR(hunger->Hunger() - hungerBefore, c.hungerPerSecond * slept, 0.01f);
+        EXPECT_NEAR(thirst->Thirst() - thirstBefore, c.hungerPerSecond * slept, 0.01f);
+        EXPECT_NEAR(energy->Energy() - energyBefore, c.energyPerSecond * slept, 0.02f);
+        SleepThrough();
+        ASSERT_FALSE(controller->SleepActive());
+        hunger->SetHunger(60.0f);
+        thirst->SetThirst(60.0f);
+        energy->SetEnergy(60.0f);
+    }
 }
 
 TEST_F(SleepTest, ASleepCutOffPutsTheClockContextAndFlagsBackAndAnnouncesTheEnd) {
