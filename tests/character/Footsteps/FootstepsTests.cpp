@@ -15,38 +15,17 @@
 #include "foundation/Audio/AudioManager.h"
 #include "foundation/Surfaces/SurfaceManager.h"
 #include "foundation/Surfaces/TerrainSurfaceIdentity.h"
-#include "tests/character/MovementRig.h"
 #include "tests/character/Movement/StubMotor.h"
+#include "tests/character/MovementRig.h"
 #include "tests/support/ContentFolder.h"
+#include "tests/support/StubMovementController.h"
 
 using engine::SceneObject;
 using engine::Vector3;
 
 namespace {
 
-// A controller whose state and step cycle the test sets.
-class StubMovementController : public SceneBehaviour, public IMovementControllerCC {
-public:
-    MovementStateType state = MovementStateType::Walk;
-    MovementModifierGroup speed{4.0f}, acceleration{10.0f}, deceleration{8.0f};
-
-    MovementStateType ActiveState() const override { return state; }
-    MovementModifierGroup& SpeedModifier() override { return speed; }
-    MovementModifierGroup& AccelerationModifier() override { return acceleration; }
-    MovementModifierGroup& DecelerationModifier() override { return deceleration; }
-    float StepCycle() const override { return 0.0f; }
-    bool TrySetState(MovementStateType) override { return false; }
-    bool TrySetState(ICharacterMovementState*) override { return false; }
-    void AddStateBlocker(const void*, MovementStateType) override {}
-    void RemoveStateBlocker(const void*, MovementStateType) override {}
-    void AddStateTransitionListener(MovementStateType, const MovementStateCallback&,
-                                    MovementStateTransitionType) override {}
-    void RemoveStateTransitionListener(MovementStateType, const MovementStateCallback&,
-                                       MovementStateTransitionType) override {}
-
-protected:
-    ICharacterMovementState* GetState(MovementStateType) const override { return nullptr; }
-};
+using testing_support::StubMovementController;
 
 std::string Effect(const char* clip) {
     return fmt::format(
@@ -131,7 +110,8 @@ TEST_F(FootstepsTest, StepsAreLouderWithSpeedAndHardWhileRunning) {
         EXPECT_EQ(Null().LastPlay()->clip, c.clip);
         EXPECT_NEAR(LastVolume(), c.volume, 1e-5f) << c.clip;
     }
-    EXPECT_EQ(footsteps->LastSteppedSurface(), engine::Resources::Load<SurfaceDefinition>("Surfaces/Surface_Ground"))
+    EXPECT_EQ(footsteps->LastSteppedSurface(),
+              engine::Resources::Load<SurfaceDefinition>("Surfaces/Surface_Ground"))
         << "the default surface";
 }
 
@@ -201,10 +181,12 @@ TEST_F(FootstepsTest, StepsOnATerrainSoundLikeItsPaintedLayer) {
     SceneObject* field = SceneObject::Create("field");
     field->GetTransform().SetPosition({20, -0.05f, -2});
     field->AddComponent<engine::TerrainCollider>()->SetTerrainData(&data);
-    field->AddComponent<TerrainSurfaceIdentity>()->SetLayerSurfaceData({{&mud, SurfaceDefinition::GetWithName("Mud")}});
+    field->AddComponent<TerrainSurfaceIdentity>()->SetLayerSurfaceData(
+        {{&mud, SurfaceDefinition::GetWithName("Mud")}});
     std::vector<std::string> played;
     footsteps->EffectPlayed.Add([&](const SurfaceDefinition* surface, SurfaceEffectType type, float volume) {
-        played.push_back(fmt::format("{} {} {:.2f}", surface ? surface->Name() : "none", static_cast<int>(type), volume));
+        played.push_back(
+            fmt::format("{} {} {:.2f}", surface ? surface->Name() : "none", static_cast<int>(type), volume));
     });
     motor->velocity = {2, 0, 0};
     MoveTo({26, 0, 0});

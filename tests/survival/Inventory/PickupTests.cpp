@@ -42,6 +42,9 @@ namespace {
 class Hotbar final : public SceneBehaviour, public IWieldableInventory {
 public:
     int SelectedIndex() const override { return selected; }
+    int PreviousIndex() const override { return -1; }
+    IWieldable* GetWieldableWithId(int32_t) override { return nullptr; }
+    IWieldable* GetWieldableInstanceWithId(int32_t) override { return nullptr; }
     void SelectAtIndex(int index) override {
         selected = index;
         calls.push_back("select " + std::to_string(index));
@@ -56,7 +59,9 @@ public:
     std::vector<std::string> calls;
 };
 
-engine::NullAudioBackend& NullAudio() { return *engine::AudioSystem::Current().Null(); }
+engine::NullAudioBackend& NullAudio() {
+    return *engine::AudioSystem::Current().Null();
+}
 
 }  // namespace
 
@@ -77,7 +82,8 @@ protected:
         player->SetActive(false);
         character = player->AddComponent<InventoryTestCharacter>();
         inventory = player->AddComponent<Inventory>();
-        inventory->SetStartupData(engine::Resources::Load<InventoryStartupSO>("Inventory/PlayerInventoryStartup"));
+        inventory->SetStartupData(
+            engine::Resources::Load<InventoryStartupSO>("Inventory/PlayerInventoryStartup"));
         view = SceneObject::Create("View", &player->GetTransform());
         handler = view->AddComponent<InteractionHandler>();
         handler->SetView(&view->GetTransform());
@@ -98,8 +104,10 @@ protected:
         SceneObject* object = engine::Instantiate(*engine::Resources::Load<engine::Template>(path));
         object->GetTransform().SetPosition({x, 0, 2});
         auto* pickup = object->GetComponent<ItemPickup>();
-        pickup->Interactable()->HoverStarted.Add([this](IHoverable& h, ICharacter&) { hovers.push_back("start " + h.Title()); });
-        pickup->Interactable()->HoverEnded.Add([this](IHoverable& h, ICharacter&) { hovers.push_back("end " + h.Title()); });
+        pickup->Interactable()->HoverStarted.Add(
+            [this](IHoverable& h, ICharacter&) { hovers.push_back("start " + h.Title()); });
+        pickup->Interactable()->HoverEnded.Add(
+            [this](IHoverable& h, ICharacter&) { hovers.push_back("end " + h.Title()); });
         return pickup;
     }
     void Look(float x) {
@@ -178,7 +186,8 @@ TEST_F(PickupRoad, TheBundleIsTakenAfterItsHoldAndTheHatchetGoesToTheHolster) {
     Look(3);
     ASSERT_NE(hatchet->AttachedItem(), nullptr);
     const std::shared_ptr<IItem> tool = hatchet->AttachedItem();
-    IItemContainer* holster = InventoryUtility::GetContainerWithTag(*inventory, WieldableItemConstants::WIELDABLE_TAG());
+    IItemContainer* holster =
+        InventoryUtility::GetContainerWithTag(*inventory, WieldableItemConstants::WIELDABLE_TAG());
     ASSERT_NE(holster, nullptr);
     const int held = ItemContainerUtility::GetItemCount(*holster, tool->Name());
     handler->StartInteraction();
@@ -186,7 +195,8 @@ TEST_F(PickupRoad, TheBundleIsTakenAfterItsHoldAndTheHatchetGoesToTheHolster) {
     EXPECT_THAT(notices.lines, ElementsAre("Info: " + ItemPickup::FormatPickupMessage(*tool, 1)));
     EXPECT_FALSE(hatchet);
     EXPECT_EQ(ItemContainerUtility::GetItemCount(*holster, tool->Name()), held + 1);
-    EXPECT_GE(ItemContainerUtility::GetIndexOfItem(*holster, tool.get()), 0) << "the very item, in the holster";
+    EXPECT_GE(ItemContainerUtility::GetIndexOfItem(*holster, tool.get()), 0)
+        << "the very item, in the holster";
 }
 
 // ---------------------------------------------------------------- pickups made in code
@@ -201,15 +211,17 @@ protected:
         Write("Localization/Terms.json",
               R"({"$type": "LocalizationTable", "_terms": {"PickedUpKey": "Picked up", "Wood": "Logs"}})");
         Write("Audio/Pick.json", R"({"$type": "AudioClip", "_length": 0.2})");
-        Write("ItemProperties/Scope.json",
-              R"({"$type": "ItemPropertyDefinition", "_id": 1, "_propertyName": "Scope", "_propertyType": 4})");
+        Write(
+            "ItemProperties/Scope.json",
+            R"({"$type": "ItemPropertyDefinition", "_id": 1, "_propertyName": "Scope", "_propertyType": 4})");
         Kind("Carbine", CARBINE, 3, 1, WIELDABLE,
              R"(, "_properties": [{"_itemPropertyId": 1, "_useRandomValue": false, "_valueRange": [0, 0]}])");
         Kind("Red Dot", RED_DOT, 0.2f, 1);
         Kind("Long Scope", LONG_SCOPE, 0.5f, 1);
         PlayerLocalData::SetBackpackWeight(100);
         AudioManager::LoadOrCreateInstance();
-        audio->LoadFromJson({{"_clips", {"Audio/Pick"}}, {"_volumeJitter", 0}, {"_pitchJitter", 0}, {"_cooldown", 0}});
+        audio->LoadFromJson(
+            {{"_clips", {"Audio/Pick"}}, {"_volumeJitter", 0}, {"_pitchJitter", 0}, {"_cooldown", 0}});
     }
 
     // A pickup of type P two metres ahead, set up by `setup` before it wakes, then one frame on.
@@ -236,7 +248,9 @@ protected:
         });
     }
     void Use(ItemPickup& pickup) { pickup.Interactable()->OnInteract(*character); }
-    IItemContainer& Container(int index) const { return *inventory->Containers()[static_cast<size_t>(index)]; }
+    IItemContainer& Container(int index) const {
+        return *inventory->Containers()[static_cast<size_t>(index)];
+    }
     IItemContainer& Holster() const { return *InventoryUtility::GetContainerWithName(*inventory, "Holster"); }
 
     std::unique_ptr<AudioDataSO> audio = std::make_unique<AudioDataSO>();
@@ -249,7 +263,8 @@ TEST_F(PickupTest, AStackThatPartlyFitsStaysWithTheRestUntilASecondUseTakesItAll
     inventory = Player(Startup({Entry("Pack", 1, {}, {Give(WOOD, 4)})}));
     engine::Ref<ItemPickup> logs = PickupOf(WOOD, 10);
     Use(*logs);
-    EXPECT_THAT(notices.lines, ElementsAre("Info: Picked up Logs x 6")) << "the item's name is translated too";
+    EXPECT_THAT(notices.lines, ElementsAre("Info: Picked up Logs x 6"))
+        << "the item's name is translated too";
     EXPECT_EQ(Contents(Container(0)), "3:10");
     Step();
     ASSERT_TRUE(logs) << "4 are left in the world";
@@ -262,7 +277,8 @@ TEST_F(PickupTest, AStackThatPartlyFitsStaysWithTheRestUntilASecondUseTakesItAll
     notices.lines.clear();
     const size_t plays = NullAudio().PlaysOf("Pick");
     Use(*logs);
-    EXPECT_THAT(notices.lines, ElementsAre("Error: Inventory Full")) << "no room, and the restrictions named no reason";
+    EXPECT_THAT(notices.lines, ElementsAre("Error: Inventory Full"))
+        << "no room, and the restrictions named no reason";
     Step();
     EXPECT_EQ(NullAudio().PlaysOf("Pick"), plays) << "a refusal is silent";
     EXPECT_EQ(logs->AttachedItem()->StackCount(), 4);
@@ -339,8 +355,9 @@ TEST_F(PickupTest, ABundleKeepsWhatDidNotFitInTheWorldAndGoesOnceAllIsTaken) {
 TEST_F(PickupTest, ABundleTakenInPartKeepsTheRestOfEachStack) {
     PlayerLocalData::SetBackpackContainerCapacity(2);
     inventory = Player(Startup({Entry("Pack", 2, {}, {Give(WOOD, 8), Give(BEANS, 3)})}));
-    engine::Ref<ItemPickupBundle> bundle =
-        Pickup<ItemPickupBundle>([&](ItemPickupBundle& b) { b.SetGenerators({Give(WOOD, 5), Give(BEANS, 5)}); });
+    engine::Ref<ItemPickupBundle> bundle = Pickup<ItemPickupBundle>([&](ItemPickupBundle& b) {
+        b.SetGenerators({Give(WOOD, 5), Give(BEANS, 5)});
+    });
     Use(*bundle);
     EXPECT_THAT(notices.lines, ElementsAre("Info: Picked up Logs x 2", "Info: Picked up Beans x 2"));
     Step();
@@ -363,7 +380,8 @@ TEST_F(PickupTest, AWieldableGoesToTheHolsterAndDropsTheHeldOneOnlyWhenThatMakes
     // Two axes of 2 kg in a holster of 2; the carbine weighs 3 kg.
     for (const Case& c : {
              Case{"room after the drop", 100, 0, CARBINE, true, "9:1 5:1", "Info: Picked up Carbine"},
-             Case{"only the dropped axe's weight makes room", 5.5f, 1, CARBINE, true, "5:1 9:1", "Info: Picked up Carbine"},
+             Case{"only the dropped axe's weight makes room", 5.5f, 1, CARBINE, true, "5:1 9:1",
+                  "Info: Picked up Carbine"},
              Case{"too heavy even then", 4.5f, 0, CARBINE, false, "5:1 5:1", "Error: CantCarryWeightKey"},
              Case{"nothing selected", 100, -1, CARBINE, false, "5:1 5:1", "Error: Inventory Full"},
              Case{"not a wieldable", 100, 0, BEANS, false, "5:1 5:1", "Error: InventoryFullKey"},
@@ -372,18 +390,20 @@ TEST_F(PickupTest, AWieldableGoesToTheHolsterAndDropsTheHeldOneOnlyWhenThatMakes
         PlayerLocalData::SetBackpackWeight(c.weightLimit);
         PlayerLocalData::SetBackpackContainerCapacity(3);
         Hotbar* hotbar = nullptr;
-        inventory = Player(Startup({Entry("Backpack", 3), Entry("Holster", 2, {WIELDABLE}, {Give(AXE, 1), Give(AXE, 1)})}),
-                           [&](Inventory& i) {
-                               hotbar = i.GetSceneObject().AddComponent<Hotbar>();
-                               hotbar->selected = c.selected;
-                           });
+        inventory = Player(
+            Startup({Entry("Backpack", 3), Entry("Holster", 2, {WIELDABLE}, {Give(AXE, 1), Give(AXE, 1)})}),
+            [&](Inventory& i) {
+                hotbar = i.GetSceneObject().AddComponent<Hotbar>();
+                hotbar->selected = c.selected;
+            });
         notices.lines.clear();
         engine::Ref<ItemPickup> pickup = PickupOf<WieldableItemPickup>(c.item, 1);
         Use(*pickup);
         EXPECT_EQ(!hotbar->calls.empty() && hotbar->calls.front() == "drop forced", c.dropped);
         EXPECT_EQ(Contents(Holster()), c.holster);
         EXPECT_THAT(notices.lines, ElementsAre(c.notice));
-        EXPECT_EQ(Contents(Container(0)), "- - -") << "a wieldable never goes to the backpack while there is a holster";
+        EXPECT_EQ(Contents(Container(0)), "- - -")
+            << "a wieldable never goes to the backpack while there is a holster";
         Step();
         EXPECT_EQ(!pickup, c.dropped);
         engine::Object::DestroyImmediate(&character->GetSceneObject());
@@ -450,21 +470,24 @@ TEST_F(PickupTest, ThePlacedCountIsDrawnFromTheSmallerToTheLargerEndBothIncluded
         std::set<int> draws;
     };
     // 1 and 0 are the defaults: 0 or 1, and an item is never made with 0, so the pickup holds one.
-    for (const Case& c : {Case{1, 0, {0, 1}}, Case{0, 1, {0, 1}}, Case{2, 4, {2, 3, 4}}, Case{4, 2, {2, 3, 4}},
-                          Case{3, 3, {3}}}) {
+    for (const Case& c : {Case{1, 0, {0, 1}}, Case{0, 1, {0, 1}}, Case{2, 4, {2, 3, 4}},
+                          Case{4, 2, {2, 3, 4}}, Case{3, 3, {3}}}) {
         std::set<int> seen;
         for (int i = 0; i < 200; ++i) seen.insert(ItemPickup::DrawCount(c.min, c.max));
         EXPECT_EQ(seen, c.draws) << c.min << " to " << c.max;
     }
     std::set<int> held;
-    for (int i = 0; i < 20; ++i) held.insert(Pickup([](ItemPickup& p) { p.SetItem(BEANS); })->AttachedItem()->StackCount());
+    for (int i = 0; i < 20; ++i)
+        held.insert(Pickup([](ItemPickup& p) { p.SetItem(BEANS); })->AttachedItem()->StackCount());
     EXPECT_EQ(held, std::set<int>{1}) << "the default range";
     held.clear();
     for (int i = 0; i < 60; ++i)
         held.insert(Pickup([](ItemPickup& p) {
                         p.SetItem(BEANS);
                         p.SetCountRange(4, 2);
-                    })->AttachedItem()->StackCount());
+                    })
+                        ->AttachedItem()
+                        ->StackCount());
     EXPECT_EQ(held, (std::set<int>{2, 3, 4}));
 }
 
@@ -493,7 +516,9 @@ TEST_F(PickupTest, SavedPickupsComeBackWithTheirItemsThroughASaveSlotRecord) {
     fallback->LoadMembers(*none);
     EXPECT_EQ(fallback->AttachedItem()->Id(), WOOD);
 
-    auto* bundle = Pickup<ItemPickupBundle>([&](ItemPickupBundle& b) { b.SetGenerators({Give(WOOD, 7), Give(BEANS, 2)}); });
+    auto* bundle = Pickup<ItemPickupBundle>([&](ItemPickupBundle& b) {
+        b.SetGenerators({Give(WOOD, 7), Give(BEANS, 2)});
+    });
     auto bundleRecord = roundTrip(*bundle);
     auto* loadedBundle = Pickup<ItemPickupBundle>([&](ItemPickupBundle& b) {
         b.SetGenerators({Give(AXE, 1)});
@@ -508,7 +533,8 @@ TEST_F(PickupTest, SavedPickupsComeBackWithTheirItemsThroughASaveSlotRecord) {
 TEST_F(PickupTest, ADroppedItemBecomesAPickupHoldingThatItem) {
     PlayerLocalData::SetBackpackContainerCapacity(3);
     inventory = Player(Startup({Entry("Backpack", 3, {}, {Give(WOOD, 3)})}));
-    Write("Pickups/Dropped.json", R"({"$type": "Template", "root": {"name": "Dropped", "layer": 9, "components": [
+    Write("Pickups/Dropped.json",
+          R"({"$type": "Template", "root": {"name": "Dropped", "layer": 9, "components": [
         {"$type": "BoxCollider"}, {"$type": "SimpleInteractable"}, {"$type": "ItemPickup"}]}})");
     inventory->GetDropSettings().GenericPickup = engine::Resources::Load<engine::Template>("Pickups/Dropped");
     std::shared_ptr<IItem> wood = Container(0)[0].Item();

@@ -12,6 +12,9 @@ public:
     engine::Behaviour& AsBehaviour() override { return *this; }
     const engine::Behaviour& AsBehaviour() const override { return *this; }
     int SelectedIndex() const override { return selected; }
+    int PreviousIndex() const override { return -1; }
+    IWieldable* GetWieldableWithId(int32_t) override { return nullptr; }
+    IWieldable* GetWieldableInstanceWithId(int32_t) override { return nullptr; }
     void SelectAtIndex(int index) override {
         selected = index;
         ++selections;

@@ -1,0 +1,5 @@
+#include "survival/Wieldables/WieldableMotionStandIn.h"
+
+#include "engine/Content/TypeRegistry.h"
+
+CAMPER_REGISTER_TYPE(WieldableMotionStandIn)
