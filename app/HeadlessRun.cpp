@@ -12,6 +12,7 @@
 #include "app/RoadRun.h"
 #include "app/SurfacesRun.h"
 #include "app/SurvivalRun.h"
+#include "app/WieldablesRun.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -245,8 +246,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
         } else {
             const int frames = options.frames >= 0 ? options.frames : DEFAULT_FRAMES;
             // The course and the camp play the player's own run unless told how many frames to play.
-            const bool ownRun = sceneName == COURSE_SCENE || sceneName == CAMP_SCENE || sceneName == HAZARDS_SCENE ||
-                                sceneName == BUILDING_SCENE || sceneName == SURFACES_SCENE || sceneName == BOOT_SCENE ||
+            const bool ownRun = sceneName == COURSE_SCENE || sceneName == CAMP_SCENE ||
+                                sceneName == HAZARDS_SCENE || sceneName == BUILDING_SCENE ||
+                                sceneName == SURFACES_SCENE || sceneName == BOOT_SCENE ||
                                 sceneName == ROAD_SCENE;
             const std::string length = options.frames >= 0 ? fmt::format("{} frames", frames)
                                        : script            ? fmt::format("the script '{}'", options.script)
@@ -269,7 +271,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
             FillBackpackToItsWeightLimit(report);
 
             // With no scene asked for, the run boots first: services, sign-in, cloud copy, the first map.
-            if (options.scene.empty() && !script && SceneCatalogue::Find(BOOT_SCENE) && !PlayBoot(runtime, report))
+            if (options.scene.empty() && !script && SceneCatalogue::Find(BOOT_SCENE) &&
+                !PlayBoot(runtime, report))
                 exitCode = 1;
             Scene* scene = SceneLoader::Load(sceneName);
             if (!scene) {
@@ -289,8 +292,10 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     if (!given && options.frames < 0 && !PlayBody(runtime, report)) exitCode = 1;
                 } else if (sceneName == CAMP_SCENE) {
                     if (!PlayCamp(runtime, report, options.frames, given)) exitCode = 1;
-                    // The player's own run goes on to the survival loop in the same camp.
+                    // The player's own run goes on to the survival loop in the same camp, then to what the
+                    // hands hold.
                     if (!given && options.frames < 0 && !PlaySurvival(runtime, report)) exitCode = 1;
+                    if (!given && options.frames < 0 && !PlayWieldables(runtime, report)) exitCode = 1;
                 } else if (sceneName == HAZARDS_SCENE && !given) {
                     if (!PlayHazards(runtime, report, options.frames)) exitCode = 1;
                 } else if (sceneName == EVENING_SCENE && !given) {
@@ -319,7 +324,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                         exitCode = 1;
                     // And then to the camp, where it picks something up, eats, drinks, crafts and repairs.
                     if (options.scene.empty() && SceneCatalogue::Find(CAMP_SCENE) &&
-                        (!PlayCamp(runtime, report, -1) || !PlaySurvival(runtime, report)))
+                        (!PlayCamp(runtime, report, -1) || !PlaySurvival(runtime, report) ||
+                         !PlayWieldables(runtime, report)))
                         exitCode = 1;
                     // And last to the sample interface, clicked by a scripted pointer.
                     if (options.scene.empty() && SceneCatalogue::Find(INTERFACE_SCENE) &&
@@ -330,7 +336,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                         !PlayHazards(runtime, report, -1))
                         exitCode = 1;
                     // And the evening, with a door, a torch and a night's sleep.
-                    if (options.scene.empty() && SceneCatalogue::Find(EVENING_SCENE) && !PlayEvening(runtime, report))
+                    if (options.scene.empty() && SceneCatalogue::Find(EVENING_SCENE) &&
+                        !PlayEvening(runtime, report))
                         exitCode = 1;
                     // And to the building clearing, where the player builds a floor and a wall.
                     if (options.scene.empty() && SceneCatalogue::Find(BUILDING_SCENE) &&
@@ -341,7 +348,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                         !PlaySurfaces(runtime, report, -1))
                         exitCode = 1;
                     // Last, the van on the driving course, until its tank runs dry and the period ends.
-                    if (options.scene.empty() && SceneCatalogue::Find(ROAD_SCENE) && !PlayRoad(runtime, report))
+                    if (options.scene.empty() && SceneCatalogue::Find(ROAD_SCENE) &&
+                        !PlayRoad(runtime, report))
                         exitCode = 1;
                 }
             }
