@@ -18,11 +18,10 @@
 #include "character/Motion/MotionMixer.h"
 #include "character/Motion/ShakeEvents.h"
 #include "character/Motion/Spring3D.h"
-#include "engine/Content/Instantiate.h"
+#include "character/Movement/CharacterControllerMotor.h"
 #include "engine/Content/Resources.h"
 #include "engine/Content/SceneLoader.h"
 #include "engine/Content/StartupHooks.h"
-#include "engine/Content/Template.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Core/Time.h"
@@ -71,9 +70,10 @@ public:
         _runtime = std::make_unique<engine::Runtime>();
         engine::StartupHooks::RunAll();
         engine::SceneLoader::Load("Course");
-        auto* original = engine::Resources::Load<engine::Template>("Player/FPSPlayer");
-        auto* player = engine::Instantiate(*original, engine::Vector3(20, 0, 25), engine::Quat::Identity())
-                           ->GetComponent<FPSPlayer>();
+        // The course brings its own player: a second one would be the one the game lets go.
+        FPSPlayer* player = _runtime->FindObjectsOfType<FPSPlayer>().front();
+        player->GetComponent<CharacterControllerMotor>()->Teleport(engine::Vector3(20, 0, 25),
+                                                                   engine::Quat::Identity(), true);
         engine::TouchControls::SetAxis("Vertical", 1.0f);
         engine::TouchControls::SetAxis("Mouse X", 0.45f);
         _runtime->RunFor(1.0f, FRAME);
