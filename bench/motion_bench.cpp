@@ -19,7 +19,6 @@
 #include "character/Motion/ShakeEvents.h"
 #include "character/Motion/Spring3D.h"
 #include "character/Movement/CharacterControllerMotor.h"
-#include "engine/Content/Resources.h"
 #include "engine/Content/SceneLoader.h"
 #include "engine/Content/StartupHooks.h"
 #include "engine/Core/Runtime.h"
