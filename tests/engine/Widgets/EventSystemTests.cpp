@@ -9,6 +9,7 @@
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/Resources.h"
 #include "engine/Content/Template.h"
+#include "engine/Core/Ref.h"
 #include "engine/Core/Scene.h"
 #include "engine/Input/Input.h"
 #include "engine/Rendering/DisplaySettings.h"
@@ -105,6 +106,14 @@ protected:
         button = Element("Button", panel->GetTransform(), {0, 0}, {100, 100});
         MoveTo(OUTSIDE);
     }
+    // The runtime is torn down after the test's body has returned, and the event system going sends its
+    // last exits and deselect: a reaction holding the body's locals would write into a gone stack frame,
+    // so the reactions are dropped first.
+    void TearDown() override {
+        for (const Ref<Recorder>& r : recorders)
+            if (r) r->then = nullptr;
+        EngineTest::TearDown();
+    }
 
     SceneObject* Element(const char* name, Transform& parent, Vector2 position, Vector2 size,
                          bool record = true) {
@@ -118,6 +127,7 @@ protected:
     Recorder& Record(SceneObject& o) {
         auto* r = o.AddComponent<Recorder>();
         r->out = &events;
+        recorders.emplace_back(r);
         return *r;
     }
     Recorder& RecorderOf(SceneObject* o) { return *o->GetComponent<Recorder>(); }
@@ -150,6 +160,7 @@ protected:
     static constexpr Vector2 OUTSIDE{100, 100};
 
     EventRecorder events;
+    std::vector<Ref<Recorder>> recorders;
     Scene& scene;
     EventSystem* system = nullptr;
     Canvas* canvas = nullptr;
