@@ -9,6 +9,7 @@
 #include "engine/Content/Instantiate.h"
 #include "engine/Content/Resources.h"
 #include "engine/Content/Template.h"
+#include "engine/Core/Ref.h"
 #include "engine/Core/Scene.h"
 #include "engine/Input/Input.h"
 #include "engine/Rendering/DisplaySettings.h"
@@ -84,7 +85,9 @@ struct Pressable : Behaviour, IPointerDownHandler, IPointerUpHandler, IPointerCl
     EventRecorder* out = nullptr;
     void OnPointerDown(PointerEventData&) override { out->Record("Down", GetSceneObject().Name()); }
     void OnPointerUp(PointerEventData&) override { out->Record("Up", GetSceneObject().Name()); }
-    void OnPointerClick(PointerEventData& d) override { out->Record("Click", GetSceneObject().Name(), d.clickCount); }
+    void OnPointerClick(PointerEventData& d) override {
+        out->Record("Click", GetSceneObject().Name(), d.clickCount);
+    }
 };
 
 using Lines = std::vector<std::string>;
@@ -103,8 +106,17 @@ protected:
         button = Element("Button", panel->GetTransform(), {0, 0}, {100, 100});
         MoveTo(OUTSIDE);
     }
+    // The runtime is torn down after the test's body has returned, and the event system going sends its
+    // last exits and deselect: a reaction holding the body's locals would write into a gone stack frame,
+    // so the reactions are dropped first.
+    void TearDown() override {
+        for (const Ref<Recorder>& r : recorders)
+            if (r) r->then = nullptr;
+        EngineTest::TearDown();
+    }
 
-    SceneObject* Element(const char* name, Transform& parent, Vector2 position, Vector2 size, bool record = true) {
+    SceneObject* Element(const char* name, Transform& parent, Vector2 position, Vector2 size,
+                         bool record = true) {
         SceneObject* o = SceneObject::Create(name, &parent);
         auto* image = o->AddComponent<UiImage>();
         image->GetRectTransform().SetSizeDelta(size);
@@ -115,6 +127,7 @@ protected:
     Recorder& Record(SceneObject& o) {
         auto* r = o.AddComponent<Recorder>();
         r->out = &events;
+        recorders.emplace_back(r);
         return *r;
     }
     Recorder& RecorderOf(SceneObject* o) { return *o->GetComponent<Recorder>(); }
@@ -147,6 +160,7 @@ protected:
     static constexpr Vector2 OUTSIDE{100, 100};
 
     EventRecorder events;
+    std::vector<Ref<Recorder>> recorders;
     Scene& scene;
     EventSystem* system = nullptr;
     Canvas* canvas = nullptr;
@@ -193,7 +207,8 @@ TEST_F(EventSystemTest, AClickSendsItsEventsInOrderAndMovesTheSelection) {
     };
     Press(MouseButton::Right);
     Release(MouseButton::Right);
-    EXPECT_EQ(Take(), (Lines{"Select(Button)", "Down(Button)", "InitializeDrag(Button)", "Up(Button)", "Click(Button)"}));
+    EXPECT_EQ(Take(), (Lines{"Select(Button)", "Down(Button)", "InitializeDrag(Button)", "Up(Button)",
+                             "Click(Button)"}));
     EXPECT_EQ(pointerId, InputModule::MOUSE_RIGHT_ID);
 }
 
@@ -201,13 +216,15 @@ TEST_F(EventSystemTest, FingersArePointersOfTheirOwnThatHoverOnlyWhileTheyTouch)
     Input::SetMousePresent(false);
     Input::InjectTouch(0, TouchPhase::Began, MIDDLE);
     Step();
-    EXPECT_EQ(Take(), (Lines{"Enter(Panel)", "Enter(Button)", "Select(Button)", "Down(Button)", "InitializeDrag(Button)"}));
+    EXPECT_EQ(Take(), (Lines{"Enter(Panel)", "Enter(Button)", "Select(Button)", "Down(Button)",
+                             "InitializeDrag(Button)"}));
     EXPECT_TRUE(system->IsPointerOverGameObject(0));
     EXPECT_FALSE(system->IsPointerOverGameObject());
     // A second finger lands on the panel while the first still holds.
     Input::InjectTouch(1, TouchPhase::Began, ON_PANEL);
     Step();
-    EXPECT_EQ(Take(), (Lines{"Enter(Panel)", "Deselect(Button)", "Select(Panel)", "Down(Panel)", "InitializeDrag(Panel)"}));
+    EXPECT_EQ(Take(), (Lines{"Enter(Panel)", "Deselect(Button)", "Select(Panel)", "Down(Panel)",
+                             "InitializeDrag(Panel)"}));
     Input::InjectTouch(0, TouchPhase::Ended, MIDDLE);
     Step();
     EXPECT_EQ(Take(), (Lines{"Up(Button)", "Click(Button)", "Exit(Button)", "Exit(Panel)"}));
@@ -301,8 +318,9 @@ TEST_F(EventSystemTest, ADragBeginsPastItsThresholdAndEndsWithADropWhereItIsRele
     Press();
     MoveTo(MIDDLE + Vector2(20, 0));
     Release();
-    EXPECT_EQ(Take(), (Lines{"Exit(Target)", "Enter(Panel)", "Enter(Button)", "Down(Button)", "InitializeDrag(Button)",
-                             "BeginDrag(Button)", "Drag(Button)", "Up(Button)", "Click(Button)", "EndDrag(Button)"}));
+    EXPECT_EQ(Take(), (Lines{"Exit(Target)", "Enter(Panel)", "Enter(Button)", "Down(Button)",
+                             "InitializeDrag(Button)", "BeginDrag(Button)", "Drag(Button)", "Up(Button)",
+                             "Click(Button)", "EndDrag(Button)"}));
 
     // Without the threshold, the first motion drags.
     RecorderOf(button).then = [](std::string_view kind, BaseEventData& d) {
@@ -423,12 +441,21 @@ TEST_F(EventSystemTest, AHandlerThatRemovesItsObjectMidSequenceStopsWhatWasForIt
         std::function<void(SceneObject&)> act;
         Lines expected;
     } cases[] = {
-        {"destroyed at once on click", "Click", [](SceneObject& o) { Object::DestroyImmediate(&o); },
+        {"destroyed at once on click",
+         "Click",
+         [](SceneObject& o) { Object::DestroyImmediate(&o); },
          {"Select(Button)", "Down(Button)", "InitializeDrag(Button)", "Up(Button)", "Click(Button)"}},
-        {"deactivated on down", "Down", [](SceneObject& o) { o.SetActive(false); }, {"Select(Button)", "Down(Button)"}},
-        {"destroyed at once on select", "Select", [](SceneObject& o) { Object::DestroyImmediate(&o); },
+        {"deactivated on down",
+         "Down",
+         [](SceneObject& o) { o.SetActive(false); },
+         {"Select(Button)", "Down(Button)"}},
+        {"destroyed at once on select",
+         "Select",
+         [](SceneObject& o) { Object::DestroyImmediate(&o); },
          {"Select(Button)"}},
-        {"destroyed at the frame's end on down", "Down", [](SceneObject& o) { Object::Destroy(&o); },
+        {"destroyed at the frame's end on down",
+         "Down",
+         [](SceneObject& o) { Object::Destroy(&o); },
          {"Select(Button)", "Down(Button)", "InitializeDrag(Button)"}},
     };
     Object::DestroyImmediate(button);
