@@ -19,7 +19,7 @@
 #include "game/Vehicles/EnterVehicleInteractable.h"
 #include "game/Vehicles/ExitVehicleInput.h"
 #include "game/Vehicles/VehicleCameraHelper.h"
-#include "tests/character/Movement/StubMotor.h"
+#include "tests/game/PlacingMotor.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/PointCharacter.h"
 #include "tests/support/ReadFields.h"
@@ -35,15 +35,6 @@ using engine::SceneObject;
 using engine::Vector3;
 
 namespace {
-
-// A motor that goes where it is teleported.
-class PlacingMotor : public StubMotor {
-public:
-    void Teleport(const Vector3& position, const engine::Quaternion& rotation, bool) override {
-        GetTransform().SetPositionAndRotation(position, rotation);
-        Teleported.Raise();
-    }
-};
 
 // Uses the door in the frame the use key goes down, as an instant interaction does.
 class InstantUse : public engine::Behaviour {
