@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "bench/BenchRuntime.h"
+#include "character/Character/Player.h"
 #include "engine/Content/EventChannel.h"
 #include "engine/Content/SceneLoader.h"
 #include "engine/Content/StartupHooks.h"
@@ -15,10 +16,14 @@
 #include "engine/Core/Scene.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Services/Analytics.h"
+#include "engine/Widgets/CanvasGroup.h"
 #include "foundation/PlayerData/PlayerLocalData.h"
 #include "game/Economy/EconomyManager.h"
 #include "game/Events/NamedEvents.h"
 #include "game/Scenes/SceneLoader.h"
+#include "ui/Character/CharacterUIBehaviour.h"
+#include "ui/Character/PlayerUI.h"
+#include "ui/Panels/CanvasPanelUI.h"
 
 using namespace engine;
 
@@ -35,6 +40,48 @@ void BM_NamedEventRaise(benchmark::State& state) {
     benchmark::DoNotOptimize(heard);
 }
 BENCHMARK(BM_NamedEventRaise)->Arg(10);
+
+// A HUD part that subscribes to nothing: what is timed is the binding itself.
+class IdlePart : public CharacterUIBehaviour {};
+
+// Binding a player interface of `range(0)` parts to one player, then to another (each time every part
+// detaches from the old player and attaches to the new one).
+void BM_AttachPlayerUI(benchmark::State& state) {
+    BenchRuntime bench;
+    SceneObject* hud = SceneObject::Create("HUD");
+    auto* ui = hud->AddComponent<PlayerUI>();
+    for (int i = 0; i < state.range(0); ++i)
+        SceneObject::Create("Part", &hud->GetTransform())->AddComponent<IdlePart>();
+    Player* a = SceneObject::Create("A")->AddComponent<Player>();
+    Player* b = SceneObject::Create("B")->AddComponent<Player>();
+    bool toA = true;
+    for (auto _ : state) {
+        ui->AttachToCharacter(toA ? a : b);
+        toA = !toA;
+    }
+}
+BENCHMARK(BM_AttachPlayerUI)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// Showing and hiding a panel over a layer of `range(0)` stacked panels.
+void BM_PanelShowHide(benchmark::State& state) {
+    BenchRuntime bench;
+    auto Make = [] {
+        SceneObject* object = SceneObject::Create("Panel");
+        object->SetActive(false);
+        object->AddComponent<CanvasGroup>();
+        auto* panel = object->AddComponent<CanvasPanelUI>();
+        panel->SetPanelLayer(3);
+        object->SetActive(true);
+        return panel;
+    };
+    for (int i = 0; i < state.range(0); ++i) Make()->Show();
+    CanvasPanelUI* top = Make();
+    for (auto _ : state) {
+        top->Show();
+        top->Hide();
+    }
+}
+BENCHMARK(BM_PanelShowHide)->Arg(8);
 
 // One soft-currency credit through its event, with the player state's file write it makes.
 void BM_EconomyCredit(benchmark::State& state) {

@@ -68,6 +68,15 @@ public:
     RuntimeAnimatorController* Controller() const { return _controller.Get(); }
     void SetController(RuntimeAnimatorController* controller) { _controller = controller; }
 
+    // Playback flags an owner sets for the clips it plays: whether clips call their events, whether the
+    // parameters and state survive a disable, and whether a disable puts the animated values back.
+    bool FireEvents() const { return _fireEvents; }
+    void SetFireEvents(bool fire) { _fireEvents = fire; }
+    bool KeepAnimatorStateOnDisable() const { return _keepStateOnDisable; }
+    void SetKeepAnimatorStateOnDisable(bool keep) { _keepStateOnDisable = keep; }
+    bool WriteDefaultValuesOnDisable() const { return _writeDefaultsOnDisable; }
+    void SetWriteDefaultValuesOnDisable(bool write) { _writeDefaultsOnDisable = write; }
+
 private:
     struct Parameter {
         ParameterType type = ParameterType::Float;
@@ -87,6 +96,9 @@ private:
     int32_t _stateHash = 0;
     float _stateTime = 0.0f;
     uint64_t _playCount = 0;
+    bool _fireEvents = true;
+    bool _keepStateOnDisable = false;
+    bool _writeDefaultsOnDisable = false;
 };
 
 }  // namespace engine

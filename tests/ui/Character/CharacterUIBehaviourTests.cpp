@@ -5,6 +5,7 @@
 #include "character/Character/Character.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/PointCharacter.h"
+#include "tests/ui/RecordingPart.h"
 #include "tests/ui/TestCharacterUI.h"
 #include "ui/Character/CharacterUIBehaviour.h"
 
@@ -17,19 +18,6 @@ using testing_support::EventRecorder;
 namespace {
 
 using TestCharacter = testing_support::PointCharacter;
-
-// Records "Attached(character)" and "Detached(character)" with its own name first.
-class RecordingPart : public CharacterUIBehaviour {
-public:
-    explicit RecordingPart(EventRecorder* recorder) : _recorder(recorder) {}
-
-protected:
-    void OnCharacterAttached(ICharacter& c) override { _recorder->Record(Name() + " attached", c.Name()); }
-    void OnCharacterDetached(ICharacter& c) override { _recorder->Record(Name() + " detached", c.Name()); }
-
-private:
-    EventRecorder* _recorder;
-};
 
 }  // namespace
 
