@@ -109,10 +109,12 @@ TEST_F(CharacterUITest, AtStartTheRootFindsItsCharacterByItsMode) {
 TEST_F(CharacterUITest, OnePlayerInterfaceIsTheLocalOne) {
     Object::DestroyImmediate(hud);
     auto* first = SceneObject::Create("First")->AddComponent<PlayerUI>();
-    auto* second = SceneObject::Create("Second")->AddComponent<PlayerUI>();
+    // The second interface goes, so the test holds on to its object.
+    SceneObject* secondObject = SceneObject::Create("Second");
+    secondObject->AddComponent<PlayerUI>();
     EXPECT_EQ(PlayerUI::LocalUI(), first);
     Step();
-    EXPECT_EQ(second->GetSceneObject().GetComponent<PlayerUI>(), nullptr);
+    EXPECT_EQ(secondObject->GetComponent<PlayerUI>(), nullptr);
     EXPECT_EQ(PlayerUI::LocalUI(), first);
     Object::DestroyImmediate(first);
     EXPECT_EQ(PlayerUI::LocalUI(), nullptr);
