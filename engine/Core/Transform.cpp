@@ -15,6 +15,7 @@ namespace {
 // What the runtime's physics sync goes by: a new runtime starts from nothing moved.
 struct MirroredChanges {
     uint64_t count = 0;
+    std::vector<Ref<Transform>> changed;
 };
 }  // namespace
 
@@ -120,11 +121,28 @@ uint64_t Transform::MirroredChangeCount() {
     return changes ? changes->count : 0;
 }
 
+void Transform::TakeMirroredChanges(std::vector<Ref<Transform>>& into) {
+    into.clear();
+    MirroredChanges* changes = FindService<MirroredChanges>();
+    if (!changes) return;
+    into.swap(changes->changed);
+    for (const Ref<Transform>& t : into)
+        if (t) t->_listed = false;
+}
+
 void Transform::MarkDirty() {
-    // Counted before the early return: a mirror reads every mirrored transform when it scans, so one
-    // that is dirty again has changed since the last scan.
+    // Counted and listed before the early return: a transform is dirty again only after someone read
+    // it, so this is a change the mirror has not seen. One still dirty from an earlier change is
+    // already listed, and so are its mirrored descendants, which a dirty transform's are.
     if (_mirrored)
-        if (Runtime* runtime = Runtime::TryCurrent()) ++runtime->Services().Get<MirroredChanges>().count;
+        if (Runtime* runtime = Runtime::TryCurrent()) {
+            MirroredChanges& changes = runtime->Services().Get<MirroredChanges>();
+            ++changes.count;
+            if (!_listed) {
+                _listed = true;
+                changes.changed.emplace_back(this);
+            }
+        }
     if (_watcher) _watcher->TransformChanged();
     if (_dirty) return;
     _dirty = true;

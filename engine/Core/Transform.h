@@ -5,8 +5,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
+#include <vector>
 
 #include "engine/Core/Component.h"
+#include "engine/Core/Ref.h"
 
 namespace engine {
 
@@ -88,6 +90,10 @@ public:
     // nothing. Once mirrored, a transform stays so. Counted per runtime, the current one; 0 without.
     static uint64_t MirroredChangeCount();
     void MarkMirrored() { _mirrored = true; }
+    // Hands over the mirrored transforms that changed since the last call, each once: moved, scaled,
+    // reparented, or below one that was. `into` is swapped with the list, so keep it between calls.
+    // A transform left dirty after this is only reported again once it moves itself.
+    static void TakeMirroredChanges(std::vector<Ref<Transform>>& into);
 
     // One watcher per transform; a component of the same object that clears it before it goes.
     void SetWatcher(ITransformWatcher* watcher) { _watcher = watcher; }
@@ -108,6 +114,8 @@ private:
     // A dirty transform has only dirty descendants, so marking stops at the first one already dirty.
     mutable bool _dirty = true;
     bool _mirrored = false;
+    // On the runtime's list of changed mirrored transforms.
+    bool _listed = false;
     // Raw: the watcher is a component of this object and clears itself before it is destroyed.
     ITransformWatcher* _watcher = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "engine/Core/Behaviour.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Core/SceneObject.h"
 #include "engine/Core/Transform.h"
 #include "engine/Physics/CharacterController.h"
 #include "engine/Physics/Collider.h"
@@ -333,29 +334,46 @@ void PhysicsWorld::Sync() {
     const uint64_t now = TransformChangeCount();
     if (now == _syncedChangeCount) return;
     _syncedChangeCount = now;
+    // Bodies are few and check their own matrix; of the colliders only those on a transform that
+    // changed, or sits below one that did, are looked at.
     for (IWorldBody* body : _bodies) body->FollowTransform();
+    Transform::TakeMirroredChanges(_changed);
     std::vector<Collider*> rebuild;
-    for (Collider* collider : _colliders) {
-        const glm::mat4& matrix = collider->GetTransform().LocalToWorldMatrix();
-        // Bit for bit, which vectorises; a -0 for a 0 only costs a needless push.
-        if (std::memcmp(&matrix, &collider->_pushedMatrix, sizeof(glm::mat4)) == 0) continue;
-        collider->_pushedMatrix = matrix;
-        // A new scale needs a new shape; a move under another body (or out from one) a new owner.
-        if (collider->WorldScale() != collider->_pushedScale || collider->FindBody() != collider->_body) {
-            rebuild.push_back(collider);
-        } else if (collider->_childIndex >= 0) {
-            collider->WorldBody()->PartMoved(*collider);
-        } else if (collider->_object) {
-            Vector3 position;
-            Quaternion rotation;
-            collider->ShapePose(position, rotation);
-            collider->_object->setWorldTransform(ToBt(position, rotation));
-            collider->_object->setInterpolationWorldTransform(collider->_object->getWorldTransform());
-            _world->updateSingleAabb(collider->_object.get());
-            if (collider->_object->isStaticObject()) WakeTouching(*collider->_object);
+    for (const Ref<Transform>& changed : _changed) {
+        if (!changed) continue;
+        // Read even with nothing of ours on it now, so no listed transform is left dirty and a later
+        // move from above reaches it again.
+        changed->LocalToWorldMatrix();
+        SceneObject& object = changed->GetSceneObject();
+        for (size_t i = 1; i < object.ComponentCount(); ++i) {
+            auto* collider = dynamic_cast<Collider*>(object.ComponentAt(i));
+            if (!collider || collider->_world != this || collider->_worldIndex < 0) continue;
+            SyncCollider(*collider, rebuild);
         }
     }
+    _changed.clear();
     for (Collider* collider : rebuild) collider->ShapeChanged();
+}
+
+void PhysicsWorld::SyncCollider(Collider& collider, std::vector<Collider*>& rebuild) {
+    const glm::mat4& matrix = collider.GetTransform().LocalToWorldMatrix();
+    // Bit for bit, which vectorises; a -0 for a 0 only costs a needless push.
+    if (std::memcmp(&matrix, &collider._pushedMatrix, sizeof(glm::mat4)) == 0) return;
+    collider._pushedMatrix = matrix;
+    // A new scale needs a new shape; a move under another body (or out from one) a new owner.
+    if (collider.WorldScale() != collider._pushedScale || collider.FindBody() != collider._body) {
+        rebuild.push_back(&collider);
+    } else if (collider._childIndex >= 0) {
+        collider.WorldBody()->PartMoved(collider);
+    } else if (collider._object) {
+        Vector3 position;
+        Quaternion rotation;
+        collider.ShapePose(position, rotation);
+        collider._object->setWorldTransform(ToBt(position, rotation));
+        collider._object->setInterpolationWorldTransform(collider._object->getWorldTransform());
+        _world->updateSingleAabb(collider._object.get());
+        if (collider._object->isStaticObject()) WakeTouching(*collider._object);
+    }
 }
 
 float PhysicsWorld::InterpolationAlpha() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Core/Ref.h"
+#include "engine/Core/Transform.h"
 #include "engine/Math/Types.h"
 #include "engine/Physics/Internal/WorldBody.h"
 
@@ -148,6 +149,7 @@ private:
     class Dispatcher;
     static uint64_t TransformChangeCount();
     static Vector3 VelocityOf(const Collider& collider);
+    void SyncCollider(Collider& collider, std::vector<Collider*>& rebuild);
     void ReportContacts();
     void Deliver(std::vector<PendingEvent>& events);
     template <class F>
@@ -168,6 +170,8 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
 
     std::vector<Collider*> _colliders;
+    // Kept from sync to sync for its memory.
+    std::vector<Ref<Transform>> _changed;
     std::vector<IWorldBody*> _bodies;
     std::vector<IStepParticipant*> _participants;
     std::map<PairKey, Touch> _touching;

@@ -389,6 +389,45 @@ TEST_F(PhysicsWorldTest, TransformsMovedByCodeMoveCollidersAndBodies) {
     EXPECT_NEAR(body->Position().x, 10.0f, 1e-5f);
 }
 
+TEST_F(PhysicsWorldTest, CollidersFollowMovesFromAboveWhileAwayAndAfterBeingRead) {
+    // Two plain levels above the collider: every move of the top reaches it, two before one query too.
+    SceneObject* top = SceneObject::Create("Top");
+    SceneObject* middle = SceneObject::Create("Middle", &top->GetTransform());
+    BoxCollider* box = Create("Box", Vector3(0, 0, 5), 0, &middle->GetTransform());
+    RaycastHit hit;
+    auto distance = [&] {
+        return Physics::Raycast(Ray(Vector3(0), Vector3(0, 0, 1)), hit) ? hit.distance : -1.0f;
+    };
+    EXPECT_NEAR(distance(), 4.5f, 1e-4f);
+    top->GetTransform().SetPosition(Vector3(0, 0, 1));
+    top->GetTransform().SetPosition(Vector3(0, 0, 2));
+    EXPECT_NEAR(distance(), 6.5f, 1e-4f);
+    // Read by game code between the move and the query, and scaled from above.
+    box->GetTransform().Position();
+    top->GetTransform().SetLocalScale(Vector3(2));
+    EXPECT_NEAR(distance(), 11.0f, 1e-4f);
+    EXPECT_EQ(box->Bounds().Size(), Vector3(2));
+
+    // Moved, and its parent moved, while inactive: back where it is now once active again.
+    box->GetSceneObject().SetActive(false);
+    box->GetTransform().SetLocalPosition(Vector3(0, 0, 2));
+    EXPECT_EQ(distance(), -1.0f);
+    top->GetTransform().SetPosition(Vector3(0, 0, 1));
+    EXPECT_EQ(distance(), -1.0f);
+    box->GetSceneObject().SetActive(true);
+    EXPECT_NEAR(distance(), 4.0f, 1e-4f);
+
+    // Put under a kinematic body, it moves with the body's own transform.
+    Rigidbody* carrier = CreateBody("Carrier", Vector3(0, 20, 0));
+    carrier->SetIsKinematic(true);
+    box->GetTransform().SetParent(&carrier->GetTransform(), true);
+    Steps(1);
+    carrier->GetTransform().SetPosition(Vector3(0, 20, 3));
+    ASSERT_TRUE(Physics::Raycast(Ray(Vector3(0), Vector3(0, 0, 1)), hit));
+    EXPECT_EQ(hit.rigidbody, carrier);
+    EXPECT_NEAR(hit.distance, 7.0f, 1e-4f);
+}
+
 TEST_F(PhysicsWorldTest, CollidersOfAnotherObjectJoinABodyAndLeaveItWhenTheBodyGoes) {
     SceneObject* cart = SceneObject::Create("Cart");
     BoxCollider* wheel = Create("Wheel", Vector3(1, 0, 0), 0, &cart->GetTransform());
