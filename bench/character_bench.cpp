@@ -1,12 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <string>
 
-#include <unistd.h>
 
+#include "bench/BenchRuntime.h"
 #include "character/Camera/BodyLeanHandler.h"
 #include "character/Camera/CharacterShakeHandler.h"
 #include "character/Character/FPSPlayer.h"
@@ -47,9 +45,6 @@ bool OnTheCourseFeatures(const Vector3& p) {
 class PlayerOnTheCourse {
 public:
     PlayerOnTheCourse() {
-        std::filesystem::create_directories(_dataDir);
-        setenv("PERSISTENT_DATA_DIR", _dataDir.c_str(), 1);
-        _runtime = std::make_unique<Runtime>();
         StartupHooks::RunAll();
         SceneLoader::Load("Course");
         std::mt19937 rng(11);
@@ -67,7 +62,7 @@ public:
             ++placed;
         }
         // The course brings its own player: a second one would be the one the game lets go.
-        const std::vector<FPSPlayer*> players = _runtime->FindObjectsOfType<FPSPlayer>();
+        const std::vector<FPSPlayer*> players = _bench.runtime->FindObjectsOfType<FPSPlayer>();
         SceneObject* player = &players.front()->GetSceneObject();
         motor = player->GetComponent<CharacterControllerMotor>();
         motor->Teleport(LAP_CENTRE - Vector3(LAP_RADIUS, 0, 0), Quat::Identity(), true);
@@ -77,17 +72,11 @@ public:
         // Forward at walking speed while the view turns: a circle of about the lap's radius.
         TouchControls::SetAxis("Vertical", 1.0f);
         TouchControls::SetAxis("Mouse X", 0.45f);
-        _runtime->RunFor(2.0f, FRAME);
+        _bench.runtime->RunFor(2.0f, FRAME);
     }
-    ~PlayerOnTheCourse() {
-        TouchControls::ReleaseAll();
-        _runtime.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(_dataDir, ec);
-        unsetenv("PERSISTENT_DATA_DIR");
-    }
+    ~PlayerOnTheCourse() { TouchControls::ReleaseAll(); }
 
-    void Frame() { _runtime->Tick(FRAME); }
+    void Frame() { _bench.runtime->Tick(FRAME); }
 
     CharacterControllerMotor* motor = nullptr;
     PlayerMovementController* controller = nullptr;
@@ -95,9 +84,7 @@ public:
     HealthManager* health = nullptr;
 
 private:
-    std::filesystem::path _dataDir =
-        std::filesystem::temp_directory_path() / ("camper-character-bench-" + std::to_string(getpid()));
-    std::unique_ptr<Runtime> _runtime;
+    BenchRuntime _bench;
 };
 
 // One frame of the whole player on the course: input, look, the movement controller and its

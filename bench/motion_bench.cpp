@@ -1,15 +1,13 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
 
+#include "bench/BenchRuntime.h"
 #include "character/Camera/CharacterShakeHandler.h"
 #include "character/Character/Character.h"
 #include "character/Character/FPSPlayer.h"
@@ -64,18 +62,15 @@ private:
 class WalkingHead {
 public:
     explicit WalkingHead(int count) {
-        std::filesystem::create_directories(_dataDir);
-        setenv("PERSISTENT_DATA_DIR", _dataDir.c_str(), 1);
-        _runtime = std::make_unique<engine::Runtime>();
         engine::StartupHooks::RunAll();
         engine::SceneLoader::Load("Course");
         // The course brings its own player: a second one would be the one the game lets go.
-        FPSPlayer* player = _runtime->FindObjectsOfType<FPSPlayer>().front();
+        FPSPlayer* player = _bench.runtime->FindObjectsOfType<FPSPlayer>().front();
         player->GetComponent<CharacterControllerMotor>()->Teleport(engine::Vector3(20, 0, 25),
                                                                    engine::Quat::Identity(), true);
         engine::TouchControls::SetAxis("Vertical", 1.0f);
         engine::TouchControls::SetAxis("Mouse X", 0.45f);
-        _runtime->RunFor(1.0f, FRAME);
+        _bench.runtime->RunFor(1.0f, FRAME);
         mixer = dynamic_cast<MotionMixer*>(player->HeadMotionMixer());
         own = mixer->MotionCount();
         for (int i = own; i < count; ++i)
@@ -87,21 +82,15 @@ public:
     ~WalkingHead() {
         for (auto& swing : _swings) mixer->RemoveMixedMotion(swing.get());
         engine::TouchControls::ReleaseAll();
-        _runtime.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(_dataDir, ec);
-        unsetenv("PERSISTENT_DATA_DIR");
     }
-    void Frame() { _runtime->Tick(FRAME); }
+    void Frame() { _bench.runtime->Tick(FRAME); }
 
     static constexpr float FRAME = 1.0f / 60.0f;
     MotionMixer* mixer = nullptr;
     int own = 0;
 
 private:
-    std::filesystem::path _dataDir =
-        std::filesystem::temp_directory_path() / ("camper-motion-bench-" + std::to_string(getpid()));
-    std::unique_ptr<engine::Runtime> _runtime;
+    BenchRuntime _bench;
     std::vector<std::unique_ptr<SwingMotion>> _swings;
 };
 
