@@ -33,7 +33,7 @@ void Veltrum_Caliper::OnLateUpdate() {
     pivot->SetPosition(wheel->wheelModel->Position());
     pivot->SetLocalPosition(pivot->LocalPosition() +
                             engine::Vector3(0.0f, wheel->suspensionDistance() * 0.5f, 0.0f));
-    const float side = wheel->GetTransform().LocalPosition().x < 0.0f ? -1.0f : 1.0f;
+    const float side = wheel->Side();
     pivot->SetLocalRotation(defLocalRotation * engine::Quat::Euler(side * wheel->caster, wheel->SteerAngle(),
                                                                    side * wheel->camber));
 }

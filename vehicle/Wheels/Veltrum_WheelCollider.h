@@ -41,6 +41,8 @@ public:
     // Metres from the attachment point to the wheel centre with the spring at rest.
     float suspensionDistance() const;
     float Radius() const;
+    // -1 for a wheel on the car's left, 1 on its right; camber and caster lean mirrored by it.
+    float Side() const;
 
     // A flat tyre: smaller and with less grip until inflated again.
     bool deflated() const { return _deflated; }
@@ -67,8 +69,6 @@ protected:
 private:
     // A figure of the physics wheel; 0 without one.
     float Read(float (engine::WheelCollider::*figure)() const) const;
-    // -1 for a wheel on the car's left, 1 on its right.
-    float Side() const;
     void PoseModel();
 
     float deflatedRadiusMultiplier = 0.85f;
