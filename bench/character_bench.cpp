@@ -3,7 +3,6 @@
 #include <random>
 #include <string>
 
-
 #include "bench/BenchRuntime.h"
 #include "character/Camera/BodyLeanHandler.h"
 #include "character/Camera/CharacterShakeHandler.h"

@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 #include "bench/BenchRuntime.h"
 #include "character/Camera/CharacterShakeHandler.h"
 #include "character/Character/Character.h"
