@@ -1,6 +1,6 @@
 #include "app/CampRun.h"
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 
 #include "app/HeadlessAct.h"
@@ -10,7 +10,6 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Input/Input.h"
 #include "engine/Input/TouchControls.h"
-#include "engine/Math/Mathf.h"
 #include "survival/Interaction/IHoverable.h"
 #include "survival/Interaction/IHoverableInteractable.h"
 #include "survival/Interaction/IInteractionHandlerCC.h"
@@ -18,7 +17,6 @@
 #include "survival/Vessik/World/World.h"
 
 using engine::TouchControls;
-using engine::Vector3;
 
 namespace {
 
@@ -92,29 +90,17 @@ bool PlayCamp(engine::Runtime& runtime, SampleReport& report, int maxFrames,
         ++frames;
     };
     auto more = [&] { return maxFrames < 0 || frames < maxFrames; };
-    auto flat = [](Vector3 v) { return Vector3(v.x, 0.0f, v.z); };
 
     if (script) {
         frames += PlayScript(runtime, report, "camp", *script, maxFrames);
     } else {
-        // Turn to face it, then walk up to it.
+        // Turn to face it, then walk up to it, then look down until it is in view.
         report.Line("camp: walking to '{}', {:.2f} m away", title, nearest);
-        for (int f = 0; f < MAX_WALK_FRAMES && more() && targetObject; ++f) {
-            const Vector3 to = flat(targetObject->GetTransform().Position() - body.Position());
-            if (glm::length(to) < STOP_DISTANCE) break;
-            const Vector3 forward = flat(body.Forward());
-            const float turn = engine::Mathf::SignedAngle(forward, to, Vector3(0.0f, 1.0f, 0.0f));
-            TouchControls::SetAxis(engine::Input::MOUSE_X, engine::Mathf::Clamp(turn / 10.0f, -1.0f, 1.0f));
-            TouchControls::SetAxis(engine::Input::VERTICAL, std::abs(turn) < 20.0f ? 1.0f : 0.0f);
-            tick();
-        }
-        TouchControls::ReleaseAll();
-        // Look down until it is in view.
-        for (int f = 0; f < MAX_LOOK_FRAMES && more() && hands->Hoverable() == nullptr; ++f) {
-            TouchControls::SetAxis(engine::Input::MOUSE_Y, -0.5f);
-            tick();
-        }
-        TouchControls::ReleaseAll();
+        const auto left = [&](int longest) {
+            return maxFrames < 0 ? longest : std::min(longest, maxFrames - frames);
+        };
+        frames += WalkUpTo(runtime, body, targetObject, STOP_DISTANCE, left(MAX_WALK_FRAMES));
+        frames += LookUntilInView(runtime, *hands, -0.5f, left(MAX_LOOK_FRAMES));
         // Use it: hold the use key until it is gone or has had long enough.
         if (hands->Hoverable()) {
             report.Line("camp: using '{}'", title);

@@ -9,6 +9,7 @@
 #include "app/HazardsRun.h"
 #include "app/HeadlessAct.h"
 #include "app/InterfaceRun.h"
+#include "app/MainRoadRun.h"
 #include "app/RoadRun.h"
 #include "app/SurfacesRun.h"
 #include "app/SurvivalRun.h"
@@ -249,7 +250,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
             const bool ownRun = sceneName == COURSE_SCENE || sceneName == CAMP_SCENE ||
                                 sceneName == HAZARDS_SCENE || sceneName == BUILDING_SCENE ||
                                 sceneName == SURFACES_SCENE || sceneName == BOOT_SCENE ||
-                                sceneName == ROAD_SCENE;
+                                sceneName == ROAD_SCENE || sceneName == MAP_SCENE;
             const std::string length = options.frames >= 0 ? fmt::format("{} frames", frames)
                                        : script            ? fmt::format("the script '{}'", options.script)
                                        : ownRun            ? std::string("the player's scripted run")
@@ -270,9 +271,11 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                         sample::SampleCategoryDefinition::Definitions().size());
             FillBackpackToItsWeightLimit(report);
 
-            // With no scene asked for, the run boots first: services, sign-in, cloud copy, the first map.
+            // With no scene asked for, the run boots first: services, sign-in, cloud copy, the first map;
+            // then it plays the main road on that map: on foot to the van, a drive, and out again.
             if (options.scene.empty() && !script && SceneCatalogue::Find(BOOT_SCENE) &&
-                !PlayBoot(runtime, report))
+                (!PlayBoot(runtime, report) ||
+                 (SceneCatalogue::Find(MAP_SCENE) && !PlayMainRoad(runtime, report))))
                 exitCode = 1;
             Scene* scene = SceneLoader::Load(sceneName);
             if (!scene) {
@@ -310,6 +313,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err) {
                     if (!PlayBuilding(runtime, report)) exitCode = 1;
                 } else if (sceneName == ROAD_SCENE && !given) {
                     if (!PlayRoad(runtime, report)) exitCode = 1;
+                } else if (sceneName == MAP_SCENE && !given) {
+                    // The map's van is the player's current one, which the boot gives.
+                    if (!PlayBoot(runtime, report) || !PlayMainRoad(runtime, report)) exitCode = 1;
                 } else {
                     if (given)
                         PlayScript(runtime, report, "script", *given, options.frames);

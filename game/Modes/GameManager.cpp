@@ -16,15 +16,6 @@ CAMPER_REGISTER_TYPE(GameManager)
 
 CAMPER_DEFINE_FIELDS(GameManager)
 
-namespace {
-
-std::string ActiveSceneName() {
-    const engine::Scene* scene = engine::Runtime::Current().ActiveScene();
-    return scene ? scene->Name() : std::string();
-}
-
-}  // namespace
-
 GameManager::~GameManager() {
     *_listening = false;
 }
@@ -66,7 +57,7 @@ engine::Routine GameManager::RefreshReferences() {
 
 void GameManager::SpawnVehicle(const VehicleSO& vehicleSO) {
     if (vehicleSO.assetReference.empty()) return;
-    const std::string scene = ActiveSceneName();
+    const std::string scene = SceneName();
     engine::Vector3 position(0.0f);
     engine::Quaternion rotation(1.0f, 0.0f, 0.0f, 0.0f);
     const auto savedPosition = PlayerLocalData::GetSavedVehiclePosition(scene);
@@ -101,11 +92,18 @@ void GameManager::DestroyCurrentVehicle() {
     _spawnedVehicle = nullptr;
 }
 
+std::string GameManager::SceneName() const {
+    // The manager's own scene: while that scene is being left it is no longer the active one.
+    if (const engine::Scene* scene = GetSceneObject().GetScene()) return scene->Name();
+    const engine::Scene* active = engine::Runtime::Current().ActiveScene();
+    return active ? active->Name() : std::string();
+}
+
 void GameManager::SavePoses() const {
     if (!PlayerLocalData::IsTutorialCompleted()) return;
     const engine::SceneObject* van = _spawnedVehicle.Get();
     if (!van) return;
-    const std::string scene = ActiveSceneName();
+    const std::string scene = SceneName();
     const engine::Transform& pose = van->GetTransform();
     PlayerLocalData::SaveVehiclePosition(scene, pose.Position(), pose.Rotation());
     const ExitVehicleInput* exit = van->GetComponentInChildren<ExitVehicleInput>(true);

@@ -42,6 +42,8 @@ protected:
 private:
     engine::Routine RefreshReferences();
     void SavePoses() const;
+    // Poses are kept per scene name.
+    std::string SceneName() const;
 
     // Whether this scene brings the player's van.
     bool spawnPlayerVehicle = true;

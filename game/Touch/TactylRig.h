@@ -42,6 +42,7 @@ public:
     void HandleObjectCarryEnd();
 
     bool CarryingObject() const { return carryingObject; }
+    engine::SceneObject* Joystick() const { return joystickGO.Get(); }
     engine::Button* PhotoButton() const { return photoButton.Get(); }
 
 protected:

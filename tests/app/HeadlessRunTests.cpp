@@ -167,6 +167,47 @@ TEST(HeadlessRun, TheVanDrivesTheCourseRunsDryAndThePeriodEndsWithItsSums) {
     EXPECT_THAT(run.out, testing::Not(HasSubstr("error:")));
 }
 
+TEST(HeadlessRun, TheMainRoadWalksToTheVanDrivesGetsOutAtWalkingPaceAndFindsBothWhereTheyWereLeft) {
+    Outcome run = Play({"--scene", "PineForest"});
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    ExpectInOrder(
+        run.out,
+        {"boot: player state prepared: .*1 van\\(s\\) owned",
+         "boot: the map 'PineForest' is open",
+         "main road: the map is open: the game mode placed 'Unnamed' at \\([-0-9.]+, [-0-9.]+, [-0-9.]+\\) "
+         "heading [-0-9.]+ degrees; the scene camera is gone; the main camera is 'Camera'",
+         "main road: the game manager brought 'Camper\\(Clone\\)' to \\(0.00, 0.9[0-9], 12.00\\) heading 0.0 "
+         "degrees; parked frozen with 0 of 4 wheels on",
+         "main road: touch rig: walking controls shown, use button shown, camera button hidden",
+         "main road: panel 'Welcome' is shown \\(2 on its layer\\)",
+         "main road: panel 'Controls' is shown",
+         "main road: panels left on the first layer: none",
+         "main road: in view: 'Camper Van' \\(Get in\\); E",
+         "main road: event OnVehicleEnter",
+         "main road: at the wheel: the walking player is hidden, engine running, gearbox automatic \\(saved "
+         "transmission 0\\), touch control steering wheel \\(saved control 0\\), the main camera is "
+         "'VehicleCamera'",
+         "main road: touch rig: walking controls hidden, use button shown, camera button shown",
+         "main road: E at [0-9]+ km/h: the player is still at the wheel; use button hidden",
+         "main road: \\+10 experience at 0\\.[0-9]{2} km",
+         "main road: the driver brakes",
+         "main road: E at [0-2]\\.[0-9]{2} km/h \\(within walking pace\\); use button shown",
+         "main road: event OnVehicleExit",
+         "main road: out of the van at \\([-0-9.]+, [-0-9.]+, [-0-9.]+\\) heading [-0-9.]+ degrees, "
+         "0\\.[0-9]{2} m from its exit point; the van is frozen with its engine off; the main camera is "
+         "'Camera'",
+         "main road: touch rig: walking controls shown, use button shown, camera button hidden",
+         "main road: saved for 'PineForest': the van at \\([-0-9.]+, 0.9[0-9], 3[0-9]{2}\\.[0-9]{2}\\) "
+         "heading",
+         "main road: the menu's showroom shows 'Camper\\(Clone\\)' with its low beams on",
+         "main road: back again: the game mode placed 'Unnamed'",
+         "main road: the game manager brought 'Camper\\(Clone\\)' to \\([-0-9.]+, 0.9[0-9], 3[0-9]{2}",
+         "main road: the van stands 0.0[0-9] m from where it was parked, the player 0.0[0-9] m from the "
+         "van's "
+         "exit point"});
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("error:")));
+}
+
 TEST(HeadlessRun, AScriptedPointerClicksTheSampleButtonAndEscapeStopsTheSecondAction) {
     Outcome run = Play({"--scene", "Interface"});
     EXPECT_EQ(run.code, 0) << run.out << run.err;

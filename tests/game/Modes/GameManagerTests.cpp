@@ -46,14 +46,6 @@ protected:
         object->SetActive(true);
         return manager;
     }
-    // The van gets an exit point 2 m to its left, as the shipped van has.
-    static void GiveExitPoint(SceneObject& van) {
-        SceneObject* exitObject = SceneObject::Create("Exit", &van.GetTransform());
-        SceneObject* point = SceneObject::Create("ExitPoint", &exitObject->GetTransform());
-        point->GetTransform().SetLocalPosition({-2.0f, 0.0f, 0.0f});
-        auto* exit = exitObject->AddComponent<ExitVehicleInput>();
-        testing_support::ReadFieldsIn(*exit, {{"exitTheCarPoint", {{"object", "Exit/ExitPoint"}}}}, van);
-    }
     std::string Scene() const { return engine::Runtime::Current().ActiveScene()->Name(); }
 };
 
@@ -66,17 +58,18 @@ TEST_F(GameManagerTest, TheVanComesUpAtTheSpawnPointFirstAndWhereItWasParkedAfte
     SceneObject* van = manager->SpawnedVehicle();
     ASSERT_NE(van, nullptr);
     EXPECT_LT(glm::distance(van->GetTransform().Position(), Vector3(5.0f, 0.6f, 5.0f)), 0.05f);
-    GiveExitPoint(*van);
+    const ExitVehicleInput* exit = van->GetComponentInChildren<ExitVehicleInput>(true);
+    ASSERT_TRUE(exit && exit->ExitPoint());
 
     // Parked elsewhere, then the scene is left.
     van->GetTransform().SetPositionAndRotation({-20.0f, 0.6f, 8.0f}, engine::Quat::Euler(0.0f, 45.0f, 0.0f));
+    const Vector3 exitPoint = exit->ExitPoint()->Position();
     manager->GetSceneObject().SetActive(false);
     const auto vanAt = PlayerLocalData::GetSavedVehiclePosition(Scene());
     const auto playerAt = PlayerLocalData::GetSavedPlayerPosition(Scene());
     ASSERT_TRUE(vanAt && playerAt);
     EXPECT_LT(glm::distance(*vanAt, Vector3(-20.0f, 0.6f, 8.0f)), 1e-3f);
-    const Vector3 left = engine::Quat::Euler(0.0f, 45.0f, 0.0f) * Vector3(-2.0f, 0.0f, 0.0f);
-    EXPECT_LT(glm::distance(*playerAt, Vector3(-20.0f, 0.6f, 8.0f) + left), 1e-3f);
+    EXPECT_LT(glm::distance(*playerAt, exitPoint), 1e-3f);
 
     // Back again: the new van stands where the old one was parked.
     engine::Object::DestroyImmediate(van);
@@ -137,4 +130,18 @@ TEST_F(GameManagerTest, TheShowroomShowsOneVanWithLowBeamsAndARefreshLeavesTheSt
     Simulate(0.3f);
     EXPECT_NE(menu->SpawnedVehicle(), nullptr);
     EXPECT_EQ(runtime->FindObjectsOfType<Veltrum_CarController>(true).size(), 1u);
+}
+
+TEST_F(GameManagerTest, UnloadingTheSceneSavesThePosesUnderThatScenesName) {
+    PlayerLocalData::CompleteTutorial();
+    GameManager* manager = MakeManager();
+    Step(2);
+    ASSERT_NE(manager->SpawnedVehicle(), nullptr);
+    // While the scene is being left it is no longer the active one.
+    engine::Scene& scene = *manager->GetSceneObject().GetScene();
+    const std::string name = scene.Name();
+    runtime->UnloadScene(scene);
+    EXPECT_TRUE(PlayerLocalData::GetSavedVehiclePosition(name));
+    EXPECT_TRUE(PlayerLocalData::GetSavedPlayerPosition(name));
+    EXPECT_FALSE(PlayerLocalData::GetSavedVehiclePosition(""));
 }

@@ -52,7 +52,7 @@ private:
     ICharacter* _character;
 };
 
-// The van parked on a floor, with its door, its exit watch and camera watch, a touch rig and a player.
+// The shipped van parked on a floor, a touch rig and a player.
 class EnterExitVehicleTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
@@ -77,17 +77,14 @@ protected:
         auto* camper = engine::Resources::Load<engine::Template>("Vehicles/Camper");
         ASSERT_NE(camper, nullptr);
         SceneObject* vanObject = engine::Instantiate(*camper, {0.0f, 0.6f, 0.0f}, engine::Quat::Identity());
-        SceneObject* door = SceneObject::Create("Door", &vanObject->GetTransform());
-        door->AddComponent<EnterVehicleInteractable>();
-        SceneObject* exitObject = SceneObject::Create("Exit", &vanObject->GetTransform());
-        exit = exitObject->AddComponent<ExitVehicleInput>();
-        SceneObject* exitPoint = SceneObject::Create("ExitPoint", &vanObject->GetTransform());
-        exitPoint->GetTransform().SetLocalPosition({-2.0f, 0.0f, 0.5f});
-        exitPoint->GetTransform().SetLocalEulerAngles({0.0f, -90.0f, 0.0f});
-        testing_support::ReadFieldsIn(*exit, {{"exitTheCarPoint", {{"object", "ExitPoint"}}}}, *vanObject);
-        helper = vanObject->AddComponent<VehicleCameraHelper>();
+        // The van brings its door, its exit watch with the exit point and its camera watch; the exit point
+        // is turned here so that the player's heading on leaving shows.
+        entry = vanObject->GetComponentInChildren<EnterVehicleInteractable>(true);
+        exit = vanObject->GetComponentInChildren<ExitVehicleInput>(true);
+        helper = vanObject->GetComponent<VehicleCameraHelper>();
+        ASSERT_TRUE(entry && exit && exit->ExitPoint() && helper);
+        exit->ExitPoint()->SetLocalEulerAngles({0.0f, -90.0f, 0.0f});
         van = vanObject->GetComponent<Veltrum_CarController>();
-        entry = door->GetComponent<EnterVehicleInteractable>();
 
         SceneObject* playerObject = SceneObject::Create("Player");
         motor = playerObject->AddComponent<PlacingMotor>();
