@@ -15,15 +15,23 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/SceneObject.h"
+#include "engine/Input/Input.h"
+#include "engine/Input/TouchControls.h"
 #include "engine/Services/Analytics.h"
 #include "engine/Widgets/CanvasGroup.h"
 #include "foundation/PlayerData/PlayerLocalData.h"
 #include "game/Economy/EconomyManager.h"
 #include "game/Events/NamedEvents.h"
+#include "game/Modes/GameManager.h"
 #include "game/Scenes/SceneLoader.h"
+#include "game/Vehicles/EnterVehicleInteractable.h"
 #include "ui/Character/CharacterUIBehaviour.h"
 #include "ui/Character/PlayerUI.h"
 #include "ui/Panels/CanvasPanelUI.h"
+#include "vehicle/AddOns/Veltrum_FuelTank.h"
+#include "vehicle/AddOns/Veltrum_OtherAddons.h"
+#include "vehicle/Controller/Veltrum.h"
+#include "vehicle/Controller/Veltrum_CarController.h"
 
 using namespace engine;
 
@@ -133,5 +141,52 @@ void BM_BootToFirstGameFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BootToFirstGameFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One frame of map 1 with the player at the wheel of the van at full throttle: the car controller, the
+// touch rig, the exit watch, the fuel, the experience and the economy, and everything else the map runs.
+void BM_GameSceneDrivingFrame(benchmark::State& state) {
+    constexpr float FRAME = 1.0f / 60.0f;
+    constexpr int CAMPER = 9;
+    BenchRuntime bench;
+    Runtime& runtime = *bench.runtime;
+    StartupHooks::RunAll();
+    PlayerLocalData::AddPlayerVehicle(CAMPER);
+    PlayerLocalData::SetCurrentPlayerVehicle(CAMPER);
+    PlayerLocalData::CompleteTutorial();
+    if (!engine::SceneLoader::Load("PineForest")) {
+        state.SkipWithError("map 1 did not load");
+        return;
+    }
+    runtime.RunFrames(180, FRAME);
+    const GameManager* manager = GameManager::Instance();
+    SceneObject* vanObject = manager ? manager->SpawnedVehicle() : nullptr;
+    Player* player = Player::LocalPlayer();
+    auto* door = vanObject ? vanObject->GetComponentInChildren<EnterVehicleInteractable>(true) : nullptr;
+    auto* van = vanObject ? vanObject->GetComponent<Veltrum_CarController>() : nullptr;
+    if (!player || !door || !van) {
+        state.SkipWithError("map 1 has no player or no van with a door");
+        return;
+    }
+    door->OnInteract(*player);
+    runtime.RunFrames(5, FRAME);
+    TouchControls::SetAxis(Input::VERTICAL, 1.0f);
+    const Vector3 start = van->GetTransform().Position();
+    runtime.RunFrames(300, FRAME);
+    for (auto _ : state) {
+        runtime.Tick(FRAME);
+        // Back to the start well before the road's end, on a full tank.
+        if (van->GetTransform().Position().z > 700.0f) {
+            state.PauseTiming();
+            Veltrum::Transport(van, start, van->GetTransform().Rotation());
+            van->OtherAddonsManager()->FuelTank()->Refill();
+            runtime.RunFrames(300, FRAME);
+            state.ResumeTiming();
+        }
+    }
+    // Shows that the van was under way while measured.
+    state.counters["km/h"] = van->speed();
+    TouchControls::ReleaseAll();
+}
+BENCHMARK(BM_GameSceneDrivingFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
