@@ -106,7 +106,7 @@ TEST(HeadlessRun, ThePlayerRunsTheMovementCourseThroughEveryState) {
     EXPECT_THAT(run.out, testing::Not(HasSubstr("warning:")));
 }
 
-TEST(HeadlessRun, ThePlayerPicksUpWhatItLooksAtInTheCamp) {
+TEST(HeadlessRun, ThePlayerPicksUpWhatItLooksAtInTheCampThenEatsDrinksCraftsAndRepairs) {
     Outcome run = Play({"--scene", "Camp"});
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_THAT(run.out, testing::ContainsRegex("camp: the clock reads day [0-9]+, [0-9]+:[0-9]+ \\("));
@@ -119,6 +119,19 @@ TEST(HeadlessRun, ThePlayerPicksUpWhatItLooksAtInTheCamp) {
     EXPECT_THAT(run.out, HasSubstr("camp: in view: '" + item + "' ("));
     EXPECT_THAT(run.out, testing::ContainsRegex("camp: message \\(info\\): \"[^\"]*" + item));
     EXPECT_THAT(run.out, HasSubstr("camp: '" + item + "' was taken whole and is gone"));
+    // The same camp goes on to the survival loop: the vitals fall on the walk, food and drink raise
+    // them, the box empties into the backpack, the bench crafts and the repair bench mends.
+    ExpectInOrder(run.out,
+                  {"survival: walking, 6 s: health 100.00, hunger 99\\.[0-9]+, thirst 99\\.[0-9]+",
+                   "survival: after a long day on the road: health 100.00, hunger 40.00, thirst 35.00",
+                   "survival: after eating: health 100.00, hunger [5-9][0-9]\\.[0-9]+, thirst 3[0-9]",
+                   "survival: after drinking: health 100.00, hunger [5-9][0-9]\\.[0-9]+, thirst [5-9][0-9]",
+                   "survival: the box holds empty after the player took its items",
+                   "survival: overlay: \"Crafting <b>Hatchet</b>...\", bar 84%",
+                   "survival: message \\(info\\): \"Crafted Hatchet\"",
+                   "survival: the Hatchet's durability is down to 30",
+                   "survival: on the bench: Hatchet; repairing it takes 1 x Stick, 1 x Stone, 1 x Rope",
+                   "survival: repaired; durability 100"});
     EXPECT_THAT(run.out, testing::Not(HasSubstr("error:")));
     EXPECT_THAT(run.out, testing::Not(HasSubstr("warning:")));
 }
