@@ -45,9 +45,8 @@ bool HeldBy(const Holds* holds, size_t i) {
 }  // namespace
 
 std::optional<Key> TouchControls::KeyFor(std::string_view name) {
-    for (const auto& [keyName, key] : KEYS)
-        if (keyName == name) return key;
-    return std::nullopt;
+    const std::optional<size_t> i = IndexOf(name);
+    return i ? std::optional<Key>(KEYS[*i].second) : std::nullopt;
 }
 
 const std::vector<std::string_view>& TouchControls::KeyNames() {
