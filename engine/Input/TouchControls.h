@@ -26,8 +26,13 @@ public:
     // False for a name the layer does not emulate; the state is left alone then. Like every input, it takes
     // effect at the start of the next frame.
     static bool SetKey(std::string_view name, bool down);
+    // An on-screen control's hold of a key, counted apart from SetKey's (a script's, a test's): the key is
+    // held while SetKey or any control holds it, so one letting go leaves the others' hold. Every hold must
+    // be let go of by its control.
+    static bool HoldKey(std::string_view name, bool down);
     static bool SetAxis(std::string_view name, float value);
-    // Lets go of every button and centres every axis (the controls were hidden).
+    // Lets go of every key SetKey holds and centres every axis (the controls were hidden); a key an
+    // on-screen control holds stays held until the control lets go.
     static void ReleaseAll();
 };
 

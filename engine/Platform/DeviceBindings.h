@@ -64,6 +64,9 @@ public:
     // "Mouse X"/"Mouse Y" at full tilt of the right stick; the look step multiplies it by the frame time,
     // so 1.5 turns about as fast as a brisk mouse sweep of 900 pixels a second.
     float _stickLookSpeed = 1.5f;
+    // The fixed regions below stand for on-screen controls where a scene has none. An area with no width
+    // or height takes no finger: the shipped bindings leave every finger to the scenes' on-screen
+    // controls (which hear it as a pointer), so no finger is counted twice.
     // Where a finger starts the movement stick: the left part of the screen.
     glm::vec4 _touchStickArea{0.0f, 0.0f, 0.4f, 1.0f};
     // How far a finger moves from where it landed for full stick travel, as a fraction of the screen height.

@@ -63,8 +63,11 @@ Key Offset(Key first, int by) {
     return static_cast<Key>(static_cast<int>(first) + by);
 }
 
+// An area with no width or height (the shipped bindings', whose on-screen controls take the fingers)
+// holds nothing.
 bool Inside(glm::vec2 at, glm::vec4 area) {
-    return at.x >= area.x && at.x <= area.x + area.z && at.y >= area.y && at.y <= area.y + area.w;
+    return area.z > 0.0f && area.w > 0.0f && at.x >= area.x && at.x <= area.x + area.z && at.y >= area.y &&
+           at.y <= area.y + area.w;
 }
 
 float StickValue(Sint16 raw) {

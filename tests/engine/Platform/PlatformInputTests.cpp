@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <set>
+#include <string_view>
 
 #include "engine/Core/Time.h"
 #include "engine/Input/Cursor.h"
@@ -373,6 +374,26 @@ TEST_F(PlatformInputTest, FingersAreTouchesInPixelsFromTheBottomLeftNumberedFrom
     EXPECT_THAT(touches(), ElementsAre("1 4 400,300", "0 4 800,0"));
     Frame({FingerEvent(SDL_FINGERUP, 77, 0.5f, 0.5f)});
     EXPECT_THAT(touches(), ElementsAre());
+}
+
+// The shipped scenes' on-screen controls hear fingers as pointers: the shipped bindings' regions take
+// none, or a finger would move or press twice.
+TEST_F(PlatformInputTest, TheShippedBindingsLeaveEveryFingerToTheOnScreenControls) {
+    EventPump shippedPump(nullptr, DeviceBindings::Default());
+    shippedPump.SetViewport(800, 600, 800, 600);
+    // Where the default stick, look and button regions would take them, and the bottom-left corner.
+    for (const SDL_Event& e :
+         {FingerEvent(SDL_FINGERDOWN, 1, 0.2f, 0.5f), FingerEvent(SDL_FINGERMOTION, 1, 0.3f, 0.4f),
+          FingerEvent(SDL_FINGERDOWN, 2, 0.6f, 0.3f),
+          FingerEvent(SDL_FINGERMOTION, 2, 0.61f, 0.3f, 0.01f, 0.0f),
+          FingerEvent(SDL_FINGERDOWN, 3, 0.93f, 0.9f), FingerEvent(SDL_FINGERDOWN, 4, 0.0f, 1.0f)})
+        shippedPump.Handle(e);
+    shippedPump.FinishFrame();
+    Step();
+    EXPECT_EQ(Input::Touches().size(), 4u);
+    for (std::string_view axis : TouchControls::AxisNames()) EXPECT_EQ(Input::GetAxis(axis), 0.0f) << axis;
+    for (std::string_view key : TouchControls::KeyNames())
+        EXPECT_FALSE(Input::GetKey(*TouchControls::KeyFor(key))) << key;
 }
 
 TEST_F(PlatformInputTest, TheShippedBindingsNameOnlyKeysTheGameHas) {
