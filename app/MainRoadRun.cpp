@@ -16,6 +16,7 @@
 #include "engine/Input/TouchControls.h"
 #include "engine/Physics/Rigidbody.h"
 #include "engine/Rendering/Camera.h"
+#include "engine/Widgets/RectTransform.h"
 #include "foundation/PlayerData/PlayerLocalData.h"
 #include "game/Economy/EconomyManager.h"
 #include "game/Events/NamedEvents.h"
@@ -71,13 +72,53 @@ std::string Pose(const engine::Transform& t) {
     return fmt::format("{} heading {:.1f} degrees", At(t.Position()), Heading(t.Rotation()));
 }
 
-// Presses a key for one frame through the touch layer and lets it go the next.
-void Tap(engine::Runtime& runtime, const char* key) {
-    TouchControls::SetKey(key, true);
-    runtime.Tick(HEADLESS_FRAME_TIME);
-    TouchControls::SetKey(key, false);
-    runtime.Tick(HEADLESS_FRAME_TIME);
+// Where an on-screen control is, in screen pixels: the middle of its rectangle.
+std::optional<engine::Vector2> ScreenCentre(const engine::SceneObject* control) {
+    const auto* rect = control ? control->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return std::nullopt;
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    return engine::Vector2((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
 }
+
+// A finger on the touch screen, as the player's: it lands and lifts, and the frames go on meanwhile.
+class Finger {
+public:
+    static constexpr int ID = 7;
+
+    explicit Finger(engine::Runtime& runtime) : _runtime(runtime) {}
+    ~Finger() { Lift(); }
+    Finger(const Finger&) = delete;
+    Finger& operator=(const Finger&) = delete;
+
+    void Land(engine::Vector2 at) {
+        Lift();
+        engine::Input::InjectTouch(ID, engine::TouchPhase::Began, at);
+        _at = at;
+        _down = true;
+        Frames(2);
+    }
+    void Lift() {
+        if (!_down) return;
+        engine::Input::InjectTouch(ID, engine::TouchPhase::Ended, _at);
+        _down = false;
+        Frames(2);
+    }
+    // Lands on a control and lifts again: a tap.
+    void Tap(engine::Vector2 at) {
+        Land(at);
+        Lift();
+    }
+
+private:
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) _runtime.Tick(HEADLESS_FRAME_TIME);
+    }
+
+    engine::Runtime& _runtime;
+    engine::Vector2 _at{0.0f};
+    bool _down = false;
+};
 
 const char* ControlName(Veltrum_Settings::MobileController control) {
     switch (control) {
@@ -201,8 +242,14 @@ private:
                          Pose(_player->GetTransform()));
             return false;
         }
-        _report.Line("{}: in view: '{}' ({}); E", ACT, inView->Title(), inView->Description());
-        Tap(_runtime, "E");
+        const std::optional<engine::Vector2> use = ScreenCentre(_rig->UseButton());
+        if (!use) {
+            _report.Line("{}: the touch rig has no use button on screen", ACT);
+            return false;
+        }
+        _report.Line("{}: in view: '{}' ({}); a tap on the use button at ({:.0f}, {:.0f})", ACT,
+                     inView->Title(), inView->Description(), use->x, use->y);
+        Finger(_runtime).Tap(*use);
         RunUntil(
             _runtime, [&] { return _exit->IsDriving() && !_player->GetSceneObject().ActiveSelf(); }, 1.0f);
         // The entry takes three frames: the body wakes and the van's camera comes on after the first.
@@ -230,7 +277,8 @@ private:
     }
 
     bool Drive() {
-        _report.Line("{}: full throttle down the forest road", ACT);
+        // The walking stick is hidden at the wheel; the van's pedals are the drive axis, as W and S feed it.
+        _report.Line("{}: the drive axis full forward (W held): full throttle down the forest road", ACT);
         TouchControls::SetAxis(engine::Input::VERTICAL, 1.0f);
         float clock = 0.0f;
         float next = REPORT_EVERY;
@@ -241,24 +289,23 @@ private:
                 next += REPORT_EVERY;
                 Figures();
             }
-            // Getting out is for walking pace only.
+            // Getting out is for walking pace only: at speed the use button is hidden, and E does nothing.
             if (!tried && _van->speed() > 20.0f) {
                 tried = true;
                 TouchControls::SetKey("E", true);
                 _runtime.Tick(HEADLESS_FRAME_TIME);
                 TouchControls::SetKey("E", false);
-                _report.Line("{}: E at {:.0f} km/h: the player is {}; use button {}", ACT, _van->speed(),
-                             _exit->IsDriving() ? "still at the wheel" : "OUT",
+                _report.Line("{}: the keyboard's E at {:.0f} km/h: the player is {}; use button {}", ACT,
+                             _van->speed(), _exit->IsDriving() ? "still at the wheel" : "OUT",
                              _rig->UseButtonEnabled() ? "shown" : "hidden");
             }
         }
-        TouchControls::ReleaseAll();
         Figures();
         if (_van->TotalDistance() < DRIVE_KM) {
             _report.Line("{}: the van did not cover {:.1f} km in {:.0f} s", ACT, DRIVE_KM, LONGEST_DRIVE);
             return false;
         }
-        _report.Line("{}: the driver brakes", ACT);
+        _report.Line("{}: the drive axis full back (S held): the driver brakes", ACT);
         TouchControls::SetAxis(engine::Input::VERTICAL, -1.0f);
         const bool stopped = RunUntil(
             _runtime, [&] { return std::abs(_van->speed()) < 1.0f; }, 20.0f);
@@ -277,10 +324,11 @@ private:
 
     bool GetOut() {
         const float speed = std::abs(_van->speed());
-        _report.Line("{}: E at {:.2f} km/h ({} walking pace); use button {}", ACT, speed,
+        const std::optional<engine::Vector2> use = ScreenCentre(_rig->UseButton());
+        _report.Line("{}: at {:.2f} km/h ({} walking pace) the use button is {}; a tap on it", ACT, speed,
                      speed <= WALKING_PACE ? "within" : "above",
                      _rig->UseButtonEnabled() ? "shown" : "hidden");
-        Tap(_runtime, "E");
+        if (use) Finger(_runtime).Tap(*use);
         if (_exit->IsDriving() || !_player->GetSceneObject().ActiveSelf()) {
             _report.Line("{}: the player did not get out", ACT);
             return false;

@@ -43,6 +43,7 @@ public:
 
     bool CarryingObject() const { return carryingObject; }
     engine::SceneObject* Joystick() const { return joystickGO.Get(); }
+    engine::SceneObject* UseButton() const { return useButton.Get(); }
     engine::Button* PhotoButton() const { return photoButton.Get(); }
 
 protected:

@@ -195,16 +195,16 @@ TEST(HeadlessRun, TheMainRoadWalksToTheVanDrivesGetsOutAtWalkingPaceAndFindsBoth
          "main road: panel 'Welcome' is shown \\(2 on its layer\\)",
          "main road: panel 'Controls' is shown",
          "main road: panels left on the first layer: none",
-         "main road: in view: 'Camper Van' \\(Get in\\); E",
+         "main road: in view: 'Camper Van' \\(Get in\\); a tap on the use button at",
          "main road: event OnVehicleEnter",
          "main road: at the wheel: the walking player is hidden, engine running, gearbox automatic \\(saved "
          "transmission 0\\), touch control steering wheel \\(saved control 0\\), the main camera is "
          "'VehicleCamera'",
          "main road: touch rig: walking controls hidden, use button shown, camera button shown",
-         "main road: E at [0-9]+ km/h: the player is still at the wheel; use button hidden",
+         "main road: the keyboard's E at [0-9]+ km/h: the player is still at the wheel; use button hidden",
          "main road: \\+10 experience at 0\\.[0-9]{2} km",
-         "main road: the driver brakes",
-         "main road: E at [0-2]\\.[0-9]{2} km/h \\(within walking pace\\); use button shown",
+         "main road: the drive axis full back \\(S held\\): the driver brakes",
+         "main road: at [0-2]\\.[0-9]{2} km/h \\(within walking pace\\) the use button is shown; a tap on it",
          "main road: event OnVehicleExit",
          "main road: out of the van at \\([-0-9.]+, [-0-9.]+, [-0-9.]+\\) heading [-0-9.]+ degrees, "
          "0\\.[0-9]{2} m from its exit point; the van is frozen with its engine off; the main camera is "
