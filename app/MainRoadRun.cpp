@@ -11,9 +11,11 @@
 #include "app/PlayerReport.h"
 #include "character/Character/Player.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
 #include "engine/Core/SceneObject.h"
 #include "engine/Input/Input.h"
 #include "engine/Input/TouchControls.h"
+#include "engine/Math/Mathf.h"
 #include "engine/Physics/Rigidbody.h"
 #include "engine/Rendering/Camera.h"
 #include "engine/Widgets/RectTransform.h"
@@ -23,6 +25,7 @@
 #include "game/Modes/GameManager.h"
 #include "game/Modes/GameMode.h"
 #include "game/Modes/MainMenuManager.h"
+#include "game/Scenes/SceneLoader.h"
 #include "game/Touch/TactylRig.h"
 #include "game/Vehicles/EnterVehicleInteractable.h"
 #include "game/Vehicles/ExitVehicleInput.h"
@@ -58,6 +61,13 @@ constexpr float LONGEST_DRIVE = 90.0f;
 constexpr float REPORT_EVERY = 4.0f;
 // Slow enough to get out.
 constexpr float WALKING_PACE = 3.0f;
+// Scene ids in the game's scene list, and how long a load behind the loading screen may take.
+constexpr int MENU_ID = 0;
+constexpr int MAP_ID = 1;
+constexpr float LONGEST_TRAVEL = 15.0f;
+// Where the forest road ends, north and south, on the line x = 0.
+constexpr float ROAD_NORTH_END = 780.0f;
+constexpr float ROAD_SOUTH_END = -20.0f;
 
 std::string At(const Vector3& p) {
     return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
@@ -131,6 +141,10 @@ const char* ControlName(Veltrum_Settings::MobileController control) {
         default:
             return "steering wheel";
     }
+}
+
+const char* EngineState(const Veltrum_Engine& engine) {
+    return engine.EngineRunning() ? "running" : engine.EngineStarting() ? "starting" : "off";
 }
 
 std::string PanelName(const IPanel* panel) {
@@ -231,6 +245,10 @@ private:
             _report.Line("{}: the player has no interaction handler", ACT);
             return false;
         }
+        // The player's own driving options, as the settings screen keeps them.
+        PlayerLocalData::SetSelectedTransmission(1);
+        PlayerLocalData::SetSelectedControl(3);
+        _report.Line("{}: the player's options: transmission 1, touch control 3", ACT);
         const engine::Ref<engine::SceneObject> door(&_door->GetSceneObject());
         _report.Line("{}: walking to the van's door, {:.2f} m away", ACT,
                      glm::distance(door->GetTransform().Position(), _player->GetTransform().Position()));
@@ -265,7 +283,7 @@ private:
             "{}: at the wheel: the walking player is {}, engine {}, gearbox {} (saved transmission {}), "
             "touch control {} (saved control {}), the main camera is '{}'{}",
             ACT, _player->GetSceneObject().ActiveSelf() ? "still there" : "hidden",
-            _van->Engine()->EngineRunning() ? "running" : "off",
+            EngineState(*_van->Engine()),
             settings.transmissionType == Veltrum_Settings::TransmissionType::Automatic_DNRP
                 ? "drive-neutral-reverse-park"
                 : "automatic",
@@ -277,13 +295,19 @@ private:
     }
 
     bool Drive() {
-        // The walking stick is hidden at the wheel; the van's pedals are the drive axis, as W and S feed it.
-        _report.Line("{}: the drive axis full forward (W held): full throttle down the forest road", ACT);
-        TouchControls::SetAxis(engine::Input::VERTICAL, 1.0f);
+        // The walking stick is hidden at the wheel; the van's pedals and wheel are the drive axes, as W, S,
+        // A and D feed them. The driver makes for the road's farther end, turning round first if need be,
+        // so that a van parked anywhere along it has the room.
+        const Vector3 at = _van->GetTransform().Position();
+        const bool north = at.z < (ROAD_NORTH_END + ROAD_SOUTH_END) * 0.5f;
+        const Vector3 end(0.0f, 0.0f, north ? ROAD_NORTH_END : ROAD_SOUTH_END);
+        _report.Line("{}: the drive axis forward (W held), steering for the road's {} end", ACT,
+                     north ? "north" : "south");
         float clock = 0.0f;
         float next = REPORT_EVERY;
         bool tried = false;
         for (; clock < LONGEST_DRIVE && _van->TotalDistance() < DRIVE_KM; clock += HEADLESS_FRAME_TIME) {
+            Steer(end);
             _runtime.Tick(HEADLESS_FRAME_TIME);
             if (clock >= next) {
                 next += REPORT_EVERY;
@@ -341,8 +365,8 @@ private:
             "the main camera is '{}'",
             ACT, Pose(_player->GetTransform()),
             point ? glm::distance(point->Position(), _player->GetTransform().Position()) : -1.0f,
-            body && body->IsKinematic() ? "frozen" : "free",
-            _van->Engine()->EngineRunning() ? "running" : "off", view ? view->Name() : "none");
+            body && body->IsKinematic() ? "frozen" : "free", EngineState(*_van->Engine()),
+            view ? view->Name() : "none");
         _report.Line("{}: touch rig: {}", ACT, RigState(*_rig));
         _parkedAt = _van->GetTransform().Position();
         _exitAt = point ? point->Position() : Vector3(0.0f);
@@ -353,8 +377,13 @@ private:
     // coming back finds both where they were left.
     bool LeaveAndComeBack() {
         _report.Line("{}: leaving for the menu", ACT);
+        // All of these go with the map.
+        _player = nullptr;
         _van = nullptr;
-        if (!engine::SceneLoader::Load(MENU_SCENE)) {
+        _door = nullptr;
+        _exit = nullptr;
+        _rig = nullptr;
+        if (!Travel(MENU_ID, MENU_SCENE)) {
             _report.Line("{}: the menu could not be loaded", ACT);
             return false;
         }
@@ -384,7 +413,7 @@ private:
                      lights && lights->lowBeamHeadlights ? " with its low beams on" : "");
 
         _report.Line("{}: back to the forest", ACT);
-        if (!engine::SceneLoader::Load(MAP_SCENE) || !Arrive("back again")) return false;
+        if (!Travel(MAP_ID, MAP_SCENE) || !Arrive("back again")) return false;
         _report.Line(
             "{}: the van stands {:.2f} m from where it was parked, the player {:.2f} m from the van's "
             "exit point",
@@ -393,10 +422,37 @@ private:
         return true;
     }
 
+    // Through the game's scene loader, as the game's screens go from scene to scene (behind the loading
+    // screen, saving the player's state to the cloud); straight through the engine's when the boot did
+    // not run.
+    bool Travel(int sceneId, const char* scene) {
+        ::SceneLoader* loader = ::SceneLoader::Instance();
+        if (!loader) return engine::SceneLoader::Load(scene) != nullptr;
+        loader->LoadSceneAsync(sceneId);
+        return RunUntil(
+            _runtime,
+            [&] {
+                const engine::Scene* open = _runtime.ActiveScene();
+                return loader->IsIdle() && open && open->Name() == scene;
+            },
+            LONGEST_TRAVEL);
+    }
+
+    // Full throttle towards `target` once the van points at it; slowly and on full lock while it turns.
+    void Steer(const Vector3& target) {
+        const engine::Transform& van = _van->GetTransform();
+        const Vector3 to(target.x - van.Position().x, 0.0f, target.z - van.Position().z);
+        const Vector3 forward(van.Forward().x, 0.0f, van.Forward().z);
+        const float angle = engine::Mathf::SignedAngle(forward, to, Vector3(0.0f, 1.0f, 0.0f));
+        TouchControls::SetAxis(engine::Input::HORIZONTAL, engine::Mathf::Clamp(angle / 25.0f, -1.0f, 1.0f));
+        TouchControls::SetAxis(engine::Input::VERTICAL, std::abs(angle) < 30.0f ? 1.0f : 0.35f);
+    }
+
     void Figures() {
         const Veltrum_Gearbox* gearbox = _van->Gearbox();
-        _report.Line("{}: {:5.1f} km/h in gear {}, {:.2f} km driven", ACT, _van->speed(),
-                     gearbox ? gearbox->currentGear() + 1 : 0, _van->TotalDistance());
+        _report.Line("{}: {:5.1f} km/h in gear {}, {:.2f} km driven, at {}", ACT, _van->speed(),
+                     gearbox ? gearbox->currentGear() + 1 : 0, _van->TotalDistance(),
+                     At(_van->GetTransform().Position()));
     }
 
     engine::Runtime& _runtime;

@@ -25,20 +25,25 @@
 // the player up to something.
 
 // Turns the player (whose body is `body`) towards `target` and walks it there through the touch axes,
-// until it stands within `stopDistance` of it on the ground plane, the target is gone or `maxFrames`
-// frames have passed; lets go of the axes at the end. Returns the frames played.
+// until it stands within `stopDistance` of it on the ground plane facing it, the target is gone or
+// `maxFrames` frames have passed; lets go of the axes at the end. Returns the frames played.
 inline int WalkUpTo(engine::Runtime& runtime, const engine::Transform& body,
                     const engine::Ref<engine::SceneObject>& target, float stopDistance, int maxFrames) {
+    // Facing it this closely, the view ray reaches it.
+    constexpr float FACING = 5.0f;
     const auto flat = [](engine::Vector3 v) { return engine::Vector3(v.x, 0.0f, v.z); };
     int frames = 0;
     for (; frames < maxFrames && target; ++frames) {
         const engine::Vector3 to = flat(target->GetTransform().Position() - body.Position());
-        if (glm::length(to) < stopDistance) break;
+        const bool near = glm::length(to) < stopDistance;
         const float turn =
             engine::Mathf::SignedAngle(flat(body.Forward()), to, engine::Vector3(0.0f, 1.0f, 0.0f));
+        // Already there (placed beside it, say): it only turns to face it.
+        if (near && std::abs(turn) < FACING) break;
         engine::TouchControls::SetAxis(engine::Input::MOUSE_X,
                                        engine::Mathf::Clamp(turn / 10.0f, -1.0f, 1.0f));
-        engine::TouchControls::SetAxis(engine::Input::VERTICAL, std::abs(turn) < 20.0f ? 1.0f : 0.0f);
+        engine::TouchControls::SetAxis(engine::Input::VERTICAL,
+                                       !near && std::abs(turn) < 20.0f ? 1.0f : 0.0f);
         runtime.Tick(HEADLESS_FRAME_TIME);
     }
     engine::TouchControls::ReleaseAll();

@@ -11,6 +11,7 @@
 #include "vehicle/Camera/Veltrum_Camera.h"
 #include "vehicle/Controller/Veltrum.h"
 #include "vehicle/Controller/Veltrum_CarController.h"
+#include "vehicle/Controller/Veltrum_Engine.h"
 #include "vehicle/Controller/Veltrum_SceneManager.h"
 #include "vehicle/UI/Veltrum_UIManager.h"
 
@@ -29,6 +30,7 @@ void CourseVanStart::OnStart() {
         engine::Object::Destroy(door);
     Veltrum::RegisterPlayerVehicle(car);
     car->SetEnabled(true);
+    if (Veltrum_Engine* engine = car->Engine()) engine->StartEngine();
     if (Veltrum_UIManager* hud = VehicleLookups::VehicleHUD()) hud->GetSceneObject().SetActive(true);
     Veltrum_Camera* follow = vehicleCamera.Get();
     if (!follow) return;

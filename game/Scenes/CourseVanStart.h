@@ -8,7 +8,7 @@ class Veltrum_CarController;
 class Veltrum_Camera;
 
 // Puts the player at the wheel of a scene's van as the scene starts: the van becomes the player's car,
-// its controller (off in the van's template) takes the inputs, its HUD shows and the vehicle camera
+// its controller (off in the van's template) takes the inputs, its engine starts, its HUD shows and the vehicle camera
 // follows it. The driving course starts this way, with nobody walking up to the van first, so the van's
 // door goes.
 class CourseVanStart final : public engine::Behaviour {

@@ -197,10 +197,13 @@ TEST(HeadlessRun, TheMainRoadWalksToTheVanDrivesGetsOutAtWalkingPaceAndFindsBoth
          "main road: panels left on the first layer: none",
          "main road: in view: 'Camper Van' \\(Get in\\); a tap on the use button at",
          "main road: event OnVehicleEnter",
-         "main road: at the wheel: the walking player is hidden, engine running, gearbox automatic \\(saved "
-         "transmission 0\\), touch control steering wheel \\(saved control 0\\), the main camera is "
+         "main road: at the wheel: the walking player is hidden, engine starting, gearbox "
+         "drive-neutral-reverse-park \\(saved transmission 1\\), touch control joystick \\(saved control "
+         "3\\), "
+         "the main camera is "
          "'VehicleCamera'",
          "main road: touch rig: walking controls hidden, use button shown, camera button shown",
+         "main road: the drive axis forward \\(W held\\), steering for the road's north end",
          "main road: the keyboard's E at [0-9]+ km/h: the player is still at the wheel; use button hidden",
          "main road: \\+10 experience at 0\\.[0-9]{2} km",
          "main road: the drive axis full back \\(S held\\): the driver brakes",
