@@ -271,7 +271,6 @@ void RaycastVehicle::ReadShape(std::vector<const void*>& shape) const {
 
 bool RaycastVehicle::WheelsMayHaveChanged() {
     if (!_shapeKnown) return true;
-    // A wheel destroyed and another made in its place may have the same address: its handle tells.
     for (const KnownWheel& known : _knownWheels)
         if (!known.wheel || known.wheel->IsActiveAndEnabled() != known.active) return true;
     ReadShape(_shapeNow);
@@ -282,9 +281,17 @@ void RaycastVehicle::OnFixedUpdate() {
     // Runs before the physics step: a wheel switched on or off, or a chassis body made anew, is
     // caught here so Bullet never steps a stale vehicle.
     if (WheelsMayHaveChanged()) {
-        Rebuild();
-        return;
+        // Something else below may have changed (a part added, an effect's object switched): the car
+        // is made again only when its wheels or its body did, as making it again resets every wheel.
+        // A wheel destroyed and another made at its address read the same, but its handle is gone.
+        FindWheels(_foundWheels);
+        const bool gone = std::any_of(_wheelRefs.begin(), _wheelRefs.end(), [](const auto& w) { return !w; });
+        if (gone || _foundWheels != _seenWheels) {
+            Rebuild();
+            return;
+        }
     }
+    // The body component is the one of the last look while the shape below is unchanged.
     const void* body = _shapeChassis ? _shapeChassis->_rigidBody.get() : nullptr;
     if (body != _seenBody) Rebuild();
 }

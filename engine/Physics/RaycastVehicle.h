@@ -101,6 +101,7 @@ private:
     std::vector<KnownWheel> _knownWheels;
     std::vector<const void*> _shape;
     std::vector<const void*> _shapeNow;
+    std::vector<WheelCollider*> _foundWheels;
     bool _shapeKnown = false;
     // The chassis body component as of the last look; the same one while the shape is.
     Rigidbody* _shapeChassis = nullptr;
