@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
@@ -214,6 +215,7 @@ void RaycastVehicle::OnEnable() {
 
 void RaycastVehicle::OnDisable() {
     Release();
+    _shapeKnown = false;
 }
 
 Rigidbody* RaycastVehicle::Chassis() const {
@@ -239,26 +241,59 @@ void RaycastVehicle::Release() {
     _holding = false;
 }
 
-void RaycastVehicle::FindWheels(std::vector<WheelCollider*>& found) const {
+void RaycastVehicle::FindWheels(std::vector<WheelCollider*>& found) {
     found.clear();
-    GetSceneObject().GetComponentsInChildren(found);
+    GetSceneObject().GetComponentsInChildren(found, true);
+    _knownWheels.clear();
+    for (WheelCollider* wheel : found) _knownWheels.push_back({wheel, wheel->IsActiveAndEnabled()});
     std::erase_if(found, [this](WheelCollider* wheel) {
         return !wheel->IsActiveAndEnabled() ||
                wheel->GetSceneObject().GetComponentInParent<RaycastVehicle>() != this;
     });
+    ReadShape(_shape);
+    _shapeChassis = Chassis();
+    _shapeKnown = true;
+}
+
+void RaycastVehicle::ReadShape(std::vector<const void*>& shape) const {
+    shape.clear();
+    GetSceneObject().ForEachInHierarchy([&shape](SceneObject& o) {
+        // The number of children keeps a move between levels from reading the same as before.
+        shape.push_back(&o);
+        shape.push_back(reinterpret_cast<const void*>(o.ChildCount() * 2 + (o.ActiveInHierarchy() ? 1 : 0)));
+        for (size_t i = 1; i < o.ComponentCount(); ++i) {
+            const Component* c = o.ComponentAt(i);
+            shape.push_back(c);
+            shape.push_back(&typeid(*c));
+        }
+    });
+}
+
+bool RaycastVehicle::WheelsMayHaveChanged() {
+    if (!_shapeKnown) return true;
+    for (const KnownWheel& known : _knownWheels)
+        if (!known.wheel || known.wheel->IsActiveAndEnabled() != known.active) return true;
+    ReadShape(_shapeNow);
+    return _shapeNow != _shape;
 }
 
 void RaycastVehicle::OnFixedUpdate() {
     // Runs before the physics step: a wheel switched on or off, or a chassis body made anew, is
     // caught here so Bullet never steps a stale vehicle.
-    const Rigidbody* chassis = Chassis();
-    const void* body = chassis ? chassis->_rigidBody.get() : nullptr;
-    if (body != _seenBody) {
-        Rebuild();
-        return;
+    if (WheelsMayHaveChanged()) {
+        // Something else below may have changed (a part added, an effect's object switched): the car
+        // is made again only when its wheels or its body did, as making it again resets every wheel.
+        // A wheel destroyed and another made at its address read the same, but its handle is gone.
+        FindWheels(_foundWheels);
+        const bool gone = std::any_of(_wheelRefs.begin(), _wheelRefs.end(), [](const auto& w) { return !w; });
+        if (gone || _foundWheels != _seenWheels) {
+            Rebuild();
+            return;
+        }
     }
-    FindWheels(_foundWheels);
-    if (_foundWheels != _seenWheels) Rebuild();
+    // The body component is the one of the last look while the shape below is unchanged.
+    const void* body = _shapeChassis ? _shapeChassis->_rigidBody.get() : nullptr;
+    if (body != _seenBody) Rebuild();
 }
 
 void RaycastVehicle::Rebuild() {

@@ -54,8 +54,14 @@ private:
     class Caster;
     friend class WheelCollider;
 
-    // The enabled wheels below that belong to this vehicle, not to one nested under it.
-    void FindWheels(std::vector<WheelCollider*>& found) const;
+    // The enabled wheels below that belong to this vehicle, not to one nested under it; also keeps
+    // every wheel below with whether it takes part, and the shape of the hierarchy they were found in.
+    void FindWheels(std::vector<WheelCollider*>& found);
+    // Every object below and at the vehicle (with its activity and number of children) and every
+    // component with its class, in hierarchy order: read without a cast.
+    void ReadShape(std::vector<const void*>& shape) const;
+    // True when the wheels taking part may differ from those found last.
+    bool WheelsMayHaveChanged();
     // Brings the Bullet vehicle in line with the chassis body and the enabled wheels.
     void Rebuild();
     void Release();
@@ -85,8 +91,20 @@ private:
     // What the last rebuild saw, so a change is noticed even while no Bullet vehicle could be made.
     const void* _seenBody = nullptr;
     std::vector<WheelCollider*> _seenWheels;
-    // Kept between steps, so the check for changed wheels allocates nothing.
+    // The look for wheels casts every component below, so it is done again only when the hierarchy
+    // below changed shape or a wheel below was switched on or off, gone or destroyed. Kept between
+    // steps, so the check allocates nothing.
+    struct KnownWheel {
+        Ref<WheelCollider> wheel;
+        bool active = false;
+    };
+    std::vector<KnownWheel> _knownWheels;
+    std::vector<const void*> _shape;
+    std::vector<const void*> _shapeNow;
     std::vector<WheelCollider*> _foundWheels;
+    bool _shapeKnown = false;
+    // The chassis body component as of the last look; the same one while the shape is.
+    Rigidbody* _shapeChassis = nullptr;
     bool _holding = false;
     // The step the vehicle last pushed in, for the read-back after it; 0 when it did not push.
     float _stepped = 0.0f;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/Content/Serialization.h"
 #include "engine/Content/TypeRegistry.h"
@@ -15,16 +18,37 @@ CAMPER_DEFINE_FIELDS(CanvasGroup)
 CAMPER_REGISTER_TYPE(CanvasGroup)
 
 namespace {
+// A failed dynamic cast compares class names all the way up a component's bases. The two classes
+// looked for here are final, so comparing the exact class is the same test, and a cheap one.
+template <class T>
+T* ComponentOfClass(const SceneObject& object, size_t& from) {
+    static_assert(std::is_final_v<T>);
+    for (; from < object.ComponentCount(); ++from)
+        if (Component* c = object.ComponentAt(from); typeid(*c) == typeid(T)) return static_cast<T*>(c);
+    return nullptr;
+}
+
 float ClampAlpha(float alpha) { return std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f); }
 
 // Visits the enabled groups from `object` up, stopping after one that ignores its parents.
 template <class F>
 void ForEachGroupAbove(const SceneObject& object, F&& visit) {
     for (const SceneObject* o = &object; o; o = o->Parent())
-        for (size_t i = 1; i < o->ComponentCount(); ++i)
-            if (auto* g = dynamic_cast<const CanvasGroup*>(o->ComponentAt(i)); g && g->IsActiveAndEnabled()) {
+        for (size_t i = 1; const CanvasGroup* g = ComponentOfClass<CanvasGroup>(*o, i); ++i)
+            if (g->IsActiveAndEnabled()) {
                 if (!visit(*g) || g->IgnoreParentGroups()) return;
             }
+}
+
+// Most components below a group are no listeners, and whether a class is one never changes: the
+// answer is kept per class and only listeners are cast.
+IWidgetListener* AsListener(Component& component) {
+    thread_local std::unordered_map<const std::type_info*, bool> known;
+    const auto [it, added] = known.try_emplace(&typeid(component), false);
+    if (!added) return it->second ? dynamic_cast<IWidgetListener*>(&component) : nullptr;
+    IWidgetListener* listener = dynamic_cast<IWidgetListener*>(&component);
+    it->second = listener != nullptr;
+    return listener;
 }
 }  // namespace
 
@@ -49,6 +73,15 @@ void CanvasGroup::SetBlocksRaycasts(bool blocks) {
     Changed();
 }
 
+void CanvasGroup::Set(float alpha, bool interactable, bool blocksRaycasts) {
+    alpha = ClampAlpha(alpha);
+    if (alpha == _alpha && interactable == _interactable && blocksRaycasts == _blocksRaycasts) return;
+    _alpha = alpha;
+    _interactable = interactable;
+    _blocksRaycasts = blocksRaycasts;
+    Changed();
+}
+
 void CanvasGroup::SetIgnoreParentGroups(bool ignore) {
     if (ignore == _ignoreParentGroups) return;
     _ignoreParentGroups = ignore;
@@ -56,10 +89,12 @@ void CanvasGroup::SetIgnoreParentGroups(bool ignore) {
 }
 
 void CanvasGroup::Changed() {
-    if (const RectTransform* rect = GetSceneObject().GetComponent<RectTransform>()) rect->SetCanvasDirty();
+    size_t first = 1;
+    if (const RectTransform* rect = ComponentOfClass<RectTransform>(GetSceneObject(), first))
+        rect->SetCanvasDirty();
     GetSceneObject().ForEachInHierarchy([](SceneObject& o) {
         for (size_t i = 1; i < o.ComponentCount(); ++i)
-            if (auto* listener = dynamic_cast<IWidgetListener*>(o.ComponentAt(i))) listener->OnCanvasGroupChanged();
+            if (IWidgetListener* listener = AsListener(*o.ComponentAt(i))) listener->OnCanvasGroupChanged();
     });
 }
 

@@ -21,6 +21,8 @@ public:
     void SetBlocksRaycasts(bool blocks);
     bool IgnoreParentGroups() const { return _ignoreParentGroups; }
     void SetIgnoreParentGroups(bool ignore);
+    // Alpha, interactable and blocking together, told below once (or not at all when none changed).
+    void Set(float alpha, bool interactable, bool blocksRaycasts);
 
     // What the enabled groups at and above `object` allow together.
     static float CombinedAlpha(const SceneObject& object);

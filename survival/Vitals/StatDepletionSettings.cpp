@@ -40,5 +40,7 @@ void StatDepletionSettings::UpdateStat(float& value, float max, float step, IHea
         _damageTimer = 0.0f;
     }
 
-    if (Holds(_healThresholdType, value, _healValueThreshold)) health.RestoreHealth(_healthRestore * step);
+    // At full health there is nothing to restore, and no restore of nothing is announced.
+    if (Holds(_healThresholdType, value, _healValueThreshold) && health.Health() < health.MaxHealth())
+        health.RestoreHealth(_healthRestore * step);
 }

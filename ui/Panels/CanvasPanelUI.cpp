@@ -9,17 +9,14 @@ CAMPER_DEFINE_FIELDS(CanvasPanelUI)
 
 void CanvasPanelUI::OnCreate() {
     _canvasGroup = GetSceneObject().GetComponent<engine::CanvasGroup>();
-    if (engine::CanvasGroup* group = _canvasGroup.Get()) {
-        group->SetInteractable(false);
-        group->SetBlocksRaycasts(false);
-        group->SetAlpha(0.0f);
-    }
+    if (engine::CanvasGroup* group = _canvasGroup.Get()) group->Set(0.0f, false, false);
 }
 
 void CanvasPanelUI::OnShowPanel(bool show) {
     engine::CanvasGroup* group = _canvasGroup.Get();
     if (!group) return;
-    if (Has(CanvasShowMode::EnableInteractable)) group->SetInteractable(show);
-    if (Has(CanvasShowMode::BlockRaycasts)) group->SetBlocksRaycasts(show);
-    if (Has(CanvasShowMode::AlphaToOne)) group->SetAlpha(show ? 1.0f : 0.0f);
+    // One change for the group, however many of its settings the mode names.
+    group->Set(Has(CanvasShowMode::AlphaToOne) ? (show ? 1.0f : 0.0f) : group->Alpha(),
+               Has(CanvasShowMode::EnableInteractable) ? show : group->Interactable(),
+               Has(CanvasShowMode::BlockRaycasts) ? show : group->BlocksRaycasts());
 }

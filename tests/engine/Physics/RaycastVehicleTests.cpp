@@ -411,6 +411,73 @@ TEST_F(Vehicle, ASwitchedOffWheelLeavesAndComesBack) {
     EXPECT_GT(back.y, 0.999f);
 }
 
+// Each change below the car between two steps is picked up at the next step, however it was made.
+TEST_F(Vehicle, EveryChangeToTheWheelsBelowIsPickedUpAtTheNextStep) {
+    auto AddWheel = [&](Transform& parent) {
+        SceneObject* child = SceneObject::Create("Extra", &parent);
+        child->GetTransform().SetLocalPosition(Vector3(0, ATTACH_Y, 0));
+        return child->AddComponent<WheelCollider>();
+    };
+    auto Nested = [&] {
+        SceneObject* trailer = SceneObject::Create("Trailer", &body->GetTransform());
+        return trailer->AddComponent<RaycastVehicle>();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        size_t wheels;
+    } cases[] = {
+        {"a wheel added on a new object", [&] { AddWheel(body->GetTransform()); }, 5},
+        {"a wheel added beside an existing one",
+         [&] { wheels[0]->GetSceneObject().AddComponent<WheelCollider>(); }, 5},
+        {"a wheel destroyed", [&] { Object::DestroyImmediate(wheels[3]); }, 3},
+        {"a wheel's object destroyed", [&] { Object::DestroyImmediate(&wheels[3]->GetSceneObject()); }, 3},
+        {"a wheel's object switched off", [&] { wheels[3]->GetSceneObject().SetActive(false); }, 3},
+        {"a wheel switched off", [&] { wheels[3]->SetEnabled(false); }, 3},
+        {"a wheel moved out of the car", [&] { wheels[3]->GetTransform().SetParent(nullptr); }, 3},
+        {"a wheel moved under a car of its own below",
+         [&] { wheels[3]->GetTransform().SetParent(&Nested()->GetTransform()); }, 3},
+        {"a car of its own added on a wheel's object",
+         [&] { wheels[3]->GetSceneObject().AddComponent<RaycastVehicle>(); }, 3},
+        {"a wheel moved among its siblings", [&] { wheels[3]->GetTransform().SetAsFirstSibling(); }, 4},
+        {"a wheel's object made again in its place",
+         [&] {
+             Transform& parent = body->GetTransform();
+             Object::DestroyImmediate(&wheels[3]->GetSceneObject());
+             wheels[3] = AddWheel(parent);
+         },
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        CreateGround();
+        CreateVan(Vector3(0, 1.1f, 0));
+        Run(0.2f);
+        ASSERT_EQ(vehicle->Wheels().size(), 4u);
+        c.change();
+        Run(STEP);
+        EXPECT_EQ(vehicle->Wheels().size(), c.wheels);
+        for (WheelCollider* wheel : vehicle->Wheels()) EXPECT_EQ(wheel->Vehicle(), vehicle);
+    }
+
+    // A wheel moved from a car below it up to this one, and one switched off and on between two steps.
+    Fresh();
+    CreateGround();
+    CreateVan(Vector3(0, 1.1f, 0));
+    RaycastVehicle* trailer = Nested();
+    WheelCollider* extra = AddWheel(trailer->GetTransform());
+    Run(0.2f);
+    EXPECT_EQ(vehicle->Wheels().size(), 4u);
+    extra->GetTransform().SetParent(&body->GetTransform(), false);
+    Run(STEP);
+    EXPECT_EQ(vehicle->Wheels().size(), 5u);
+    wheels[0]->SetEnabled(false);
+    wheels[0]->SetEnabled(true);
+    Run(STEP);
+    EXPECT_EQ(vehicle->Wheels().size(), 5u);
+}
+
 TEST_F(Vehicle, AChassisBodySwitchedOffAndOnIsPickedUpAgain) {
     CreateGround();
     CreateVan(Vector3(0, 1.1f, 0));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/Core/Scene.h"
 #include "engine/Core/Time.h"
 #include "engine/Rendering/DisplaySettings.h"
@@ -150,6 +152,17 @@ TEST_F(CanvasTest, GroupsCombineDownTheHierarchyAndTellTheWidgetsBelow) {
     // The same value again is no change.
     outerGroup->SetAlpha(0.5f);
     EXPECT_EQ(listener->notices, 4);
+    // All three at once are one change, and none when nothing differs; alpha is clamped as alone.
+    outerGroup->Set(2.0f, true, false);
+    EXPECT_EQ(listener->notices, 5);
+    EXPECT_FLOAT_EQ(outerGroup->Alpha(), 1.0f);
+    EXPECT_TRUE(outerGroup->Interactable());
+    EXPECT_FALSE(outerGroup->BlocksRaycasts());
+    outerGroup->Set(1.0f, true, false);
+    EXPECT_EQ(listener->notices, 5);
+    outerGroup->Set(std::nanf(""), true, false);
+    EXPECT_EQ(outerGroup->Alpha(), 0.0f);
+    EXPECT_EQ(listener->notices, 6);
 
     // A fully transparent group draws nothing.
     innerGroup->SetAlpha(0);

@@ -168,6 +168,23 @@ TEST_F(Vitals, AboveTheHealThresholdTheStatRestoresHealthPerScaledSecond) {
     EXPECT_NEAR(health->Health(), 56, 1e-4f);
 }
 
+// All three stats sit above their heal threshold; health a little short of full.
+TEST_F(Vitals, HealthIsRestoredOnlyUpToFullAndAtFullNothingIsAnnounced) {
+    std::vector<float> restored;
+    health->HealthRestored.Add([&](float amount) { restored.push_back(amount); });
+    Seconds(2);
+    EXPECT_TRUE(restored.empty());
+
+    health->ReceiveDamage(0.1f);
+    Seconds(2);
+    ASSERT_FALSE(restored.empty());
+    EXPECT_LE(restored.size(), 3u);
+    float sum = 0;
+    for (float amount : restored) sum += amount;
+    EXPECT_NEAR(sum, 0.1f, 1e-4f);
+    EXPECT_FLOAT_EQ(health->Health(), 100);
+}
+
 TEST_F(Vitals, TheDeadChangeNothingAndRespawnRefillsEveryStat) {
     SetAll(40);
     health->SetMaxHealth(0);

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
 #include "engine/Animation/Animator.h"
+#include "engine/Core/Behaviour.h"
 #include "engine/Input/Input.h"
 #include "engine/Widgets/CanvasGroup.h"
+#include "engine/Widgets/IWidgetListener.h"
 #include "foundation/Input/InputManager.h"
 #include "tests/support/EngineTest.h"
 #include "ui/Panels/AnimatedPanelUI.h"
@@ -27,6 +29,11 @@ protected:
 
 private:
     std::vector<std::string>* _lines;
+};
+
+struct GroupListener : engine::Behaviour, engine::IWidgetListener {
+    int notices = 0;
+    void OnCanvasGroupChanged() override { ++notices; }
 };
 
 class PanelTest : public testing_support::EngineTest {
@@ -172,6 +179,26 @@ TEST_F(PanelTest, ACanvasPanelPresentsOnlyWhatItsModeNames) {
     EXPECT_EQ(group->Alpha(), 1.0f);
     EXPECT_FALSE(group->Interactable());
     EXPECT_FALSE(group->BlocksRaycasts());
+
+    // Presenting everything tells the widgets below once per show or hide.
+    SceneObject* full = SceneObject::Create("Full");
+    full->SetActive(false);
+    auto* fullGroup = full->AddComponent<engine::CanvasGroup>();
+    auto* fullPanel = full->AddComponent<CanvasPanelUI>();
+    fullPanel->SetPanelLayer(6);
+    auto* listener = SceneObject::Create("Below", &full->GetTransform())->AddComponent<GroupListener>();
+    full->SetActive(true);
+    listener->notices = 0;
+    fullPanel->Show();
+    EXPECT_EQ(listener->notices, 1);
+    EXPECT_EQ(fullGroup->Alpha(), 1.0f);
+    EXPECT_TRUE(fullGroup->Interactable());
+    EXPECT_TRUE(fullGroup->BlocksRaycasts());
+    fullPanel->Hide();
+    EXPECT_EQ(listener->notices, 2);
+    EXPECT_EQ(fullGroup->Alpha(), 0.0f);
+    EXPECT_FALSE(fullGroup->Interactable());
+    EXPECT_FALSE(fullGroup->BlocksRaycasts());
 }
 
 TEST_F(PanelTest, AnAnimatedPanelSwitchesItsAnimatorOffASecondAfterAHideUnlessShownAgain) {
