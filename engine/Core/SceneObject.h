@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Core/Component.h"
@@ -145,6 +146,12 @@ template <class T>
 T* SceneObject::GetComponent() const {
     if constexpr (std::is_base_of_v<T, Transform>) {
         return const_cast<Transform*>(&_transform);
+    } else if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        // Nothing derives from a final class, so its own type is the only match: comparing types spares
+        // the cast, which compares class names up every other component's bases before it fails.
+        for (const auto& c : _components)
+            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        return nullptr;
     } else {
         for (const auto& c : _components)
             if (T* t = dynamic_cast<T*>(c.get())) return t;
