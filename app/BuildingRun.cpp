@@ -76,8 +76,7 @@ std::string StateOf(const BuildingPiece& piece) {
 }
 
 std::string Position(const BuildingPiece& piece) {
-    const Vector3 p = piece.GetTransform().Position();
-    return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
+    return PointText(piece.GetTransform().Position());
 }
 
 // "3/5 units" of a construction, or "complete".

@@ -174,10 +174,7 @@ bool PlayCourse(engine::Runtime& runtime, SampleReport& report, int maxFrames,
         return false;
     }
     engine::Transform& body = player->GetTransform();
-    auto where = [&body] {
-        const Vector3 p = body.Position();
-        return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
-    };
+    auto where = [&body] { return PointText(body.Position()); };
     report.Line("course: '{}' placed at {} from template {}", player->Name(), where(), PLAYER_TEMPLATE);
 
     std::vector<std::string> visited;

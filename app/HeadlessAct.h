@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <glm/trigonometric.hpp>
 
 #include "app/Sample/SampleReport.h"
 #include "engine/Content/ContentRoot.h"
@@ -14,11 +16,23 @@
 #include "engine/Content/SceneLoader.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Input/InputScript.h"
+#include "engine/Math/Types.h"
 
 // What every act of the headless run shares.
 
 // Each act plays at a steady 60 frames a second of game time.
 inline constexpr float HEADLESS_FRAME_TIME = 1.0f / 60.0f;
+
+// A point as the acts print it: "(1.00, 2.00, 3.00)".
+inline std::string PointText(const engine::Vector3& p) {
+    return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
+}
+
+// Degrees from north (+z) towards east (+x) of the way a rotation faces.
+inline float HeadingDegrees(const engine::Quaternion& rotation) {
+    const engine::Vector3 f = rotation * engine::Vector3(0.0f, 0.0f, 1.0f);
+    return glm::degrees(std::atan2(f.x, f.z));
+}
 
 // Makes `scene` the open scene for one act of the run, loading it unless it already is; tells the
 // report (under `act`) when it cannot.

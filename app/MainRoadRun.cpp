@@ -69,17 +69,8 @@ constexpr float LONGEST_TRAVEL = 15.0f;
 constexpr float ROAD_NORTH_END = 780.0f;
 constexpr float ROAD_SOUTH_END = -20.0f;
 
-std::string At(const Vector3& p) {
-    return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
-}
-
-float Heading(const engine::Quaternion& rotation) {
-    const Vector3 f = rotation * Vector3(0.0f, 0.0f, 1.0f);
-    return glm::degrees(std::atan2(f.x, f.z));
-}
-
 std::string Pose(const engine::Transform& t) {
-    return fmt::format("{} heading {:.1f} degrees", At(t.Position()), Heading(t.Rotation()));
+    return fmt::format("{} heading {:.1f} degrees", PointText(t.Position()), HeadingDegrees(t.Rotation()));
 }
 
 // Where an on-screen control is, in screen pixels: the middle of its rectangle.
@@ -91,44 +82,15 @@ std::optional<engine::Vector2> ScreenCentre(const engine::SceneObject* control) 
     return engine::Vector2((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
 }
 
-// A finger on the touch screen, as the player's: it lands and lifts, and the frames go on meanwhile.
-class Finger {
-public:
-    static constexpr int ID = 7;
-
-    explicit Finger(engine::Runtime& runtime) : _runtime(runtime) {}
-    ~Finger() { Lift(); }
-    Finger(const Finger&) = delete;
-    Finger& operator=(const Finger&) = delete;
-
-    void Land(engine::Vector2 at) {
-        Lift();
-        engine::Input::InjectTouch(ID, engine::TouchPhase::Began, at);
-        _at = at;
-        _down = true;
-        Frames(2);
-    }
-    void Lift() {
-        if (!_down) return;
-        engine::Input::InjectTouch(ID, engine::TouchPhase::Ended, _at);
-        _down = false;
-        Frames(2);
-    }
-    // Lands on a control and lifts again: a tap.
-    void Tap(engine::Vector2 at) {
-        Land(at);
-        Lift();
-    }
-
-private:
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) _runtime.Tick(HEADLESS_FRAME_TIME);
-    }
-
-    engine::Runtime& _runtime;
-    engine::Vector2 _at{0.0f};
-    bool _down = false;
-};
+// A finger's tap on the touch screen, as the player's: it lands and lifts, each heard by the event system
+// in one frame and reaching the controls' keys in the next.
+void TapAt(engine::Runtime& runtime, engine::Vector2 at) {
+    constexpr int FINGER = 7;
+    engine::Input::InjectTouch(FINGER, engine::TouchPhase::Began, at);
+    runtime.RunFrames(2, HEADLESS_FRAME_TIME);
+    engine::Input::InjectTouch(FINGER, engine::TouchPhase::Ended, at);
+    runtime.RunFrames(2, HEADLESS_FRAME_TIME);
+}
 
 const char* ControlName(Veltrum_Settings::MobileController control) {
     switch (control) {
@@ -267,7 +229,7 @@ private:
         }
         _report.Line("{}: in view: '{}' ({}); a tap on the use button at ({:.0f}, {:.0f})", ACT,
                      inView->Title(), inView->Description(), use->x, use->y);
-        Finger(_runtime).Tap(*use);
+        TapAt(_runtime, *use);
         RunUntil(
             _runtime, [&] { return _exit->IsDriving() && !_player->GetSceneObject().ActiveSelf(); }, 1.0f);
         // The entry takes three frames: the body wakes and the van's camera comes on after the first.
@@ -352,7 +314,7 @@ private:
         _report.Line("{}: at {:.2f} km/h ({} walking pace) the use button is {}; a tap on it", ACT, speed,
                      speed <= WALKING_PACE ? "within" : "above",
                      _rig->UseButtonEnabled() ? "shown" : "hidden");
-        if (use) Finger(_runtime).Tap(*use);
+        if (use) TapAt(_runtime, *use);
         if (_exit->IsDriving() || !_player->GetSceneObject().ActiveSelf()) {
             _report.Line("{}: the player did not get out", ACT);
             return false;
@@ -398,7 +360,8 @@ private:
         _report.Line(
             "{}: saved for '{}': the van at {} heading {:.1f} degrees, the player at {} heading {:.1f} "
             "degrees",
-            ACT, MAP_SCENE, At(*vanAt), Heading(*vanTurn), At(*playerAt), Heading(*playerTurn));
+            ACT, MAP_SCENE, PointText(*vanAt), HeadingDegrees(*vanTurn), PointText(*playerAt),
+            HeadingDegrees(*playerTurn));
         const bool shown = RunUntil(
             _runtime,
             [] {
@@ -452,7 +415,7 @@ private:
         const Veltrum_Gearbox* gearbox = _van->Gearbox();
         _report.Line("{}: {:5.1f} km/h in gear {}, {:.2f} km driven, at {}", ACT, _van->speed(),
                      gearbox ? gearbox->currentGear() + 1 : 0, _van->TotalDistance(),
-                     At(_van->GetTransform().Position()));
+                     PointText(_van->GetTransform().Position()));
     }
 
     engine::Runtime& _runtime;

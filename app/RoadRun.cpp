@@ -138,10 +138,7 @@ private:
     }
 
     engine::Vector3 Position() const { return _van.GetTransform().Position(); }
-    float Heading() const {
-        const engine::Vector3 f = _van.GetTransform().Forward();
-        return glm::degrees(std::atan2(f.x, f.z));
-    }
+    float Heading() const { return HeadingDegrees(_van.GetTransform().Rotation()); }
 
     // Holds `pedals` for up to `seconds`, reporting the van's figures now and then; stops early when
     // `done` (given the position before the frame) holds after a frame.

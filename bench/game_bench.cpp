@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "bench/BenchDriving.h"
 #include "bench/BenchRuntime.h"
 #include "character/Character/Player.h"
 #include "engine/Content/EventChannel.h"
@@ -28,9 +29,6 @@
 #include "ui/Character/CharacterUIBehaviour.h"
 #include "ui/Character/PlayerUI.h"
 #include "ui/Panels/CanvasPanelUI.h"
-#include "vehicle/AddOns/Veltrum_FuelTank.h"
-#include "vehicle/AddOns/Veltrum_OtherAddons.h"
-#include "vehicle/Controller/Veltrum.h"
 #include "vehicle/Controller/Veltrum_CarController.h"
 
 using namespace engine;
@@ -172,17 +170,8 @@ void BM_GameSceneDrivingFrame(benchmark::State& state) {
     TouchControls::SetAxis(Input::VERTICAL, 1.0f);
     const Vector3 start = van->GetTransform().Position();
     runtime.RunFrames(300, FRAME);
-    for (auto _ : state) {
-        runtime.Tick(FRAME);
-        // Back to the start well before the road's end, on a full tank.
-        if (van->GetTransform().Position().z > 700.0f) {
-            state.PauseTiming();
-            Veltrum::Transport(van, start, van->GetTransform().Rotation());
-            van->OtherAddonsManager()->FuelTank()->Refill();
-            runtime.RunFrames(300, FRAME);
-            state.ResumeTiming();
-        }
-    }
+    // Back to the start well before the road's end.
+    TimeDrivingFrames(state, runtime, *van, start, 700.0f);
     // Shows that the van was under way while measured.
     state.counters["km/h"] = van->speed();
     TouchControls::ReleaseAll();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchDriving.h"
 #include "bench/BenchRuntime.h"
 #include "engine/Content/SceneLoader.h"
 #include "engine/Core/Runtime.h"
@@ -16,9 +17,6 @@
 #include "engine/Physics/Rigidbody.h"
 #include "engine/Physics/TerrainCollider.h"
 #include "engine/Physics/WheelCollider.h"
-#include "vehicle/AddOns/Veltrum_FuelTank.h"
-#include "vehicle/AddOns/Veltrum_OtherAddons.h"
-#include "vehicle/Controller/Veltrum.h"
 #include "vehicle/Controller/Veltrum_CarController.h"
 #include "vehicle/Controller/Veltrum_Input.h"
 #include "vehicle/Controller/Veltrum_SceneManager.h"
@@ -117,17 +115,8 @@ void BM_DrivenVanFrame(benchmark::State& state) {
     const Vector3 start = van->GetTransform().Position();
     van->Inputs()->OverrideInputs({.throttleInput = 0.5f});
     runtime.RunFrames(300, FRAME);
-    for (auto _ : state) {
-        runtime.Tick(FRAME);
-        // Back to the start well before the teleporter, on a full tank.
-        if (van->GetTransform().Position().z > 800.0f) {
-            state.PauseTiming();
-            Veltrum::Transport(van, start, van->GetTransform().Rotation());
-            van->OtherAddonsManager()->FuelTank()->Refill();
-            runtime.RunFrames(300, FRAME);
-            state.ResumeTiming();
-        }
-    }
+    // Back to the start well before the teleporter.
+    TimeDrivingFrames(state, runtime, *van, start, 800.0f);
 }
 BENCHMARK(BM_DrivenVanFrame)->Unit(benchmark::kMicrosecond);
 

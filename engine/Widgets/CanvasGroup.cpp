@@ -18,8 +18,9 @@ CAMPER_DEFINE_FIELDS(CanvasGroup)
 CAMPER_REGISTER_TYPE(CanvasGroup)
 
 namespace {
-// A failed dynamic cast compares class names all the way up a component's bases. The two classes
-// looked for here are final, so comparing the exact class is the same test, and a cheap one.
+// A failed dynamic cast compares class names all the way up a component's bases. The class looked for
+// is final, so comparing the exact class is the same test, and a cheap one; this one goes on from
+// `from`, for objects with several groups.
 template <class T>
 T* ComponentOfClass(const SceneObject& object, size_t& from) {
     static_assert(std::is_final_v<T>);
@@ -28,7 +29,9 @@ T* ComponentOfClass(const SceneObject& object, size_t& from) {
     return nullptr;
 }
 
-float ClampAlpha(float alpha) { return std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f); }
+float ClampAlpha(float alpha) {
+    return std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
+}
 
 // Visits the enabled groups from `object` up, stopping after one that ignores its parents.
 template <class F>
@@ -52,7 +55,9 @@ IWidgetListener* AsListener(Component& component) {
 }
 }  // namespace
 
-void CanvasGroup::OnCreate() { _alpha = ClampAlpha(_alpha); }
+void CanvasGroup::OnCreate() {
+    _alpha = ClampAlpha(_alpha);
+}
 
 void CanvasGroup::SetAlpha(float alpha) {
     alpha = ClampAlpha(alpha);
@@ -89,9 +94,7 @@ void CanvasGroup::SetIgnoreParentGroups(bool ignore) {
 }
 
 void CanvasGroup::Changed() {
-    size_t first = 1;
-    if (const RectTransform* rect = ComponentOfClass<RectTransform>(GetSceneObject(), first))
-        rect->SetCanvasDirty();
+    if (const auto* rect = GetSceneObject().GetComponent<RectTransform>()) rect->SetCanvasDirty();
     GetSceneObject().ForEachInHierarchy([](SceneObject& o) {
         for (size_t i = 1; i < o.ComponentCount(); ++i)
             if (IWidgetListener* listener = AsListener(*o.ComponentAt(i))) listener->OnCanvasGroupChanged();
