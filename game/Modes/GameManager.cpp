@@ -94,9 +94,8 @@ void GameManager::DestroyCurrentVehicle() {
 
 std::string GameManager::SceneName() const {
     // The manager's own scene: while that scene is being left it is no longer the active one.
-    if (const engine::Scene* scene = GetSceneObject().GetScene()) return scene->Name();
-    const engine::Scene* active = engine::Runtime::Current().ActiveScene();
-    return active ? active->Name() : std::string();
+    const engine::Scene* scene = GetSceneObject().GetScene();
+    return scene ? scene->Name() : std::string();
 }
 
 void GameManager::SavePoses() const {
